@@ -1,0 +1,235 @@
+#include "core/app_params.h"
+
+#include "core/format_utils.h"
+#include "core/ini_file.h"
+#include "platform/system_helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+TAppParams AppParams;
+
+const QString AppName = QStringLiteral("Corvane");
+const QString AppVersion = QStringLiteral("1.2");
+const QString AppFullName = QStringLiteral("Corvane 1.2  [64-bit]");
+const QString SettingsFileName = QStringLiteral("Corvex.ini");
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString ExeSuffix = QStringLiteral(".exe");
+const QString MediaInfoLibName = QStringLiteral("MediaInfo.dll");
+#else
+const QString ExeSuffix;
+const QString MediaInfoLibName = QStringLiteral("libmediainfo.so.0");
+#endif
+
+constexpr TColor ColorPureBlue = 16711680;
+constexpr TColor ColorPureRed = 255;
+constexpr TColor ColorProgressDarkValue = 6831917;
+
+struct TToolInfo {
+    QString TAppParams::*Field;
+    QString SubPath; // below ToolsDir
+    QString Word;
+    QString Build;
+    QString FileName; // next to the version file
+    bool IsLibrary;
+};
+
+// The FFmpeg programs share a folder and a build string.
+TToolInfo FFmpegProgram(QString TAppParams::*field, const QString& name) {
+    return {field, QStringLiteral("/FFmpeg64/") + name + ExeSuffix, name,
+            QStringLiteral("N-90707-g01170e9db0"), name + ExeSuffix, false};
+}
+
+enum TToolKind { tkFFmpeg, tkFFplay, tkFFprobe, tkMediaInfo };
+
+const TToolInfo& Tool(TToolKind kind) {
+    static const TToolInfo tools[] = {
+        FFmpegProgram(&TAppParams::ffmpeg, QStringLiteral("ffmpeg")),
+        FFmpegProgram(&TAppParams::ffplay, QStringLiteral("ffplay")),
+        FFmpegProgram(&TAppParams::ffprobe, QStringLiteral("ffprobe")),
+        {&TAppParams::MediaInfoDll, QStringLiteral("/MediaInfo64/") + MediaInfoLibName,
+         QStringLiteral("MediaInfo"), QStringLiteral("18.05.0.0"), MediaInfoLibName, true},
+    };
+    return tools[kind];
+}
+
+// Shipped read-only data: below P, or in the share folder of an installed copy.
+QString DataFolder(const QString& appDir, const QString& name) {
+    const QString local = appDir + u'/' + name;
+    if (IsDirectory(local)) return local;
+    const QString shared =
+        QDir::cleanPath(appDir + QStringLiteral("/../share/corvane/") + name);
+    return IsDirectory(shared) ? shared : local;
+}
+
+QString SystemLibrary(const QString& name) {
+    QStringList dirs = qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts);
+#if defined(__x86_64__)
+    dirs << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu");
+#elif defined(__aarch64__)
+    dirs << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/lib/aarch64-linux-gnu");
+#endif
+    dirs << QStringLiteral("/usr/local/lib") << QStringLiteral("/usr/lib64")
+         << QStringLiteral("/usr/lib");
+    for (const QString& dir : dirs)
+        if (FileExists(dir + u'/' + name)) return dir + u'/' + name;
+    return QString();
+}
+
+QMutex locateMutex;
+QString programDir; // P of the last InitAppParams
+
+QString LocateTool(TAppParams& params, const TToolInfo& tool) {
+    QMutexLocker lock(&locateMutex);
+    QString& field = params.*tool.Field;
+    QString result;
+    const QString configured = field.isEmpty() ? QString() : QFileInfo(field).absoluteFilePath();
+    if (FileExists(configured)) {
+        result = configured;
+    } else if (FileExists(params.ToolsDir + tool.SubPath)) {
+        result = params.ToolsDir + tool.SubPath;
+    } else {
+        const QString appDir = programDir.isEmpty() ? GetAppDir() : programDir;
+        result = FindToolByVersionFile(appDir, tool.Word, QStringLiteral("64"), tool.Build);
+        if (!FileExists(result)) result.clear();
+    }
+    if (result.isEmpty())
+        result = tool.IsLibrary ? SystemLibrary(tool.FileName)
+                                : QStandardPaths::findExecutable(tool.FileName);
+    field = result;
+    return result;
+}
+
+// Version files of one scan, looked for in the start directory and three levels below.
+QString ScanForVersionFile(const QString& startDir, const QString& verFileName,
+                           const QString& toolFileName, const QString& word, const QString& bits,
+                           const QString& build) {
+    if (!IsDirectory(startDir)) return QString();
+    QStringList candidates;
+    FindFiles(verFileName, startDir, candidates, 3);
+    // FindFiles gives the directories in sorted order, so the first hit wins.
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (info.fileName().compare(verFileName, Qt::CaseInsensitive) != 0) continue;
+        TIniFile ini(candidate);
+        if (!ini.SectionExists(QStringLiteral("MAIN"))) continue;
+        if (UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("tool"), {})) != word ||
+            UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("bits"), {})) != bits ||
+            UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("ver"), {})) != build)
+            continue;
+        const QString toolFile = info.absolutePath() + u'/' + toolFileName;
+        return FileExists(toolFile) ? toolFile : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+void InitAppParams(TAppParams& params) {
+    const QString appDir = GetAppDir();
+    const QFileInfo info(appDir);
+    TAppLocation location;
+    location.AppDir = appDir;
+    location.AppDirWritable = info.isWritable();
+    location.UserConfigDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/corvane");
+    InitAppParams(params, location);
+}
+
+void InitAppParams(TAppParams& params, const TAppLocation& location) {
+    params = TAppParams{};
+    const QString& P = location.AppDir;
+    {
+        QMutexLocker lock(&locateMutex);
+        programDir = P;
+    }
+    // Files the program writes: beside it, or in the user's config folder.
+    const QString W = location.AppDirWritable || location.UserConfigDir.isEmpty()
+                          ? P
+                          : NormalizeDirName(location.UserConfigDir);
+
+    params.ToolsDir = P + QStringLiteral("/tools");
+    params.LangDir = DataFolder(P, QStringLiteral("lang"));
+    params.DataDir = DataFolder(P, QStringLiteral("data"));
+    params.StylesDir = DataFolder(P, QStringLiteral("styles"));
+    params.ffmpeg = params.ToolsDir + Tool(tkFFmpeg).SubPath;
+    params.ffplay = params.ToolsDir + Tool(tkFFplay).SubPath;
+    params.ffprobe = params.ToolsDir + Tool(tkFFprobe).SubPath;
+    params.MediaInfoDll = params.ToolsDir + Tool(tkMediaInfo).SubPath;
+    params.ListFile_Directories = W + QStringLiteral("/data/directories.ini");
+    params.DirListFile = W + QStringLiteral("/directories.txt");
+    params.LastDir = P;
+    params.LanguageIni.clear();
+    params.IniName = W + u'/' + SettingsFileName;
+    params.AudioBitratesTxt = params.DataDir + QStringLiteral("/audio_bitrates.txt");
+    params.AudioBitratesHtml = params.DataDir + QStringLiteral("/audio_bitrates.html");
+    params.ResolutionTxt = params.DataDir + QStringLiteral("/resolutions.txt");
+    params.RotateTxt = params.DataDir + QStringLiteral("/rotate.txt");
+    params.ProfilesDir = W + QStringLiteral("/profiles");
+    params.LastProfileFile = params.ProfilesDir + QStringLiteral("/__Last.ini");
+    params.ColorProgressDark = ColorProgressDarkValue;
+    params.ColorProgressLight = ColorPureBlue;
+    params.ColorOK = ColorPureBlue;
+    params.ColorError = ColorPureRed;
+    params.DragAcceptDirectories = true;
+    params.RunParams = TRunParams{};
+    params.RunParams.Overwrite = opRename;
+    params.RunParams.bSaveHtml = true;
+    params.AcceptAllMediaFiles = false;
+    params.ProgressPercentRounding = 2;
+    params.OpenFileAfterIconClick = true;
+    params.StyleName = QStringLiteral("Windows");
+    params.FileAnalysis = faFull;
+    params.SplitChapters = true;
+}
+
+QString GetFFmpegExe(TAppParams& params) { return LocateTool(params, Tool(tkFFmpeg)); }
+QString GetFFplayExe(TAppParams& params) { return LocateTool(params, Tool(tkFFplay)); }
+QString GetFFprobeExe(TAppParams& params) { return LocateTool(params, Tool(tkFFprobe)); }
+QString GetMediaInfoDll(TAppParams& params) { return LocateTool(params, Tool(tkMediaInfo)); }
+
+QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
+                              const QString& buildString) {
+    const QString word = UpperTrim(toolWord);
+    const TToolInfo* tool = nullptr;
+    for (TToolKind kind : {tkFFmpeg, tkMediaInfo, tkFFplay, tkFFprobe})
+        if (Tool(kind).Word.toUpper() == word) tool = &Tool(kind);
+    if (!tool) return QString();
+    const QString verFileName = tool->Word + QStringLiteral(".ver");
+
+    // The parent of the program folder is the root; the program in "/" searches "/".
+    QString root = NormalizeDirName(baseDir);
+    const qsizetype cut = root.lastIndexOf(QDir::separator());
+    if (cut >= 0) root = NormalizeDirName(root.left(cut));
+    const QString rootDir = root.isEmpty() ? QStringLiteral("/") : root;
+
+    const QString common = root + QStringLiteral("/_common");
+    QString result = ScanForVersionFile(common, verFileName, tool->FileName, word,
+                                        UpperTrim(bits), UpperTrim(buildString));
+    if (!FileExists(result))
+        result = ScanForVersionFile(rootDir, verFileName, tool->FileName, word, UpperTrim(bits),
+                                    UpperTrim(buildString));
+    return result;
+}
+
+QString GetLogDirName() {
+    return NormalizeDirName(GetTempDir()) + QStringLiteral("/Corvex_") +
+           DateTimeToStrEx(QDateTime::currentDateTime(), true, QStringLiteral("-"),
+                           QStringLiteral("_"), QStringLiteral("@"), QStringLiteral("."));
+}
+
+QString GetPreviewBatName() {
+#ifdef Q_OS_WIN
+    return NormalizeDirName(GetTempDir()) + QStringLiteral("/corvex_preview.bat");
+#else
+    return NormalizeDirName(GetTempDir()) + QStringLiteral("/corvex_preview.sh");
+#endif
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// Stateless helpers that turn numbers, sizes, durations and date-times into the
+// texts the user sees, parse typed numbers, and do the small text edits the
+// windows, reports and command builders share. Positions are 1-based.
+
+#include "core/types.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Rounds to the nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2).
+std::int64_t RoundHalfEven(double value);
+
+QString GetFileSizeString(std::int64_t size);
+QString GetFileSizeStringEx(std::int64_t size, const QString& bytesSuffix);
+QString InsertNumSep(std::int64_t value, QChar separator = u' ');
+QString FormatFloatTrim(double value, int decimals, const QString& decimalSeparator);
+double PercentOf(double value, double percent);
+double PercentValue(double part, double whole);
+int RoundToMultiple(int value, int multiple);
+int ClampInt(int value, int minimum, int maximum);
+
+QString MsToTimeStr(int ms, bool shortForm);
+QString SecToTimeStr(int seconds);
+QString MsToSecStr(int ms, int secondsDigits);
+std::int64_t SecToMs(std::int64_t seconds);
+QString DateTimeToStrEx(const QDateTime& dateTime, bool withMs, const QString& dateSep,
+                        const QString& timeSep, const QString& dateTimeSep, const QString& msSep);
+
+// The decimal mark of the user's regional settings.
+QChar LocaleDecimalSeparator();
+double StrToFloatDefEx(const QString& text, double defaultValue);
+// Integer texts as the settings files and users write them: optional blanks in
+// front, a sign, decimal digits or hexadecimal after "$" or "0x".
+bool TryStrToInt(const QString& text, int& value);
+int StrToIntDef(const QString& text, int defaultValue);
+bool IsValidIntStr(const QString& text);
+bool IsValidFloatStr(const QString& text);
+bool IsDigitChar(QChar c);
+int FirstNonDigitPos(const QString& text);
+int CharCount(QChar c, const QString& text);
+int LastCharPos(const QString& text, QChar c);
+
+QString UpperTrim(const QString& text);
+// Removes leading and trailing blanks and control characters.
+QString TrimCtl(const QString& text);
+QString PadLeft(const QString& text, int length, QChar pad);
+QString Surround(const QString& text, QChar left, QChar right);
+QString TrimBounds(const QString& text, const QString& prefix, const QString& suffix);
+QString RemoveTrailingChar(const QString& text, QChar c);
+QString NormalizeDirName(const QString& dir);
+QString GetValidFileName(const QString& text, const QString& replacement, bool replaceQuotes);
+QString ReplaceAll(const QString& text, const QString& oldPart, const QString& newPart,
+                   bool ignoreCase);
+QString RemoveAll(const QString& text, const QString& part);
+QString RemoveSpaces(const QString& text);
+void SplitToList(const QString& text, QStringList* list, const QString& separator);
+inline QString IfThenStr(bool flag, const QString& whenTrue, const QString& whenFalse) {
+    return flag ? whenTrue : whenFalse;
+}
+QString RandomHexStr(int count, const QString& separator, bool lowerCase);
+
+struct TRgb {
+    int Red = 0;
+    int Green = 0;
+    int Blue = 0;
+};
+TColor RGBColor(int red, int green, int blue);
+TRgb SplitColor(TColor color);
+TColor GrayColor(int level);
+TColor ColorTowardWhite(TColor color, double percent);
+TColor ColorShift(TColor color, int percent, bool lighter);

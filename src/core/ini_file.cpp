@@ -1,0 +1,212 @@
+#include "core/ini_file.h"
+
+#include "core/format_utils.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool IsComment(const QString& trimmed) { return trimmed.startsWith(u';'); }
+
+// "[name]" gives name; any other line gives a null string.
+QString SectionName(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close > 0) return trimmed.mid(1, close - 1).trimmed();
+    }
+    return QString();
+}
+
+bool SplitKeyValue(const QString& line, QString& key, QString& value) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || IsComment(trimmed)) return false;
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq <= 0) return false;
+    key = trimmed.left(eq).trimmed();
+    value = trimmed.mid(eq + 1).trimmed();
+    return true;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& name) { Load(name); }
+
+bool TIniFile::Load(const QString& name) {
+    fileName = name;
+    lines.clear();
+    modified = false;
+    encoding = TTextEncoding::Ansi;
+    QString text;
+    if (!ReadTextFile(name, text, &encoding)) return false;
+    SetText(text);
+    modified = false;
+    return true;
+}
+
+void TIniFile::SetText(const QString& text) {
+    lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    modified = true;
+}
+
+QString TIniFile::Text() const {
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+bool TIniFile::UpdateFile() { return SaveToFile(fileName); }
+
+bool TIniFile::SaveToFile(const QString& name) {
+    lastError.clear();
+    if (name.isEmpty()) {
+        lastError = QStringLiteral("No file name");
+        return false;
+    }
+    if (!WriteFileAtomic(name, EncodeText(Text(), encoding), &lastError)) return false;
+    fileName = name;
+    modified = false;
+    return true;
+}
+
+bool TIniFile::FindSection(const QString& section, TSpan& span) const {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = SectionName(lines[i]);
+        if (name.isNull() || name.compare(section, Qt::CaseInsensitive) != 0) continue;
+        span.header = i;
+        span.end = i + 1;
+        while (span.end < lines.size() && SectionName(lines[span.end]).isNull()) ++span.end;
+        return true;
+    }
+    return false;
+}
+
+qsizetype TIniFile::FindKey(const TSpan& span, const QString& key, QString* value) const {
+    QString k, v;
+    for (qsizetype i = span.header + 1; i < span.end; ++i) {
+        if (SplitKeyValue(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
+            if (value) *value = v;
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool TIniFile::SectionExists(const QString& section) const {
+    TSpan span;
+    return FindSection(section, span);
+}
+
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
+    TSpan span;
+    return FindSection(section, span) && FindKey(span, key, nullptr) >= 0;
+}
+
+QStringList TIniFile::ReadSections() const {
+    QStringList result;
+    for (const QString& line : lines) {
+        const QString name = SectionName(line);
+        if (!name.isNull()) result << name;
+    }
+    return result;
+}
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    QStringList result;
+    TSpan span;
+    if (!FindSection(section, span)) return result;
+    QString k, v;
+    for (qsizetype i = span.header + 1; i < span.end; ++i)
+        if (SplitKeyValue(lines[i], k, v)) result << k + u'=' + v;
+    return result;
+}
+
+QStringList TIniFile::ReadSection(const QString& section) const {
+    QStringList keys;
+    for (const QString& line : ReadSectionValues(section)) keys << line.left(line.indexOf(u'='));
+    return keys;
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+    TSpan span;
+    QString value;
+    if (FindSection(section, span) && FindKey(span, key, &value) >= 0) return value;
+    return def;
+}
+
+int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
+    return StrToIntDef(ReadString(section, key, QString()), def);
+}
+
+bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(const QString& section, const QString& key, double def) const {
+    return StrToFloatDefEx(ReadString(section, key, QString()), def);
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    // A value cannot span lines in an INI file.
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString line = key + u'=' + clean;
+    TSpan span;
+    if (!FindSection(section, span)) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+        lines << u'[' + section + u']' << line;
+        modified = true;
+        return;
+    }
+    const qsizetype at = FindKey(span, key, nullptr);
+    if (at >= 0) {
+        // The file's own spelling of the key stays.
+        QString fileKey, oldValue;
+        SplitKeyValue(lines[at], fileKey, oldValue);
+        const QString updated = fileKey + u'=' + clean;
+        if (lines[at] != updated) {
+            lines[at] = updated;
+            modified = true;
+        }
+        return;
+    }
+    // New keys go after the section's last key, so blank lines and comments that
+    // lead into the next section stay in front of it.
+    qsizetype insertAt = span.header + 1;
+    QString k, v;
+    for (qsizetype i = span.header + 1; i < span.end; ++i)
+        if (SplitKeyValue(lines[i], k, v)) insertAt = i + 1;
+    lines.insert(insertAt, line);
+    modified = true;
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
+    WriteString(section, key, QString::number(value, 'g', 15));
+}
+
+void TIniFile::DeleteKey(const QString& section, const QString& key) {
+    TSpan span;
+    if (!FindSection(section, span)) return;
+    const qsizetype at = FindKey(span, key, nullptr);
+    if (at < 0) return;
+    lines.removeAt(at);
+    modified = true;
+}
+
+void TIniFile::EraseSection(const QString& section) {
+    TSpan span;
+    while (FindSection(section, span)) {
+        lines.remove(span.header, span.end - span.header);
+        modified = true;
+    }
+}

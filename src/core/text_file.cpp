@@ -1,0 +1,65 @@
+#include "core/text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+QString DecodeText(const QByteArray& bytes, TTextEncoding* detected) {
+    TTextEncoding encoding = TTextEncoding::Ansi;
+    qsizetype skip = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = TTextEncoding::Utf8Bom;
+        skip = 3;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = TTextEncoding::Utf16LE;
+        skip = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = TTextEncoding::Utf16BE;
+        skip = 2;
+    }
+    if (detected) *detected = encoding;
+    const QByteArray body = bytes.mid(skip);
+    switch (encoding) {
+    case TTextEncoding::Utf8Bom:
+        return QString::fromUtf8(body);
+    case TTextEncoding::Utf16LE:
+        return QStringDecoder(QStringConverter::Utf16LE).decode(body);
+    case TTextEncoding::Utf16BE:
+        return QStringDecoder(QStringConverter::Utf16BE).decode(body);
+    case TTextEncoding::Ansi:
+        break;
+    }
+    return QString::fromLocal8Bit(body);
+}
+
+QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
+    switch (encoding) {
+    case TTextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TTextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    case TTextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    case TTextEncoding::Ansi:
+        break;
+    }
+    return text.toLocal8Bit();
+}
+
+bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    text = DecodeText(file.readAll(), detected);
+    return true;
+}
+
+bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Reading and writing whole text files in the encodings the program's files use:
+// the system's 8-bit codec without a byte-order mark, UTF-8 or UTF-16 with one.
+
+#include <QByteArray>
+#include <QString>
+
+enum class TTextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+// Decodes by the byte-order mark; without one, as the system's 8-bit codec.
+QString DecodeText(const QByteArray& bytes, TTextEncoding* detected = nullptr);
+// Encodes with the byte-order mark of the encoding, where it has one.
+QByteArray EncodeText(const QString& text, TTextEncoding encoding);
+
+// False when the file cannot be read.
+bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected = nullptr);
+
+// Writes through a temporary file in the same folder that replaces the old file
+// only once it is complete; on failure the old file is left untouched.
+bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error = nullptr);

@@ -1,0 +1,58 @@
+#include "lang/app_strings.h"
+
+#include "core/ini_file.h"
+
+#include <QFileInfo>
+
+void TAppStrings::SetEN() {
+#define CORVANE_SET_EN(Name, ...) record.Name = QStringLiteral(__VA_ARGS__);
+#define CORVANE_SET_EN_KEYED(Name, Key, ...) record.Name = QStringLiteral(__VA_ARGS__);
+#define CORVANE_SET_EN_RECORD(Type, Field, Section, List)                                          \
+    {                                                                                              \
+        Type& record = Field;                                                                      \
+        List(CORVANE_SET_EN, CORVANE_SET_EN_KEYED, CORVANE_SET_EN)                                 \
+    }
+    CORVANE_STRING_RECORDS(CORVANE_SET_EN_RECORD)
+#undef CORVANE_SET_EN_RECORD
+#undef CORVANE_SET_EN_KEYED
+#undef CORVANE_SET_EN
+    LanguageName = QStringLiteral("English");
+}
+
+void TAppStrings::LoadFromFile(const QString& fName) {
+    if (!QFileInfo(fName).isFile()) return;
+    TIniFile ini(fName);
+    LanguageName = ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_InEnglish"), {});
+#define CORVANE_READ(Name, ...) record.Name = ini.ReadString(section, QStringLiteral(#Name), record.Name);
+#define CORVANE_READ_KEYED(Name, Key, ...) record.Name = ini.ReadString(section, QStringLiteral(Key), record.Name);
+#define CORVANE_SKIP(Name, ...)
+#define CORVANE_READ_RECORD(Type, Field, Section, List)                                            \
+    {                                                                                              \
+        Type& record = Field;                                                                      \
+        const QString section = QStringLiteral(Section);                                           \
+        List(CORVANE_READ, CORVANE_READ_KEYED, CORVANE_SKIP)                                       \
+    }
+    CORVANE_STRING_RECORDS(CORVANE_READ_RECORD)
+#undef CORVANE_READ_RECORD
+#undef CORVANE_SKIP
+#undef CORVANE_READ_KEYED
+#undef CORVANE_READ
+    ToolsInfo.actClose = Errors.actClose;
+    CheckUpdate.actClose = Errors.actClose;
+}
+
+TAppStrings& AppStrings() {
+    static TAppStrings table;
+    return table;
+}
+
+QString FormatAppString(const QString& text, const QString& a, const QString& b) {
+    QString result = text;
+    result.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    result.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    for (const QString& arg : {a, b}) {
+        const qsizetype at = result.indexOf(QStringLiteral("%s"));
+        if (at >= 0) result.replace(at, 2, arg);
+    }
+    return result;
+}

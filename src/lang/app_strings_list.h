@@ -1,0 +1,384 @@
+// The string table: every user-visible text with its language-file key and its
+// built-in English. Included by app_strings.h/.cpp with these macros defined:
+//   S(Name, English)        key = Name
+//   SK(Name, Key, English)  read from a key of another name
+//   SN(Name, English)       never read from a language file
+// Escapes stay as stored: \n, \t and %s are expanded by FormatAppString.
+
+#define CORVANE_MAIN_STRINGS(S, SK, SN)                                                            \
+    S(Yes, "Yes")                                                                                  \
+    S(No, "No")                                                                                    \
+    S(Auto, "Auto")                                                                                \
+    SN(UAuto, "AUTO")                                                                              \
+    S(AverageShort, "AVG")                                                                         \
+    S(gbInterlacing, "Interlacing:")                                                               \
+    S(cbInterlacing_Deinterlace, "Deinterlace")                                                    \
+    S(cbInterlacing_KeepOriginal, "Keep original")                                                 \
+    S(actShowCmdLine, "FFmpeg command-line parameters...")                                         \
+    S(cbProfile_TheLastSessionSettings, "The last session settings")                               \
+    S(cbProfile_DefaultSettings, "Encoder default settings")                                       \
+    S(cpProfile, "Profile")                                                                        \
+    S(actLoadSelectedProfile, "<-- Load")                                                          \
+    S(mnuView, "View")                                                                             \
+    S(dlgSaveProfile_Filter, "Ini files (*.INI)")                                                  \
+    S(dlgOpenProfile_Filter, "Ini files (*.INI)")                                                  \
+    S(dlgSaveFileList_Filter, "File list (*.LST)")                                                 \
+    S(dlgOpenFileList_Filter, "File list (*.LST)")                                                 \
+    S(dlgSaveBAT_Filter, "Batch files (*.BAT)")                                                    \
+    S(dlgOpen_Filter1, "MKV files")                                                                \
+    S(Custom, "Custom")                                                                            \
+    S(mnuFile, "File")                                                                             \
+    S(mnuFileList, "File list")                                                                    \
+    S(mnuEncoder, "Encoder")                                                                       \
+    S(mnuHelp, "Help")                                                                             \
+    S(mnuLinks, "Links")                                                                           \
+    S(colNo, "No")                                                                                 \
+    S(colFullFileName, "Full file name")                                                           \
+    S(colFile, "File")                                                                             \
+    S(colDirectory, "Directory")                                                                   \
+    S(colSize, "Size")                                                                             \
+    S(colStatus, "Status")                                                                         \
+    S(colDuration, "Duration")                                                                     \
+    S(colIcon, "Icon")                                                                             \
+    S(colVideo, "Video")                                                                           \
+    S(colVideoCodec, "Video codec")                                                                \
+    S(colVideoCodecID, "Video codec ID")                                                           \
+    S(colVideoProfile, "Video profile")                                                            \
+    S(colVideoBitrate, "Video bitrate [kbit/s]")                                                   \
+    S(colVideoWidth, "Width")                                                                      \
+    S(colVideoHeight, "Height")                                                                    \
+    S(colVideoResolution, "Resolution")                                                            \
+    S(colVideoDisplayAspect, "Display aspect")                                                     \
+    S(colVideoFPS, "Frames/sec")                                                                   \
+    S(colVideoScanType, "Scan type")                                                               \
+    S(colVideoBpp, "Bits/pixel")                                                                   \
+    S(colVideoStreamSize, "Video stream size")                                                     \
+    S(colAudio, "Audio")                                                                           \
+    S(colAudioCodec, "Audio codec")                                                                \
+    S(colAudioBitrate, "Audio bitrate [kbit/s]")                                                   \
+    S(colAudioChannels, "Channels")                                                                \
+    S(colAudioSampling, "Sampling [Hz]")                                                           \
+    S(colAudioStreamSize, "Audio stream size")                                                     \
+    S(colAudioCodecID, "Audio codec ID")                                                           \
+    S(colAudioProfile, "Audio profile")                                                            \
+    S(colMenu, "Menu")                                                                             \
+    S(colChapterCount, "Chapters")                                                                 \
+    S(colChapterTitle, "Chapter title")                                                            \
+    S(colChapterStart, "Chapter start")                                                            \
+    S(colChapterEnd, "Chapter end")                                                                \
+    S(colChapterNo, "Chapter No")                                                                  \
+    S(actConvert, "Convert checked files")                                                         \
+    S(actExit, "Exit")                                                                             \
+    S(actLoadProfile, "Load encoder settings...")                                                  \
+    S(actSaveProfile, "Save encoder settings...")                                                  \
+    S(actAddFiles, "Add files to list...")                                                         \
+    S(actAddFolder, "Add folder...")                                                               \
+    S(actRemoveChecked, "Remove checked files from list")                                          \
+    S(actMinimizeToTray, "Minimize to system tray")                                                \
+    S(actShowMainWindow, "Show/hide main window")                                                  \
+    S(actLoadFileList, "&Load file list...")                                                       \
+    S(actSaveFileList, "&Save file list...")                                                       \
+    S(actGoToHomePage, "Home page")                                                                \
+    S(actAbout, "About...")                                                                        \
+    S(actShowOptions, "Options...")                                                                \
+    S(actStayOnTop, "Stay on top")                                                                 \
+    S(btnStayOnTop, "")                                                                            \
+    S(actCheckAll, "Check all")                                                                    \
+    S(actInvertSelection, "Invert selection")                                                      \
+    S(actUncheckAll, "Uncheck all")                                                                \
+    S(actCheckSelected, "Check selected files")                                                    \
+    S(actUncheckSelected, "Uncheck selected files")                                                \
+    S(actClearFileList, "Clear file list")                                                         \
+    S(actBrowseOutDir, "Browse...")                                                                \
+    S(actExploreOutDir, "Explore...")                                                              \
+    S(actSaveBAT, "Save BAT file...")                                                              \
+    S(actSetDefaultEncoderSettings, "Default encoder settings")                                    \
+    S(actShowHideFormErrors, "Show / hide error log")                                              \
+    S(actShowHideFileInfo, "Show / hide video file properties")                                    \
+    S(actShowProgressWindow, "Show progress window")                                               \
+    S(lblIfOutputExists, "If output file exists:")                                                 \
+    S(lblAfterConversion, "After conversion:")                                                     \
+    S(OutputDir, "Output directory:")                                                              \
+    S(OutDirMode_TheSame, "The same as input file")                                                \
+    S(OutDirMode_Desktop, "System folder: Desktop")                                                \
+    S(OutDirMode_MyVideos, "System folder: My Videos")                                             \
+    S(OutDirMode_MyDocuments, "System folder: My Documents")                                       \
+    S(OutDirMode_Custom, "Custom")                                                                 \
+    S(cbAfterConversion_DoNothing, "Do nothing")                                                   \
+    S(cbAfterConversion_CloseApplication, "Close application")                                     \
+    S(cbAfterConversion_CloseWindows, "Close Windows")                                             \
+    S(cbOutputExists_Rename, "Rename file")                                                        \
+    S(cbOutputExists_Overwrite, "Overwrite it")                                                    \
+    S(cbOutputExists_Skip, "Skip file")                                                            \
+    S(cpOutput, "Output")                                                                          \
+    S(cpVideo, "Video")                                                                            \
+    S(cpAudio, "Audio")                                                                            \
+    S(cpAdditional, "Additional settings")                                                         \
+    S(lblVideoThreads, "Threads:")                                                                 \
+    S(lblVideoCodec, "Codec:")                                                                     \
+    S(chVideo2Pass, "2-pass encoding")                                                             \
+    S(lblVideoBitrate, "Bitrate [kbit/s]:")                                                        \
+    S(lblVideoFPS, "Frames/sec:")                                                                  \
+    S(lblVideoAspect, "Aspect ratio:")                                                             \
+    S(lblVideoProfile, "Profile:")                                                                 \
+    S(lblVideoLevel, "Level:")                                                                     \
+    S(lblVideoPreset, "Preset:")                                                                   \
+    S(lblVideoTune, "Tune:")                                                                       \
+    S(lblAudioCodec, "Codec:")                                                                     \
+    S(lblAudioSampling, "Sampling [Hz]:")                                                          \
+    S(lblAudioChannels, "Channels:")                                                               \
+    S(lblAudioBitrate, "Bitrate [kbit/s]:")                                                        \
+    S(gbResolution, "Resolution")                                                                  \
+    S(edResWidth, "Width:")                                                                        \
+    S(edResHeight, "Height:")                                                                      \
+    S(gbCropping, "Cropping")                                                                      \
+    S(edCropTop, "Top:")                                                                           \
+    S(edCropBottom, "Bottom:")                                                                     \
+    S(edCropLeft, "Left:")                                                                         \
+    S(edCropRight, "Right:")                                                                       \
+    S(btnAdd, "Add")                                                                               \
+    S(btnRemove, "Remove")                                                                         \
+    S(btnConvert, "CONVERT")                                                                       \
+    S(btnOptions, "Options")                                                                       \
+    S(btnHomePage, "Home page")                                                                    \
+    S(btnAbout, "About")                                                                           \
+    S(btnFileInfo, "File info")                                                                    \
+    S(btnAddFolder, "Add folder")                                                                  \
+    S(VideoCodec_Copy, "Copy original video stream")                                               \
+    S(VideoCodec_DontCopy, "Do not copy video stream")                                             \
+    S(AudioCodec_Copy, "Copy original audio stream")                                               \
+    S(AudioCodec_DontCopy, "Do not copy audio stream")                                             \
+    S(lblAudioVolume, "Volume:")                                                                   \
+    S(gbFFmpegParams, "Additional FFmpeg command-line parameters:")                                \
+    S(actExploreDirectory, "Explore directory")                                                    \
+    S(Error, "Error")                                                                              \
+    S(Errors, "Errors")                                                                            \
+    S(Abort, "Abort")                                                                              \
+    S(Aborted, "Aborted")                                                                          \
+    S(Close, "Close")                                                                              \
+    S(CantCreateDirectory, "Couldn't create directory \"%s\" !")                               \
+    S(Converting, "Converting")                                                                    \
+    S(Done, "Done")                                                                                \
+    S(OK_Renamed, "OK - Renamed")                                                                  \
+    S(Skipped, "Skipped")                                                                          \
+    S(OK_Overwritten, "OK - Overwritten")                                                          \
+    S(PleaseWait, "Please wait...")                                                                \
+    S(Ready, "Ready")                                                                              \
+    S(VideoBitrateMustBeInteger, "Video bitrate: %s\\nBitrate must be an integer value!")          \
+    S(FPSMustBeFloat, "Video FPS: %s\\nFPS must be a float value!")                                \
+    S(AudioBitrateMustBeInteger, "Audio bitrate: %s\\nBitrate must be an integer value!")          \
+    S(AudioSamplingMustBeInteger,                                                                  \
+      "Audio sampling frequency: %s\\nFrequency must be an integer value!")                        \
+    SN(GOPSizeMustBeInteger, "")                                                                   \
+    S(CommandLineInfo, "FFmpeg command-line parameters")                                           \
+    S(FFmpegNotExists,                                                                             \
+      "Could not find FFmpeg encoder!\\n\\nRemember to extract ALL files from the original ZIP "   \
+      "archive (%s). Especially tools directory and all EXE and DLL files.\\n\\nThe latest "       \
+      "version of %s can be downloaded from its home page.")                                       \
+    S(gbAudioTrackNo, "Audio track:")                                                              \
+    S(FirstAudioTrack, "(first audio track)")                                                      \
+    S(AudioLanguageUndefined, "(undefined)")                                                       \
+    S(AudioLanguage, "Language:")                                                                  \
+    S(AudioChannels, "Channels:")                                                                  \
+    S(gbAudioEncodingMode, "Encoding mode")                                                        \
+    S(lblAudioQuality, "Quality:")                                                                 \
+    S(VideoBasicSettings, "Basic settings")                                                        \
+    S(VideoFilters, "Video filters")                                                               \
+    S(chConvertColors, "Convert colors")                                                           \
+    S(chBrightness, "Brightness")                                                                  \
+    S(chSaturation, "Saturation")                                                                  \
+    S(chFlipHorizontal, "Flip horizontal")                                                         \
+    S(chFlipVertical, "Flip vertical")                                                             \
+    S(chRotate, "Rotate")                                                                          \
+    S(chNegative, "Negative")                                                                      \
+    S(Preview, "Preview")                                                                          \
+    S(Preview_Filters, "Preview with filters")                                                     \
+    S(Preview_Encoding, "Encoding preview")                                                        \
+    S(StartFrom_Percent, "Start from %s")                                                          \
+    S(gbTimeRange, "Time range")                                                                   \
+    S(chTimeStart, "Start time:")                                                                  \
+    S(chTimeEnd, "End time:")                                                                      \
+    S(lblTimeH, "h")                                                                               \
+    S(lblTimeM, "m")                                                                               \
+    S(lblTimeS, "s")                                                                               \
+    S(lblTimeMs, "ms")                                                                             \
+    S(chSaveHtml, "Save HTML file after conversion")                                               \
+    S(lblOutputFileExt, "Output file extension:")                                                  \
+    S(cbOutputFilePrefix, "File name prefix:")                                                     \
+    S(cbOutputFileSuffix, "File name suffix:")                                                     \
+    S(actPanelsExpand, "Expand all panels")                                                        \
+    S(actPanelsCollapse, "Collapse all panels")                                                    \
+    S(actShowSettingsPanel, "Show settings panel")                                                 \
+    S(actHideSettingsPanel, "Hide settings panel")                                                 \
+    S(EditOutputDirList, "Edit output directory list...")                                          \
+    S(actToolsInfo, "Tools info...")                                                               \
+    S(mnuColumns, "Columns")                                                                       \
+    S(actCheckUpdate, "Check for updates...")                                                      \
+    SK(chKeepDates, "chKeepFileDates", "Keep file dates")                                          \
+    SK(KeepDates, "KeepFileDates",                                                                 \
+       "Keeps the creation, last write and the last access time of the original files")
+
+#define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
+    S(Caption, "Errors")                                                                           \
+    S(actClose, "Close")                                                                           \
+    S(actSaveLog, "Save log...")                                                                   \
+    S(actClearLog, "Clear log")                                                                    \
+    S(dlgSaveLogFilter, "Log file")
+
+#define CORVANE_FILEINFO_STRINGS(S, SK, SN)                                                        \
+    S(Caption, "Video file properties")                                                            \
+    S(lblDataStreams, "Data streams:")                                                             \
+    S(ColumnTitle_Stream, "Stream")                                                                \
+    S(ColumnTitle_Details, "Details")                                                              \
+    S(gbGeneralInfo, "General info")                                                               \
+    S(lblFileSize, "File size:")                                                                   \
+    S(lblDuration, "Duration:")                                                                    \
+    S(lblFileName, "File name:")                                                                   \
+    S(lblDirectory, "Directory:")                                                                  \
+    S(lblOverallBitrate, "Overall bitrate:")                                                       \
+    S(lblFormat, "Format:")                                                                        \
+    S(lblNumberOfDataStreams, "Number of data streams:")                                           \
+    S(lblNumberOfVideoStreams, "Number of video streams:")                                         \
+    S(lblNumberOfAudioStreams, "Number of audio streams:")                                         \
+    S(lblEncodedApplication, "Encoded application:")                                               \
+    S(gbVideoStream, "Video stream")                                                               \
+    S(lblVideoCodec, "Codec:")                                                                     \
+    S(lblVideoProfile, "Profile:")                                                                 \
+    S(lblVideoBitrate, "Bitrate:")                                                                 \
+    S(lblResolution, "Resolution:")                                                                \
+    S(lblDisplayAspectRatio, "Display aspect ratio:")                                              \
+    S(lblFPS, "Frames/sec:")                                                                       \
+    SN(lblVideoAspect, "")                                                                         \
+    S(lblScanType, "Scan type:")                                                                   \
+    S(lblPixelFormat, "Pixel format:")                                                             \
+    S(lblBitsPerPixel, "")                                                                         \
+    S(lblVideoFrames, "Frames:")                                                                   \
+    S(lblVideoStreamSize, "Stream size:")                                                          \
+    S(lblVideoEncodedLibrary, "Encoded library:")                                                  \
+    S(lblVideoStreamIndex, "Stream index:")                                                        \
+    S(gbAudioStream, "Audio stream")                                                               \
+    S(lblAudioCodec, "Codec:")                                                                     \
+    S(lblAudioProfile, "Profile:")                                                                 \
+    S(lblAudioBitrate, "Bitrate:")                                                                 \
+    S(lblChannels, "Channels:")                                                                    \
+    S(lblSamplingRate, "Sampling rate:")                                                           \
+    S(lblBitsPerSample, "Bits per sample:")                                                        \
+    S(lblAudioFrames, "Frames:")                                                                   \
+    S(lblVideoDelay, "Video delay:")                                                               \
+    S(lblAudioLanguage, "Language:")                                                               \
+    S(lblAudioStreamSize, "Stream size:")                                                          \
+    S(lblAudioEncodedLibrary, "Encoded library:")                                                  \
+    S(lblAudioStreamIndex, "Stream index:")                                                        \
+    S(actClose, "Close")                                                                           \
+    S(actSave, "Save...")                                                                          \
+    S(dlgSaveFilter, "Text files (*.TXT)")                                                         \
+    S(Report_Info, "%s - Video file information report")                                           \
+    S(Report_File, "File:")                                                                        \
+    S(Report_GeneralInfo, "GENERAL INFO")                                                          \
+    S(Report_FirstVideoStream, "FIRST VIDEO STREAM")                                               \
+    S(Report_VideoStream, "VIDEO STREAM")                                                          \
+    S(Report_FirstAudioStream, "FIRST AUDIO STREAM")                                               \
+    S(Report_AudioStream, "AUDIO STREAM")                                                          \
+    S(Report_DataStreams, "DATA STREAMS:")                                                         \
+    S(Report_DataStream, "DATA STREAM")                                                            \
+    S(ScanType_Interlaced, "interlaced")                                                           \
+    S(ScanType_Progressive, "progressive")                                                         \
+    S(actCopy, "Copy")                                                                             \
+    S(btnCopy, "Copy")                                                                             \
+    S(tabBasicInfo, "Basic info")                                                                  \
+    SN(tabDetailedInfo, "Detailed info")
+
+#define CORVANE_OPTIONS_STRINGS(S, SK, SN)                                                         \
+    S(Caption, "Options")                                                                          \
+    S(gbShortcuts, "Shortcuts")                                                                    \
+    S(chShortcutDesktop, "Desktop")                                                                \
+    S(chShortcutStartMenu, "Start menu")                                                           \
+    S(gbLanguage, "Language")                                                                      \
+    S(lblVisualStyle, "Visual style:")                                                             \
+    S(pnFileList, "File list")                                                                     \
+    S(lblFileListFontName, "Font:")                                                                \
+    S(lblFileListFontSize, "Font size:")                                                           \
+    S(lblFileListRowHeight, "Row height:")                                                         \
+    S(chFileListAllowRowMoving, "Allow row moving")                                                \
+    S(chFileListAllowColumnMoving, "Allow column moving")                                          \
+    S(chFileListGridLines, "Show grid lines")                                                      \
+    S(chFileListFooter, "Show table footer")                                                       \
+    S(chFileListRowIndicator, "Show selected row indicator")                                       \
+    S(chFileListIconClickOpen, "Open file after click on the icon")                                \
+    S(btnCreateShortcutOnDesktop, "Create shortcut on the Desktop")                                \
+    S(lblFileAnalysis, "File analysis:")                                                           \
+    S(FileAnalysis_Full, "Full")                                                                   \
+    S(FileAnalysis_Quick, "Quick")                                                                 \
+    S(FileAnalysis_None, "None")                                                                   \
+    S(chSplitChapters, "Split files by chapters")
+
+#define CORVANE_PROGRESS_STRINGS(S, SK, SN)                                                        \
+    S(Caption, "Conversion")                                                                       \
+    S(lblEncoderOutput, "Encoder output:")                                                         \
+    S(lblStatus, "Status:")                                                                        \
+    S(lblInputFile, "Input file:")                                                                 \
+    S(lblOutputFile, "Output file:")                                                               \
+    S(lblProgress, "Progress:")                                                                    \
+    S(btnAbort, "Abort")                                                                           \
+    S(chHideEncoderOutput, "Don't show encoder output")                                            \
+    S(ConvertingFile, "Converting file:")                                                          \
+    S(Conversion_Pass, "pass")                                                                     \
+    S(Conversion_Speed, "Speed:")                                                                  \
+    S(Conversion_FramesPerSecond, "frames/sec")                                                    \
+    S(Conversion_Frame, "Frame:")                                                                  \
+    S(Conversion_Complete, "Complete:")                                                            \
+    S(chCloseAfterConversion, "Close after conversion")                                            \
+    S(lblTime, "Time:")                                                                            \
+    S(lblSize, "Size:")                                                                            \
+    S(lblBitrate, "Bitrate:")                                                                      \
+    S(lblSpeed, "Speed:")
+
+#define CORVANE_ABOUT_STRINGS(S, SK, SN)                                                           \
+    S(Caption, "About")                                                                            \
+    S(Donation, "DONATION")
+
+#define CORVANE_TOOLSINFO_STRINGS(S, SK, SN)                                                       \
+    S(Caption, "Tools info")                                                                       \
+    SN(actClose, "Close")
+
+#define CORVANE_DIRECTORYLIST_STRINGS(S, SK, SN)                                                   \
+    S(Caption, "Directories")                                                                      \
+    S(actAddNewRow, "Add new row")                                                                 \
+    S(actAddNewFolder, "Add folder...")                                                            \
+    S(actRemoveSelected, "Remove selected")                                                        \
+    S(actLoadList, "Load list...")                                                                 \
+    S(actSaveList, "Save list...")                                                                 \
+    S(actSelectAll, "Select all")                                                                  \
+    S(actUnselectAll, "Unselect all")                                                              \
+    S(actOk, "OK")                                                                                 \
+    S(actCancel, "Cancel")                                                                         \
+    S(colNo, "No")                                                                                 \
+    S(colActive, "")                                                                               \
+    S(colDirectory, "Directory")                                                                   \
+    S(lblDragInfo, "You can drop folders from the Explorer")
+
+#define CORVANE_CHECKUPDATE_STRINGS(S, SK, SN)                                                     \
+    S(Caption, "Check for updates")                                                                \
+    SN(actClose, "Close")                                                                          \
+    S(lblUserVersion, "Your version:")                                                             \
+    S(lblLatestVersion, "The latest version:")                                                     \
+    S(CheckNow, "Check now")                                                                       \
+    S(NoUpdates, "No updates available.\\nYou have the latest version.")                           \
+    S(UpdatesAvailable, "A new version is available.")                                             \
+    S(CheckingUpdates, "Checking available updates.\\nPlease wait...")                             \
+    S(ConnectionFailed, "Can not connect to the server.\\nPlease try again in a few minutes.")      \
+    S(GoToDownloadPage, "Go to the download page...")                                              \
+    S(btnDownload, "Download")                                                                     \
+    S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.")
+
+// Record type, field in TAppStrings, language-file section, list.
+#define CORVANE_STRING_RECORDS(R)                                                                  \
+    R(TMainModuleStrings, Main, "MAIN", CORVANE_MAIN_STRINGS)                                      \
+    R(TErrorsModuleStrings, Errors, "Errors", CORVANE_ERRORS_STRINGS)                              \
+    R(TFileInfoModuleStrings, FileInfo, "FileInfo", CORVANE_FILEINFO_STRINGS)                      \
+    R(TOptionsModuleStrings, Options, "Options", CORVANE_OPTIONS_STRINGS)                          \
+    R(TProgressModuleStrings, Progress, "Progress", CORVANE_PROGRESS_STRINGS)                      \
+    R(TAboutModuleStrings, About, "About", CORVANE_ABOUT_STRINGS)                                  \
+    R(TToolsInfoModuleStrings, ToolsInfo, "ToolsInfo", CORVANE_TOOLSINFO_STRINGS)                  \
+    R(TDirectoryListModuleStrings, DirectoryList, "DirectoryList", CORVANE_DIRECTORYLIST_STRINGS)  \
+    R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)

@@ -1,0 +1,215 @@
+#include "platform/system_helpers.h"
+
+#include "core/format_utils.h"
+#include "core/system_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace {
+
+QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
+                           const TFindProgress& onProgress, bool& stopped) {
+    QStringList result;
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    if (!acceptLinked) filters |= QDir::NoSymLinks;
+    QDirIterator it(dir, filters);
+    while (!stopped && it.hasNext()) {
+        result << it.next();
+        if (onProgress && !onProgress(++counter)) stopped = true;
+    }
+    return result;
+}
+
+} // namespace
+
+void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
+               bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {
+    const QString top = dir.size() > 1 ? RemoveTrailingChar(dir, u'/') : dir;
+    QStringList directories{top};
+    QStringList level{top};
+    int counter = 0;
+    bool stopped = false;
+    for (int d = 1; d <= depth && !stopped && !level.isEmpty(); ++d) {
+        QStringList next;
+        for (const QString& parent : level) {
+            if (stopped) break;
+            next += SubDirectories(parent, acceptLinkedDirs, counter, onProgress, stopped);
+        }
+        directories += next;
+        level = next;
+    }
+    std::sort(directories.begin(), directories.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+
+    // "*.*" means every file on Windows; here a name need not have a dot.
+    const QString pattern = mask == u"*.*" ? QStringLiteral("*") : mask;
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+    if (!acceptLinkedFiles) filters |= QDir::NoSymLinks;
+    for (const QString& directory : directories) {
+        const QDir qdir(directory);
+        const QStringList names =
+            qdir.entryList({pattern}, filters, QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : names) results << qdir.filePath(name);
+    }
+}
+
+std::int64_t GetFileSizeSafe(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) return 0;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) return file.size();
+    // Unreadable but present: the directory entry still knows the size.
+    return info.isFile() ? info.size() : -1;
+}
+
+bool DeleteFileForce(const QString& fileName) {
+    if (QFile::remove(fileName)) return !QFileInfo::exists(fileName);
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteOwner |
+                                        QFile::ReadOwner);
+    QFile::remove(fileName);
+    return !QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink();
+}
+
+bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool FileExists(const QString& fileName) {
+    if (fileName.isEmpty()) return false;
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isDir();
+}
+
+bool DirectoryExists(const QString& path) { return IsDirectory(path); }
+
+QString GetAppExeName() { return QCoreApplication::applicationFilePath(); }
+
+QString GetAppDir() { return NormalizeDirName(QCoreApplication::applicationDirPath()); }
+
+QString GetTempDir(const QString& defaultDir) {
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? defaultDir : temp;
+}
+
+QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir) {
+    QStandardPaths::StandardLocation location = QStandardPaths::HomeLocation;
+    switch (folder) {
+    case TShellFolder::Desktop: location = QStandardPaths::DesktopLocation; break;
+    case TShellFolder::Videos: location = QStandardPaths::MoviesLocation; break;
+    case TShellFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
+    case TShellFolder::Home: location = QStandardPaths::HomeLocation; break;
+    }
+    const QString path = QStandardPaths::writableLocation(location);
+    return path.isEmpty() ? defaultDir : NormalizeDirName(path);
+}
+
+QString GetDesktopDir() { return GetShellFolderPath(TShellFolder::Desktop); }
+
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding) {
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QString body;
+    for (const QString& line : lines) body += line + QStringLiteral("\r\n");
+    return WriteFileAtomic(fileName, EncodeText(body, encoding));
+}
+
+std::uint32_t GetFileCRC32(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TSystemError(fileName + QStringLiteral(": ") + file.errorString());
+    constexpr qint64 BlockSize = 102400;
+    QByteArray block(BlockSize, Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (;;) {
+        const qint64 n = file.read(block.data(), BlockSize);
+        if (n < 0) throw TSystemError(fileName + QStringLiteral(": ") + file.errorString());
+        if (n == 0) break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(n));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+bool ShortcutExists(TShellFolder folder, const QString& linkName) {
+    const QString dir = GetShellFolderPath(folder);
+    return !dir.isEmpty() && QFileInfo::exists(dir + u'/' + linkName);
+}
+
+static QString DesktopEntryValue(const QString& text) {
+    // Escapes of the desktop entry format; a value is a single line.
+    QString value = text;
+    value.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"))
+        .replace(u'\t', QStringLiteral("\\t"));
+    return value;
+}
+
+static QString DesktopExecArgument(const QString& path) {
+    // Exec quoting: double quotes around the path, with ", `, $ and \ escaped,
+    // then the general backslash escape of the desktop entry format.
+    QString quoted;
+    for (QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        quoted += c;
+    }
+    return DesktopEntryValue(u'"' + quoted + u'"');
+}
+
+void CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
+                    const QString& description) {
+    const QString dir = GetShellFolderPath(folder);
+    if (dir.isEmpty() || !QDir().mkpath(dir)) return;
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
+    text += QStringLiteral("Name=") + DesktopEntryValue(QFileInfo(linkName).completeBaseName()) + u'\n';
+    if (!description.isEmpty())
+        text += QStringLiteral("Comment=") + DesktopEntryValue(description) + u'\n';
+    text += QStringLiteral("Exec=") + DesktopExecArgument(targetPath) + u'\n';
+    text += QStringLiteral("Path=") + DesktopEntryValue(QFileInfo(targetPath).absolutePath()) + u'\n';
+    text += QStringLiteral("Terminal=false\n");
+    const QString fileName = dir + u'/' + linkName;
+    if (!WriteFileAtomic(fileName, text.toUtf8())) return;
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
+                                        QFile::ExeUser);
+}
+
+namespace {
+
+QMutex powerOffMutex;
+
+bool SystemPowerOff() {
+    return QProcess::execute(QStringLiteral("systemctl"), {QStringLiteral("poweroff")}) == 0;
+}
+
+TPowerOffHandler& PowerOffHandler() {
+    static TPowerOffHandler handler = SystemPowerOff;
+    return handler;
+}
+
+} // namespace
+
+TPowerOffHandler SetPowerOffHandler(TPowerOffHandler handler) {
+    QMutexLocker lock(&powerOffMutex);
+    TPowerOffHandler previous = PowerOffHandler();
+    PowerOffHandler() = std::move(handler);
+    return previous;
+}
+
+bool PowerOffSystem() {
+    TPowerOffHandler handler;
+    {
+        QMutexLocker lock(&powerOffMutex);
+        handler = PowerOffHandler();
+    }
+    return handler ? handler() : false;
+}

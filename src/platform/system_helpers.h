@@ -1,0 +1,57 @@
+#pragma once
+
+// File-system and desktop services of the operating system that the rest of the
+// program uses: file search, sizes, deletion, well-known folders, CRC-32,
+// the desktop launcher and powering off.
+
+#include "core/text_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// Called with a running count of the directory entries examined; returning false
+// stops the discovery of further subdirectories.
+using TFindProgress = std::function<bool(int count)>;
+
+// Appends the full paths of the files matching mask ("*.mkv", "*" ...; without
+// regard to case) in dir and down to depth levels of subdirectories (0 = dir only).
+// Directories are visited breadth-first in sorted order, each one's files sorted by name.
+void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
+               bool acceptLinkedDirs = true, bool acceptLinkedFiles = true,
+               const TFindProgress& onProgress = {});
+
+// 0 for a missing file, -1 when it exists but its size cannot be read.
+std::int64_t GetFileSizeSafe(const QString& fileName);
+// Deletes the file, clearing its read-only state when needed; true when it is gone.
+bool DeleteFileForce(const QString& fileName);
+bool IsDirectory(const QString& path);
+bool FileExists(const QString& fileName);
+bool DirectoryExists(const QString& path);
+
+QString GetAppDir();
+QString GetAppExeName();
+QString GetTempDir(const QString& defaultDir = QString());
+
+enum class TShellFolder { Desktop, Videos, Documents, Home };
+QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir = QString());
+QString GetDesktopDir();
+
+// Writes the text as lines ended by CR LF, with the encoding's byte-order mark.
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding);
+
+// Standard CRC-32 of the whole file; throws TSystemError when it cannot be opened.
+std::uint32_t GetFileCRC32(const QString& fileName);
+
+// The desktop launcher: a freedesktop ".desktop" file in the desktop folder.
+bool ShortcutExists(TShellFolder folder, const QString& linkName);
+void CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
+                    const QString& description);
+
+// Asks the system to power off. Tests replace the handler so nothing is ever
+// switched off; SetPowerOffHandler returns the previous one.
+using TPowerOffHandler = std::function<bool()>;
+TPowerOffHandler SetPowerOffHandler(TPowerOffHandler handler);
+bool PowerOffSystem();

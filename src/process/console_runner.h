@@ -1,0 +1,71 @@
+#pragma once
+
+// Runs one console program with its standard output and error merged, cuts the
+// byte stream into lines, and returns the exit code. Run() blocks its thread and
+// is meant for worker threads; Send() and Abort() may be called from any thread.
+//
+// Line assembly: CR emits the current line; LF only marks that the next emitted
+// line starts a new list entry (otherwise it replaces the last one, which is how
+// ffmpeg's CR-rewritten progress line keeps a single entry); a line that reaches
+// 10240 bytes is emitted as a piece of its own; after the output ends the rest is
+// emitted once more, even when empty.
+
+#include <QAtomicInteger>
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// Receives the child's process id and the text of each emitted line.
+using TConsoleOutputEvent = std::function<void(qint64 pID, const QString& outputLine)>;
+
+class TConsoleRunner {
+public:
+    static constexpr int LineBufferSize = 10240;
+    static constexpr int ReadBufferSize = 10241;
+    static constexpr int AbortGraceMs = 2500;
+    // Returned when the child did not end by itself (killed or crashed).
+    static constexpr std::uint32_t CrashExitCode = 255;
+
+    TConsoleRunner();
+    ~TConsoleRunner();
+    TConsoleRunner(const TConsoleRunner&) = delete;
+    TConsoleRunner& operator=(const TConsoleRunner&) = delete;
+
+    // appPath is the program, params its argument line (split by SplitArgs). An
+    // empty workDir means the program's own directory. Throws TSystemError with
+    // the system's message when the program cannot be started.
+    std::uint32_t Run(const QString& appPath, const QString& params, QStringList* outputLines,
+                      const TConsoleOutputEvent& onOutputLine, const QString& workDir,
+                      int showWindowMode = 0);
+
+    // Writes the text to the running child's standard input, one byte per
+    // character. False when no child runs.
+    bool Send(const QString& text);
+    // Sends "q" now and ends the child if it is still there after the grace time,
+    // whether or not it writes anything meanwhile. A runner aborted before its run
+    // starts ends that run at once.
+    void Abort();
+    bool AbortRequested() const { return abortRequested.loadAcquire() != 0; }
+    bool IsRunning() const { return running.loadAcquire() != 0; }
+    qint64 ProcessId() const { return pid.loadAcquire(); }
+
+private:
+    QAtomicInteger<int> running{0};
+    QAtomicInteger<int> abortRequested{0};
+    QAtomicInteger<qint64> pid{0};
+    QMutex inputMutex;
+    QByteArray pendingInput;
+};
+
+// One run with a runner of its own; the runner is reachable by SendToConsoleApp
+// while it runs.
+std::uint32_t RunConsoleApp(const QString& appPath, const QString& params, QStringList* outputLines,
+                            const TConsoleOutputEvent& onOutputLine = {},
+                            const QString& workDir = QString(), int showWindowMode = 0);
+
+// Sends the text to the child started last among those still running.
+bool SendToConsoleApp(const QString& text);

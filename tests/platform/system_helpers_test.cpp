@@ -1,0 +1,135 @@
+#include "platform/system_helpers.h"
+
+#include "core/system_error.h"
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(FindFiles, BreadthFirstSortedWithDepth) {
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char* f : {"top.mkv", "b/in_b.MKV", "a/in_a.mkv", "a/deep/x.mkv", "a/deep/deeper/y.mkv",
+                          "a/note.txt", "z.mkv.dir/inside.mkv"})
+        ASSERT_TRUE(WriteTestFile(r + '/' + f, "x"));
+
+    QStringList top;
+    FindFiles("*.mkv", r, top, 0);
+    EXPECT_EQ(top, QStringList{r + "/top.mkv"}); // the folder named *.mkv.dir is no file
+
+    QStringList two;
+    FindFiles("*.mkv", r + '/', two, 2);
+    EXPECT_EQ(two, (QStringList{r + "/top.mkv", r + "/a/in_a.mkv", r + "/a/deep/x.mkv",
+                                r + "/b/in_b.MKV", r + "/z.mkv.dir/inside.mkv"}));
+
+    QStringList all;
+    FindFiles("*", r, all, 20);
+    EXPECT_EQ(all.size(), 7);
+
+    // The progress callback can stop the discovery of subdirectories.
+    QStringList stopped;
+    int calls = 0;
+    FindFiles("*.mkv", r, stopped, 20, true, true, [&](int) { return ++calls < 1; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(stopped.size(), 5);
+
+    QStringList none;
+    FindFiles("*.mkv", r + "/missing", none, 3);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(FindFiles, LinkFlags) {
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    ASSERT_TRUE(WriteTestFile(r + "/real/a.mkv", "x"));
+    ASSERT_TRUE(QFile::link(r + "/real", r + "/linkdir"));
+    ASSERT_TRUE(QFile::link(r + "/real/a.mkv", r + "/link.mkv"));
+    QStringList withLinks, without;
+    FindFiles("*.mkv", r, withLinks, 1, true, true);
+    FindFiles("*.mkv", r, without, 1, false, false);
+    EXPECT_EQ(withLinks, (QStringList{r + "/link.mkv", r + "/linkdir/a.mkv", r + "/real/a.mkv"}));
+    EXPECT_EQ(without, QStringList{r + "/real/a.mkv"});
+}
+
+TEST(SystemHelpers, FileSizeDeleteAndDirectories) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath("ro.bin");
+    ASSERT_TRUE(WriteTestFile(f, QByteArray(1234, 'x')));
+    EXPECT_EQ(GetFileSizeSafe(f), 1234);
+    EXPECT_EQ(GetFileSizeSafe(dir.filePath("missing")), 0);
+    EXPECT_TRUE(IsDirectory(dir.path()));
+    EXPECT_FALSE(IsDirectory(f));
+    EXPECT_FALSE(IsDirectory(""));
+    EXPECT_TRUE(FileExists(f));
+    EXPECT_FALSE(FileExists(dir.path()));
+
+    QFile::setPermissions(f, QFile::ReadOwner);
+    EXPECT_TRUE(DeleteFileForce(f));
+    EXPECT_FALSE(QFileInfo::exists(f));
+    EXPECT_TRUE(DeleteFileForce(dir.filePath("missing")));
+}
+
+TEST(SystemHelpers, Crc32) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::uint32_t crc;
+    } cases[] = {{"empty", {}, 0u}, {"abc", "abc", 0x352441C2u}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteTestFile(dir.filePath(c.name), c.bytes));
+        EXPECT_EQ(GetFileCRC32(dir.filePath(c.name)), c.crc) << c.name;
+    }
+    // Larger than one 102400-byte block: same as one pass over the whole data.
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    ASSERT_TRUE(WriteTestFile(dir.filePath("big"), big));
+    {
+        std::uint32_t expected = 0xFFFFFFFFu;
+        for (char ch : big) {
+            expected ^= static_cast<std::uint8_t>(ch);
+            for (int k = 0; k < 8; ++k) expected = (expected >> 1) ^ (0xEDB88320u & (0u - (expected & 1u)));
+        }
+        EXPECT_EQ(GetFileCRC32(dir.filePath("big")), ~expected);
+    }
+    EXPECT_THROW(GetFileCRC32(dir.filePath("missing")), TSystemError);
+}
+
+TEST(SystemHelpers, SaveTextToFileWritesCrLfAndBom) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveTextToFile(dir.filePath("a.txt"), "one\ntwo", TTextEncoding::Utf8Bom));
+    QFile f(dir.filePath("a.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFone\r\ntwo\r\n"));
+    EXPECT_FALSE(SaveTextToFile(dir.filePath("no/dir/a.txt"), "x", TTextEncoding::Ansi));
+}
+
+TEST(SystemHelpers, DesktopLauncher) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldXdg = qgetenv("XDG_DESKTOP_DIR");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DESKTOP_DIR", (home.path() + "/Desktop").toUtf8());
+    const QString target = "/opt/My \"Apps\"/corvane";
+    EXPECT_FALSE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
+    CreateShortcut(target, TShellFolder::Desktop, "corvane.desktop", "Corvane 1.2  [64-bit]");
+    EXPECT_TRUE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
+    QFile f(GetDesktopDir() + "/corvane.desktop");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("Exec=\"/opt/My \\\\\"Apps\\\\\"/corvane\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Comment=Corvane 1.2  [64-bit]\n"));
+    qputenv("HOME", oldHome);
+    if (oldXdg.isEmpty()) qunsetenv("XDG_DESKTOP_DIR");
+    else qputenv("XDG_DESKTOP_DIR", oldXdg);
+}
+
+TEST(SystemHelpers, PowerOffGoesThroughTheReplaceableHandler) {
+    int calls = 0;
+    TPowerOffHandler previous = SetPowerOffHandler([&] { return ++calls == 1; });
+    EXPECT_TRUE(PowerOffSystem());
+    EXPECT_EQ(calls, 1);
+    SetPowerOffHandler(previous);
+}
