@@ -2,6 +2,7 @@
 
 #include "core/app_params.h"
 #include "lang/app_strings.h"
+#include "ui/window_helpers.h"
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(600, 400);
@@ -16,6 +17,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     AppParams.StyleName = QStringLiteral("Windows");
     AppStrings();
     AppParams.BatPreview = GetPreviewBatName();
+    AppParams.MonospaceFont = ChooseMonospaceFont();
 
     setWindowTitle(AppFullName);
 }

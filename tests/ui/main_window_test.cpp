@@ -9,3 +9,19 @@ TEST(MainWindow, OpensWithTheProgramTitleAndSize) {
     EXPECT_EQ(window.minimumSize(), QSize(600, 400));
     EXPECT_TRUE(window.isVisible());
 }
+
+#include "ui/window_helpers.h"
+
+TEST(WindowHelpers, StayOnTopAndMonospaceFont) {
+    QWidget window;
+    window.show();
+    EXPECT_TRUE(SetWindowTopMost(&window, true));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(SetWindowTopMost(&window, false));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    const TFontParams font = ChooseMonospaceFont();
+    EXPECT_FALSE(font.Name.isEmpty());
+    EXPECT_GT(font.Size, 0);
+}
