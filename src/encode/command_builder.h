@@ -1,0 +1,53 @@
+#pragma once
+
+// Turns the encoder settings and the analysed source into the argument lines of
+// one ffmpeg run and of the previews. Pure functions of their inputs: they read
+// a TEncoderSettings, never a widget.
+
+#include "core/types.h"
+#include "encode/encoder_settings.h"
+#include "encode/option_tables.h"
+
+#include <QSet>
+#include <QString>
+
+#include <utility>
+
+// A chapter row's bounds in milliseconds.
+struct TChapterSpan {
+    int StartMs = 0;
+    int EndMs = 0;
+};
+
+struct TBuildContext {
+    const TEncoderSettings& Settings;
+    const TEncoderOptionTables& Tables;
+    const TVideoFileInfo& FileInfo;
+    int ProcessorCount = 0;               // 0: ask the system
+    const TChapterSpan* Chapter = nullptr; // set when the row is a chapter row
+    bool StartFromPercentMode = false;     // the previews set the offsets themselves
+    // Encoders of the ffmpeg build; null when unknown, and then every name is used as is.
+    const QSet<QString>* Encoders = nullptr;
+};
+
+// Quotes a path or text for an argument line so that SplitArgs gives it back exactly.
+QString QuotePath(const QString& path);
+// Volume percent as the factor text: 150 gives "1.50".
+QString VolumeText(int volume);
+
+QString GetVideoCodecStr(const TBuildContext& c);
+QString GetAudioCodecStr(const TBuildContext& c);
+QString GetMapParams_Video(const TBuildContext& c);
+QString GetMapParams(const TBuildContext& c);
+
+std::pair<int, int> GetResolutionFromEntry(const QString& entry, const TVideoFileInfo& info);
+QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
+// On an invalid value the result is "ERROR" and errorMessage (when given) says why.
+QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c);
+QString GetFFplayParamsStr(TEncodingParams& ep, const TBuildContext& c);
+QString GetPreviewParams_Encoding(const TEncodingParams& ep);
+
+// Fills ep completely; ffmpeg and ffplay are located through AppParams.
+void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);

@@ -1,0 +1,321 @@
+#include "encode/command_builder.h"
+
+#include "lang/app_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A 1920 x 1080, 25 fps, 8000 kbit/s H.264 source with a 192 kbit/s audio stream at index 1.
+TVideoFileInfo Source() {
+    TVideoFileInfo info;
+    info.NumberOfVideoStreams = 1;
+    TVideoStreamInfo& v = info.VideoStreams[0];
+    v.Exists = true;
+    v.Width = 1920;
+    v.Height = 1080;
+    v.FPS = 25;
+    v.Bitrate = 8000;
+    v.BitsPerPixel = 8000 * 1000.0 / (1920 * 1080 * 25);
+    v.StreamIndex = 0;
+    info.NumberOfAudioStreams = 1;
+    info.AudioStreams[0] = {};
+    info.AudioStreams[0].Exists = true;
+    info.AudioStreams[0].Bitrate = 192;
+    info.AudioStreams[0].StreamIndex = 1;
+    info.Seconds = 100;
+    return info;
+}
+
+TEncoderSettings Defaults() {
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    return s;
+}
+
+struct TJob {
+    TEncoderSettings Settings = Defaults();
+    TVideoFileInfo Info = Source();
+    TEncoderOptionTables Tables = PrepareOptionTables(QString());
+    TEncodingParams Ep;
+    const QSet<QString>* Encoders = nullptr;
+    TChapterSpan Chapter;
+    bool IsChapter = false;
+
+    TBuildContext Context() {
+        TBuildContext c{Settings, Tables, Info};
+        c.ProcessorCount = 8;
+        c.Encoders = Encoders;
+        c.Chapter = IsChapter ? &Chapter : nullptr;
+        return c;
+    }
+    void Build() {
+        Ep.fIn = QStringLiteral("C:\\Video\\movie.mkv");
+        Ep.fOut = QStringLiteral("C:\\Video\\movie.mp4");
+        GetEncodingParams(Ep, Context());
+    }
+};
+
+using TSetup = std::function<void(TJob&)>;
+
+} // namespace
+
+TEST(VideoParams, Examples) {
+    const struct {
+        const char* name;
+        TSetup setup;
+        const char* expected;
+    } cases[] = {
+        {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -threads 4 -preset:v faster -sn -map 0:0"},
+        {"h265 auto", [](TJob& j) { j.Settings.VideoCodec = 1; },
+         "-c:v libx265 -r 25.000 -b:v 6000k -x265-params pools=4 -preset:v faster -sn -map 0:0"},
+        {"copy", [](TJob& j) { j.Settings.VideoCodec = 3; }, "-c:v copy -sn -map 0:0"},
+        {"do not copy", [](TJob& j) { j.Settings.VideoCodec = 4; }, "-vn -sn "},
+        {"xvid two-pass", [](TJob& j) { j.Settings.VideoCodec = 2; j.Settings.Video2Pass = true; },
+         "-c:v libxvid -r 25.000 -b:v 8000k -q:v 9 -sn -map 0:0"},
+        {"threads abc", [](TJob& j) { j.Settings.VideoThreads = "abc"; },
+         "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
+        {"fps with comma, profile, level, tune, preset",
+         [](TJob& j) {
+             j.Settings.VideoFPS = "29,97";
+             j.Settings.x264Profile = 3;
+             j.Settings.x264Level = 13;
+             j.Settings.x264Tune = 1;
+             j.Settings.VideoPreset = 7;
+             j.Settings.VideoThreads = "2";
+             j.Settings.VideoBitrate = "2500";
+         },
+         "-c:v libx264 -r 29.97 -b:v 2500k -threads 2 -preset:v slow -profile:v high -level:v 4.1 -tune:v film -sn -map 0:0"},
+        {"bad bit rate", [](TJob& j) { j.Settings.VideoBitrate = "fast"; }, "ERROR"},
+        {"bad frame rate", [](TJob& j) { j.Settings.VideoFPS = "abc"; }, "ERROR"},
+        {"bad frame rate while copying", [](TJob& j) { j.Settings.VideoFPS = "abc"; j.Settings.VideoCodec = 3; },
+         "-c:v copy -sn -map 0:0"},
+        {"720p at 0.52 bpp is capped",
+         [](TJob& j) {
+             TVideoStreamInfo& v = j.Info.VideoStreams[0];
+             v.Width = 1280; v.Height = 720; v.Bitrate = 12000; v.BitsPerPixel = 0.52;
+         },
+         "-c:v libx264 -r 25.000 -b:v 9216k -threads 4 -preset:v faster -sn -map 0:0"},
+        {"no source bit rate", [](TJob& j) { j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
+         "-c:v libx264 -r 25.000 -b:v 1500k -threads 4 -preset:v faster -sn -map 0:0"},
+        {"no source bit rate, h265",
+         [](TJob& j) { j.Settings.VideoCodec = 1; j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
+         "-c:v libx265 -r 25.000 -b:v 1125k -x265-params pools=4 -preset:v faster -sn -map 0:0"},
+        {"scale to height 720 at 0.3 bpp",
+         [](TJob& j) {
+             j.Info.VideoStreams[0].BitsPerPixel = 0.3;
+             j.Settings.Resolution = j.Tables.Resolution.indexOf("| Scale to height: 720");
+         },
+         "-c:v libx264 -r 25.000 -b:v 6912k -threads 4 -preset:v faster -sn -map 0:0"},
+    };
+    for (const auto& c : cases) {
+        TJob job;
+        c.setup(job);
+        job.Build();
+        EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(AudioParams, Examples) {
+    const struct {
+        const char* name;
+        TSetup setup;
+        const char* expected;
+    } cases[] = {
+        {"aac auto", [](TJob&) {}, "-c:a libfdk_aac -b:a 192k -async 1 -map 0:1"},
+        {"volume and stereo", [](TJob& j) { j.Settings.AudioVolume = 150; j.Settings.AudioChannels = 2; },
+         "-c:a libfdk_aac -b:a 192k -ac 2 -af volume=1.50 -async 1 -map 0:1"},
+        {"130 gives 160", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 130; }, "-c:a libfdk_aac -b:a 160k -async 1 -map 0:1"},
+        {"64 gives 80", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 64; }, "-c:a libfdk_aac -b:a 80k -async 1 -map 0:1"},
+        {"448 mp3 gives 320", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 448; j.Settings.AudioCodec = 2; },
+         "-c:a libmp3lame -b:a 320k -async 1 -map 0:1"},
+        {"448 aac stays", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 448; }, "-c:a libfdk_aac -b:a 448k -async 1 -map 0:1"},
+        {"460 aac gives 512", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 460; }, "-c:a libfdk_aac -b:a 512k -async 1 -map 0:1"},
+        {"unknown (negative) is above any cap", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = -1; },
+         "-c:a libfdk_aac -b:a 500k -async 1 -map 0:1"},
+        {"copy track 2",
+         [](TJob& j) {
+             j.Settings.AudioCodec = 3;
+             j.Settings.AudioTrackNo = 2;
+             j.Info.NumberOfAudioStreams = 2;
+             j.Info.AudioStreams[1].StreamIndex = 3;
+         },
+         "-c:a copy -map 0:3"},
+        {"do not copy", [](TJob& j) { j.Settings.AudioCodec = 4; }, "-an"},
+        {"mp3 with 6 channels", [](TJob& j) { j.Settings.AudioCodec = 2; j.Settings.AudioChannels = 5; },
+         "-c:a libmp3lame -b:a 192k -ac 2 -async 1 -map 0:1"},
+        {"xvid picks mp3 on auto", [](TJob& j) { j.Settings.VideoCodec = 2; },
+         "-c:a libmp3lame -b:a 192k -async 1 -map 0:1"},
+        {"no audio streams", [](TJob& j) { j.Info.NumberOfAudioStreams = 0; j.Info.AudioStreams[0] = {}; },
+         "-c:a libfdk_aac -b:a 80k -async 1"},
+        {"sampling", [](TJob& j) { j.Settings.AudioSampling = "44100"; }, "-c:a libfdk_aac -b:a 192k -ar 44100 -async 1 -map 0:1"},
+        {"bad bit rate", [](TJob& j) { j.Settings.AudioBitrate = "x"; }, "ERROR"},
+        {"bad sampling", [](TJob& j) { j.Settings.AudioSampling = "high"; }, "ERROR"},
+        {"bad bit rate while copying", [](TJob& j) { j.Settings.AudioBitrate = "x"; j.Settings.AudioCodec = 3; }, "-c:a copy -map 0:1"},
+    };
+    for (const auto& c : cases) {
+        TJob job;
+        c.setup(job);
+        job.Build();
+        EXPECT_EQ(job.Ep.ParamsAudio, QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(FilterChain, Examples) {
+    const auto entry = [](TJob& j, const char* text) {
+        j.Settings.Resolution = j.Tables.Resolution.indexOf(QString::fromUtf8(text));
+        ASSERT_GT(j.Settings.Resolution, 1) << text;
+    };
+    const struct {
+        const char* name;
+        TSetup setup;
+        const char* expected;
+    } cases[] = {
+        {"nothing", [](TJob&) {}, ""},
+        {"interlaced, crop, width 1280, rotate 90",
+         [&](TJob& j) {
+             j.Info.VideoStreams[0].ScanType = " Interlaced ";
+             j.Settings.CropTop = j.Settings.CropBottom = 8;
+             entry(j, "- Scale to width: 1280");
+             j.Settings.Rotate = true;
+             j.Settings.RotateText = "90";
+         },
+         "-vf yadif,crop=1920:1064:0:8,scale=1280:-2,rotate=1.5708"},
+        {"brightness only", [](TJob& j) { j.Settings.Brightness = true; j.Settings.BrightnessPos = -5; }, "-vf hue=b=-0.5"},
+        {"saturation and brightness",
+         [](TJob& j) { j.Settings.Saturation = true; j.Settings.SaturationPos = 15; j.Settings.Brightness = true; j.Settings.BrightnessPos = 3; },
+         "-vf hue=s=1.5:b=0.3"},
+        {"saturation 10", [](TJob& j) { j.Settings.Saturation = true; }, "-vf hue=s=1.0"},
+        {"WVGA entry", [&](TJob& j) { entry(j, "854 x 480 - 409 920 pixels - 427:240 (1.78) - WVGA"); }, "-vf scale=856:480"},
+        {"70 percent", [&](TJob& j) { entry(j, "70%"); }, "-vf scale=1344:752"},
+        {"200 percent of 720x576",
+         [&](TJob& j) { j.Info.VideoStreams[0].Width = 720; j.Info.VideoStreams[0].Height = 576; entry(j, "200% of original"); },
+         "-vf scale=1440:1152"},
+        {"odd height", [](TJob& j) { j.Info.VideoStreams[0].Width = 1280; j.Info.VideoStreams[0].Height = 721; }, "-vf scale=1280:722"},
+        {"copied video has no filters", [](TJob& j) { j.Settings.VideoCodec = 3; j.Settings.Negative = true; }, ""},
+        {"aspect 2.35:1", [](TJob& j) { j.Settings.VideoAspect = "2.35:1"; }, "-vf setdar=2.35/1"},
+        {"aspect 1,85", [](TJob& j) { j.Settings.VideoAspect = "1,85"; }, "-vf setdar=1.85"},
+        {"custom size, colours, flips, negative",
+         [](TJob& j) {
+             j.Settings.Resolution = 1;
+             j.Settings.ConvertColors = true;
+             j.Settings.ConvertColorsIndex = 1;
+             j.Settings.FlipHorizontal = j.Settings.FlipVertical = j.Settings.Negative = true;
+             j.Settings.VideoAspect = "16:9";
+         },
+         "-vf scale=854:480,colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131,hflip,vflip,negate,setdar=16/9"},
+    };
+    for (const auto& c : cases) {
+        TJob job;
+        c.setup(job);
+        job.Build();
+        EXPECT_EQ(job.Ep.ParamsFilters, QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(FilterChain, ResolutionEntries) {
+    const TEncoderOptionTables tables = PrepareOptionTables(QString());
+    EXPECT_EQ(tables.Resolution.size(), 92);
+    EXPECT_TRUE(tables.Resolution.contains("1280 x 720 - 921 600 pixels - 16:9 (1.78) - HD 720"));
+    EXPECT_TRUE(tables.Resolution.contains("1920 x 1080 - 2.07 Mp - 16:9 (1.78) - HD 1080"));
+    EXPECT_TRUE(tables.Resolution.contains("640 x 480 - 307 200 pixels - 4:3 (1.33) - VGA"));
+    EXPECT_EQ(ResolutionEntryText("[scaleh=720]"), QStringLiteral("| Scale to height: 720"));
+    EXPECT_EQ(ResolutionEntryText("[SCALE=iw/2:ih/2]"), QStringLiteral("+ Scalling: iw/2:ih/2"));
+    TVideoFileInfo info = Source();
+    EXPECT_EQ(GetResolutionFromEntry("+ Scalling: iw/2:ih/2", info), std::make_pair(0, 0));
+}
+
+TEST(CommandAssembly, Examples) {
+    TJob job;
+    job.Build();
+    EXPECT_EQ(job.Ep.Params_OnePass,
+              QStringLiteral("-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k -threads 4 "
+                             "-preset:v faster -sn -map 0:0 -c:a libfdk_aac -b:a 192k -async 1 -map 0:1   "
+                             "-f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_EQ(job.Ep.DurationMs, 100000);
+
+    const auto time = [](int& h, int& m, int& s, int& ms, int total) {
+        h = total / 3600000; m = total % 3600000 / 60000; s = total % 60000 / 1000; ms = total % 1000;
+    };
+    const auto start = [&](TJob& j, int ms) {
+        j.Settings.TimeStart = true;
+        time(j.Settings.TimeStartH, j.Settings.TimeStartM, j.Settings.TimeStartS, j.Settings.TimeStartMs, ms);
+    };
+    const auto end = [&](TJob& j, int ms) {
+        j.Settings.TimeEnd = true;
+        time(j.Settings.TimeEndH, j.Settings.TimeEndM, j.Settings.TimeEndS, j.Settings.TimeEndMs, ms);
+    };
+    const struct {
+        const char* name;
+        TSetup setup;
+        const char* additional;
+        int duration, quick, slow;
+        const char* lineStart;
+    } cases[] = {
+        {"long start", [&](TJob& j) { start(j, 3723500); }, "", -1, 3683500, 40000,
+         "-y -ss 3683.500 -i \"C:\\Video\\movie.mkv\" -ss 40.000 -c:v"},
+        {"short start", [&](TJob& j) { start(j, 30000); }, "", -1, -10000, 30000,
+         "-y  -i \"C:\\Video\\movie.mkv\" -ss 30.000 -c:v"},
+        {"start and end", [&](TJob& j) { start(j, 10000); end(j, 70000); }, "-t 60.000", 60000, -30000, 10000, nullptr},
+        {"end only", [&](TJob& j) { end(j, 60000); }, "-t 60.000", 60000, -1, -1, nullptr},
+        {"end before start", [&](TJob& j) { start(j, 70000); end(j, 10000); }, "-t 0.000", 0, 30000, 40000, nullptr},
+        {"chapter with offsets",
+         [&](TJob& j) { j.IsChapter = true; j.Chapter = {120000, 300000}; start(j, 10000); end(j, 60000); },
+         "-t 50.000", 50000, 90000, 40000, nullptr},
+        {"extra parameters", [](TJob& j) { j.Settings.Params = {"-metadata title=x", "-movflags +faststart"}; },
+         "-metadata title=x -movflags +faststart", 100000, -1, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        TJob j;
+        c.setup(j);
+        j.Build();
+        EXPECT_EQ(j.Ep.ParamsAdditional, QString::fromUtf8(c.additional)) << c.name;
+        EXPECT_EQ(j.Ep.DurationMs, c.duration) << c.name;
+        EXPECT_EQ(j.Ep.StartOffsetQuickMs, c.quick) << c.name;
+        EXPECT_EQ(j.Ep.StartOffsetSlowMs, c.slow) << c.name;
+        if (c.lineStart) {
+            EXPECT_TRUE(j.Ep.Params_OnePass.startsWith(QString::fromUtf8(c.lineStart)))
+                << c.name << ": " << j.Ep.Params_OnePass.toStdString();
+        }
+    }
+    TJob chapter;
+    chapter.IsChapter = true;
+    chapter.Chapter = {120000, 300000};
+    start(chapter, 10000);
+    end(chapter, 60000);
+    chapter.Build();
+    EXPECT_EQ(chapter.Ep.StartOffsetMs, 130000);
+    EXPECT_EQ(chapter.Ep.EndOffsetMs, 180000);
+}
+
+TEST(CommandAssembly, MissingEncodersOfTheBuild) {
+    const QSet<QString> debian = {"libx264", "libx265", "libxvid", "libmp3lame", "aac", "mpeg4"};
+    TJob job;
+    job.Encoders = &debian;
+    job.Build();
+    EXPECT_EQ(job.Ep.ParamsAudio, QStringLiteral("-c:a aac -b:a 192k -async 1 -map 0:1"));
+
+    const QSet<QString> bare = {"aac", "mpeg4"};
+    TJob noX264;
+    noX264.Encoders = &bare;
+    QString message;
+    TBuildContext c = noX264.Context();
+    GetEncodingParams(noX264.Ep, c, &message);
+    EXPECT_EQ(noX264.Ep.ParamsVideo, QStringLiteral("ERROR"));
+    EXPECT_TRUE(message.contains("libx264")) << message.toStdString();
+    noX264.Settings.VideoCodec = 2;
+    GetEncodingParams(noX264.Ep, c, nullptr);
+    EXPECT_TRUE(noX264.Ep.ParamsVideo.startsWith("-c:v mpeg4 ")) << noX264.Ep.ParamsVideo.toStdString();
+}
+
+TEST(CommandAssembly, PathsWithQuotesSurviveSplitting) {
+    TJob job;
+    job.Ep.fIn = QStringLiteral("/v/say \"hi\" Zoë.mkv");
+    job.Ep.fOut = QStringLiteral("/v/out\\.mp4");
+    GetEncodingParams(job.Ep, job.Context());
+    EXPECT_TRUE(job.Ep.Params_OnePass.contains(QStringLiteral("-i \"/v/say \\\"hi\\\" Zoë.mkv\"")));
+}
