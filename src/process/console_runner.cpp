@@ -27,6 +27,9 @@ public:
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
             if (c == '\n') {
+                // Windows children end their lines with CR LF; here a bare LF ends
+                // the line as that CR would have.
+                if (!afterCR) Emit();
                 newLine = true;
             } else if (c == '\r') {
                 Emit();
@@ -37,6 +40,7 @@ public:
                     Emit();
                 }
             }
+            afterCR = c == '\r';
         }
     }
 
@@ -57,6 +61,7 @@ private:
     qint64 processId;
     QByteArray buffer;
     bool newLine = true;
+    bool afterCR = false;
 };
 
 struct TActiveRegistration {

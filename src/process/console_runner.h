@@ -4,9 +4,10 @@
 // byte stream into lines, and returns the exit code. Run() blocks its thread and
 // is meant for worker threads; Send() and Abort() may be called from any thread.
 //
-// Line assembly: CR emits the current line; LF only marks that the next emitted
-// line starts a new list entry (otherwise it replaces the last one, which is how
-// ffmpeg's CR-rewritten progress line keeps a single entry); a line that reaches
+// Line assembly: CR emits the current line; LF after CR only marks that the next
+// emitted line starts a new list entry (otherwise it replaces the last one, which
+// is how ffmpeg's CR-rewritten progress line keeps a single entry); a bare LF, the
+// line end of programs here, works as CR LF; a line that reaches
 // 10240 bytes is emitted as a piece of its own; after the output ends the rest is
 // emitted once more, even when empty.
 

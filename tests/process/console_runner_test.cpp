@@ -46,8 +46,9 @@ TEST(ConsoleRunner, LineAssembly) {
          {"done", "f=1", "f=2", "f=3", ""}},
         // output ending right after a bare CR: the final emission empties that entry
         {"646f6e650d0a663d310d", {"done", ""}, {"done", "f=1", ""}},
-        // text ended by a bare LF joins the next text
-        {"780a790d0a", {"xy", ""}, {"xy", ""}},
+        // a bare LF ends its line as CR LF would
+        {"780a790d0a", {"x", "y", ""}, {"x", "y", ""}},
+        {"6c310a6c320a", {"l1", "l2", ""}, {"l1", "l2", ""}},
         // nothing at all: still one (empty) line
         {"", {""}, {""}},
     };

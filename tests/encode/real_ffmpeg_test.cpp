@@ -1,0 +1,162 @@
+// The built command lines handed to this machine's ffmpeg through the console
+// runner must give playable MP4 files.
+#include "core/app_params.h"
+#include "encode/command_builder.h"
+#include "encode/encoder_availability.h"
+#include "process/console_runner.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct TProbe {
+    QStringList Codecs;
+    double Duration = 0;
+};
+
+TProbe Probe(const QString& file) {
+    QStringList lines;
+    RunConsoleApp(QStringLiteral("ffprobe"),
+                  QStringLiteral("-v error -show_entries stream=codec_name:format=duration -of default=nw=1 ") +
+                      QuotePath(file),
+                  &lines);
+    TProbe probe;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("codec_name="))) probe.Codecs << line.mid(11);
+        if (line.startsWith(QStringLiteral("duration="))) probe.Duration = line.mid(9).toDouble();
+    }
+    return probe;
+}
+
+class RealFFmpeg : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        source = dir->filePath(QStringLiteral("source clip.mkv"));
+        QStringList lines;
+        const std::uint32_t code = RunConsoleApp(
+            QStringLiteral("ffmpeg"),
+            QStringLiteral("-hide_banner -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi "
+                           "-i sine=frequency=440:duration=1 -c:v libx264 -c:a aac -shortest ") + QuotePath(source),
+            &lines);
+        ASSERT_EQ(code, 0u) << lines.join('\n').toStdString();
+    }
+    static void TearDownTestSuite() { delete dir; }
+
+    void SetUp() override {
+        InitAppParams(AppParams);
+        info.NumberOfVideoStreams = 1;
+        TVideoStreamInfo& v = info.VideoStreams[0];
+        v.Width = 160;
+        v.Height = 90;
+        v.FPS = 25;
+        v.StreamIndex = 0;
+        info.NumberOfAudioStreams = 1;
+        info.AudioStreams[0].StreamIndex = 1;
+        info.AudioStreams[0].Bitrate = 128;
+        info.Seconds = 1;
+        SetDefaultParams(settings);
+    }
+
+    // Converts the source (copied to inputName) and returns what ffprobe sees.
+    TProbe Convert(const QString& inputName, const QString& outputName, bool twoPass = false) {
+        const QString input = dir->filePath(inputName);
+        if (input != source) {
+            QFile::remove(input);
+            EXPECT_TRUE(QFile::copy(source, input));
+        }
+        const QString output = dir->filePath(outputName);
+        QFile::remove(output);
+        TEncodingParams ep;
+        ep.fIn = input;
+        ep.fOut = output;
+        TBuildContext c{settings, tables, info};
+        c.Encoders = GetFFmpegEncoders(GetFFmpegExe(AppParams));
+        QString message;
+        GetEncodingParams(ep, c, &message);
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        QStringList lines;
+        std::uint32_t code = 0;
+        if (twoPass) {
+            code = RunConsoleApp(ep.ffmpeg, ep.Params_1stPass, &lines, {}, dir->path());
+            if (code == 0) code = RunConsoleApp(ep.ffmpeg, ep.Params_2ndPass, &lines, {}, dir->path());
+        } else {
+            code = RunConsoleApp(ep.ffmpeg, ep.Params_OnePass, &lines);
+        }
+        EXPECT_EQ(code, 0u) << ep.Params_OnePass.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(output)) << outputName.toStdString();
+        return Probe(output);
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString source;
+    TVideoFileInfo info;
+    TEncoderSettings settings;
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+};
+
+} // namespace
+
+TEST_F(RealFFmpeg, ProducesPlayableFiles) {
+    const struct {
+        const char* name;
+        std::function<void(TEncoderSettings&)> setup;
+        QStringList codecs;
+        double duration;
+    } cases[] = {
+        {"h264 aac", [](TEncoderSettings&) {}, {"h264", "aac"}, 1.0},
+        {"h265", [](TEncoderSettings& s) { s.VideoCodec = 1; }, {"hevc", "aac"}, 1.0},
+        {"xvid mp3", [](TEncoderSettings& s) { s.VideoCodec = 2; }, {"mpeg4", "mp3"}, 1.0},
+        {"copy copy", [](TEncoderSettings& s) { s.VideoCodec = 3; s.AudioCodec = 3; }, {"h264", "aac"}, 1.0},
+        {"video only", [](TEncoderSettings& s) { s.AudioCodec = 4; }, {"h264"}, 1.0},
+        {"audio only", [](TEncoderSettings& s) { s.VideoCodec = 4; }, {"aac"}, 1.0},
+        {"time range",
+         [](TEncoderSettings& s) { s.TimeStart = true; s.TimeStartMs = 200; s.TimeEnd = true; s.TimeEndMs = 700; },
+         {"h264", "aac"}, 0.5},
+        {"crop scale rotate",
+         [](TEncoderSettings& s) {
+             s.CropTop = s.CropBottom = 8;
+             s.Resolution = 1;
+             s.ResWidth = 128;
+             s.ResHeight = 64;
+             s.Rotate = true;
+             s.RotateText = "90";
+         },
+         {"h264", "aac"}, 1.0},
+    };
+    for (const auto& c : cases) {
+        SetDefaultParams(settings);
+        c.setup(settings);
+        const TProbe probe = Convert(QFileInfo(source).fileName(), QString::fromUtf8(c.name) + ".mp4");
+        EXPECT_EQ(probe.Codecs, c.codecs) << c.name;
+        EXPECT_NEAR(probe.Duration, c.duration, 0.2) << c.name;
+    }
+}
+
+TEST_F(RealFFmpeg, TwoPassAndAwkwardNames) {
+    settings.Video2Pass = true;
+    TProbe probe = Convert(QFileInfo(source).fileName(), "two pass.mp4", true);
+    EXPECT_EQ(probe.Codecs, (QStringList{"h264", "aac"}));
+    EXPECT_NEAR(probe.Duration, 1.0, 0.2);
+
+    settings.Video2Pass = false;
+    probe = Convert("it's \"quoted\" $(x) Zoë 東京.mkv", "it's \"quoted\" $(x) Zoë 東京.mp4");
+    EXPECT_EQ(probe.Codecs, (QStringList{"h264", "aac"}));
+    EXPECT_NEAR(probe.Duration, 1.0, 0.2);
+}
+
+TEST(EncoderList, ParsesTheListing) {
+    const QSet<QString> names = ParseEncoderList(
+        "Encoders:\n V..... = Video\n ------\n V....D libx264              libx264 H.264\n"
+        " A..... aac                  AAC (Advanced Audio Coding)\n S..... ssa  ASS\n");
+    EXPECT_EQ(names, (QSet<QString>{"libx264", "aac", "ssa"}));
+    const QSet<QString>* real = GetFFmpegEncoders("/usr/bin/ffmpeg");
+    ASSERT_NE(real, nullptr);
+    EXPECT_TRUE(real->contains("libx264"));
+    EXPECT_EQ(GetFFmpegEncoders("/no/such/ffmpeg"), nullptr);
+}
