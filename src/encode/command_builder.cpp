@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
+#include "process/arg_split.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -119,20 +120,7 @@ QString SecondsText(int ms, int digits) { return MsToSecStr(ms, digits); }
 
 } // namespace
 
-QString QuotePath(const QString& path) {
-    QString quoted = QStringLiteral("\"");
-    qsizetype slashes = 0;
-    for (QChar ch : path) {
-        if (ch == u'\\') {
-            ++slashes;
-            continue;
-        }
-        quoted += QString(ch == u'"' ? slashes * 2 + 1 : slashes, u'\\');
-        quoted += ch;
-        slashes = 0;
-    }
-    return quoted + QString(slashes * 2, u'\\') + u'"';
-}
+QString QuotePath(const QString& path) { return QuoteArgAlways(path); }
 
 QString VolumeText(int volume) { return QString::number(volume / 100.0, 'f', 2); }
 

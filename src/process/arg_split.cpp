@@ -47,11 +47,7 @@ QStringList SplitArgs(const QString& line) {
     return args;
 }
 
-QString QuoteArg(const QString& arg) {
-    bool needsQuotes = arg.isEmpty();
-    for (QChar c : arg)
-        if (c == u' ' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r') needsQuotes = true;
-    if (!needsQuotes) return arg;
+QString QuoteArgAlways(const QString& arg) {
     QString quoted = QStringLiteral("\"");
     qsizetype slashes = 0;
     for (QChar c : arg) {
@@ -59,13 +55,17 @@ QString QuoteArg(const QString& arg) {
             ++slashes;
             continue;
         }
-        if (c == u'"') {
-            quoted += QString(slashes * 2 + 1, u'\\') + u'"';
-        } else {
-            quoted += QString(slashes, u'\\') + c;
-        }
+        // Backslashes before a quote are doubled, and the quote escaped.
+        quoted += QString(c == u'"' ? slashes * 2 + 1 : slashes, u'\\');
+        quoted += c;
         slashes = 0;
     }
-    quoted += QString(slashes * 2, u'\\') + u'"';
-    return quoted;
+    return quoted + QString(slashes * 2, u'\\') + u'"';
+}
+
+QString QuoteArg(const QString& arg) {
+    bool needsQuotes = arg.isEmpty();
+    for (QChar c : arg)
+        if (c == u' ' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r') needsQuotes = true;
+    return needsQuotes ? QuoteArgAlways(arg) : arg;
 }

@@ -13,3 +13,6 @@ QStringList SplitArgs(const QString& line);
 // Quotes one argument so that SplitArgs gives it back unchanged, whatever it
 // holds (blanks, quotes, backslashes, nothing at all).
 QString QuoteArg(const QString& arg);
+
+// The same, always within double quotes; the backslashes of a Windows path stay single.
+QString QuoteArgAlways(const QString& arg);
