@@ -3,7 +3,6 @@
 #include "core/format_utils.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -46,16 +45,11 @@ bool TIniFile::Load(const QString& name) {
 }
 
 void TIniFile::SetText(const QString& text) {
-    lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    lines = SplitTextLines(text);
     modified = true;
 }
 
-QString TIniFile::Text() const {
-    QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-    return text;
-}
+QString TIniFile::Text() const { return JoinLinesCrLf(lines); }
 
 bool TIniFile::UpdateFile() { return SaveToFile(fileName); }
 

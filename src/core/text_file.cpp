@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -45,6 +46,19 @@ QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
         break;
     }
     return text.toLocal8Bit();
+}
+
+QStringList SplitTextLines(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString JoinLinesCrLf(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return text;
 }
 
 bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 enum class TTextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 
@@ -12,6 +13,11 @@ enum class TTextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
 QString DecodeText(const QByteArray& bytes, TTextEncoding* detected = nullptr);
 // Encodes with the byte-order mark of the encoding, where it has one.
 QByteArray EncodeText(const QString& text, TTextEncoding encoding);
+
+// The lines of a text, whatever its line ends; a final line end adds no empty line.
+QStringList SplitTextLines(const QString& text);
+// Each line followed by CR LF.
+QString JoinLinesCrLf(const QStringList& lines);
 
 // False when the file cannot be read.
 bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected = nullptr);

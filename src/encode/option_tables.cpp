@@ -5,7 +5,6 @@
 #include "lang/app_strings.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <numeric>
 
@@ -88,7 +87,7 @@ QStringList ResolutionEntries(const QString& resolutionTxt) {
     QStringList lines;
     QString text;
     if (QFileInfo(resolutionTxt).isFile() && ReadTextFile(resolutionTxt, text))
-        lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        lines = SplitTextLines(text);
     else
         lines = BuiltInResolutionLines();
     QStringList entries;

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <zlib.h>
@@ -117,11 +116,7 @@ QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir) {
 QString GetDesktopDir() { return GetShellFolderPath(TShellFolder::Desktop); }
 
 bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding) {
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    QString body;
-    for (const QString& line : lines) body += line + QStringLiteral("\r\n");
-    return WriteFileAtomic(fileName, EncodeText(body, encoding));
+    return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(SplitTextLines(text)), encoding));
 }
 
 std::uint32_t GetFileCRC32(const QString& fileName) {
