@@ -298,3 +298,16 @@ TColor ColorShift(TColor color, int percent, bool lighter) {
     const TRgb rgb = SplitColor(color);
     return RGBColor(shift(rgb.Red), shift(rgb.Green), shift(rgb.Blue));
 }
+
+double TimeTextToSeconds(const QString& text) {
+    const QString t = RemoveSpaces(text);
+    const qsizetype first = t.indexOf(u':');
+    if (first < 0) return 0;
+    const int hours = StrToIntDef(t.left(first), 0);
+    const QString rest = t.mid(first + 1);
+    const qsizetype second = rest.indexOf(u':');
+    if (second < 0) return hours * 3600.0;
+    const int minutes = StrToIntDef(rest.left(second), 0);
+    const double seconds = StrToFloatDefEx(rest.mid(second + 1), 0);
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+}

@@ -74,3 +74,7 @@ TRgb SplitColor(TColor color);
 TColor GrayColor(int level);
 TColor ColorTowardWhite(TColor color, double percent);
 TColor ColorShift(TColor color, int percent, bool lighter);
+
+// Seconds of an ffmpeg time text "hh:mm:ss.xx" (a decimal comma is read too);
+// 0 for a text without ":".
+double TimeTextToSeconds(const QString& text);

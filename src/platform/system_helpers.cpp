@@ -67,11 +67,9 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
 
 std::int64_t GetFileSizeSafe(const QString& fileName) {
     const QFileInfo info(fileName);
-    if (!info.exists()) return 0;
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) return file.size();
-    // Unreadable but present: the directory entry still knows the size.
-    return info.isFile() ? info.size() : -1;
+    // The directory entry knows the size even of an unreadable file. Named pipes
+    // and devices count as empty: opening one would block or read without end.
+    return info.isFile() ? info.size() : 0;
 }
 
 bool DeleteFileForce(const QString& fileName) {

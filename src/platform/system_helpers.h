@@ -23,7 +23,7 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
                bool acceptLinkedDirs = true, bool acceptLinkedFiles = true,
                const TFindProgress& onProgress = {});
 
-// 0 for a missing file, -1 when it exists but its size cannot be read.
+// 0 for a missing file and for anything that is not a regular file (pipes, devices).
 std::int64_t GetFileSizeSafe(const QString& fileName);
 // Deletes the file, clearing its read-only state when needed; true when it is gone.
 bool DeleteFileForce(const QString& fileName);

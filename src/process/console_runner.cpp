@@ -113,6 +113,8 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
     TActiveRegistration registration(this);
     TLineAssembler assembler(outputLines, onOutputLine, process.processId());
 
+    QElapsedTimer runClock;
+    runClock.start();
     QElapsedTimer abortClock;
     bool quitSent = false;
     bool killed = false;
@@ -145,7 +147,10 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
                 abortClock.start();
             }
             writeInput();
-            if (quitSent && !killed && abortClock.elapsed() >= AbortGraceMs) {
+            const int limit = timeLimitMs.loadAcquire();
+            const bool overTime = limit > 0 && runClock.elapsed() >= limit;
+            const bool graceOver = quitSent && abortClock.elapsed() >= AbortGraceMs;
+            if (!killed && (graceOver || overTime || terminateRequested.loadAcquire() != 0)) {
                 process.kill();
                 killed = true;
             }
@@ -179,6 +184,8 @@ bool TConsoleRunner::Send(const QString& text) {
 }
 
 void TConsoleRunner::Abort() { abortRequested.storeRelease(1); }
+
+void TConsoleRunner::Terminate() { terminateRequested.storeRelease(1); }
 
 std::uint32_t RunConsoleApp(const QString& appPath, const QString& params, QStringList* outputLines,
                             const TConsoleOutputEvent& onOutputLine, const QString& workDir,

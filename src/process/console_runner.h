@@ -51,12 +51,18 @@ public:
     // starts ends that run at once.
     void Abort();
     bool AbortRequested() const { return abortRequested.loadAcquire() != 0; }
+    // Ends the child at once, for programs that do not read "q" (ffprobe).
+    void Terminate();
+    // Ends the child when the run takes longer than this; 0 means no limit.
+    void SetTimeLimitMs(int ms) { timeLimitMs.storeRelease(ms); }
     bool IsRunning() const { return running.loadAcquire() != 0; }
     qint64 ProcessId() const { return pid.loadAcquire(); }
 
 private:
     QAtomicInteger<int> running{0};
     QAtomicInteger<int> abortRequested{0};
+    QAtomicInteger<int> terminateRequested{0};
+    QAtomicInteger<int> timeLimitMs{0};
     QAtomicInteger<qint64> pid{0};
     QMutex inputMutex;
     QByteArray pendingInput;

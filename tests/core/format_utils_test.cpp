@@ -163,3 +163,15 @@ TEST(FormatUtils, Colours) {
     EXPECT_EQ(ClampInt(-1, 0, 9), 0);
     EXPECT_EQ(ClampInt(10, 0, 9), 9);
 }
+
+TEST(FormatUtils, TimeTextToSeconds) {
+    const struct {
+        const char* Text;
+        double Seconds;
+    } cases[] = {
+        {"00:01:05.50", 65.5}, {"01:00:00,25", 3600.25}, {" 00 : 00 : 02.00 ", 2},
+        {"N/A", 0},            {"12:30", 12 * 3600},     {"x:2:3", 123},
+        {"0:0:bad", 0},        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TimeTextToSeconds(QString::fromUtf8(c.Text)), c.Seconds) << c.Text;
+}

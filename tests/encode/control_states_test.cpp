@@ -25,20 +25,20 @@ TEST(InitControls, VideoCodecDecidesVideoAndFilterControls) {
         bool Convert, Threads, X264, X264TuneVisible, X265Tune;
     };
     const TCase cases[] = {
-        {0, true, true, true, true, false},     // H.264
-        {1, true, true, false, false, true},    // H.265
-        {2, true, false, false, true, false},   // Xvid
-        {3, false, false, false, true, false},  // copy
-        {4, false, false, false, true, false},  // do not copy
+        {0, true, true, true, true, false},    // H.264
+        {1, true, true, false, false, true},   // H.265
+        {2, true, false, false, true, false},  // Xvid
+        {3, false, false, false, true, false}, // copy
+        {4, false, false, false, true, false}, // do not copy
     };
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Codec);
         const TControlStates c = InitControls(WithCodecs(t.Codec, 0), 0);
-        for (bool v : {c.VideoFPS, c.VideoAspect, c.VideoBitrate, c.Video2Pass, c.Interlacing,
-                       c.ConvertColorsCheck, c.ConvertColorsList, c.BrightnessCheck,
-                       c.BrightnessTrack, c.SaturationCheck, c.SaturationTrack, c.FlipHorizontal,
-                       c.FlipVertical, c.Negative, c.RotateCheck, c.RotateList, c.Resolution,
-                       c.CustomSize, c.Crop})
+        for (bool v :
+             {c.VideoFPS, c.VideoAspect, c.VideoBitrate, c.Video2Pass, c.Interlacing,
+              c.ConvertColorsCheck, c.ConvertColorsList, c.BrightnessCheck, c.BrightnessTrack,
+              c.SaturationCheck, c.SaturationTrack, c.FlipHorizontal, c.FlipVertical, c.Negative,
+              c.RotateCheck, c.RotateList, c.Resolution, c.CustomSize, c.Crop})
             EXPECT_EQ(v, t.Convert);
         EXPECT_EQ(c.VideoThreads, t.Threads);
         EXPECT_EQ(c.VideoPreset, t.Threads);
@@ -59,8 +59,8 @@ TEST(InitControls, AudioCodecDecidesAudioControls) {
         int Codec;
         bool Convert, Track;
     };
-    const TCase cases[] = {{0, true, true}, {1, true, true}, {2, true, true},
-                           {3, false, true}, {4, false, false}};
+    const TCase cases[] = {
+        {0, true, true}, {1, true, true}, {2, true, true}, {3, false, true}, {4, false, false}};
     for (const TCase& t : cases) {
         SCOPED_TRACE(t.Codec);
         const TControlStates c = InitControls(WithCodecs(0, t.Codec), 0);

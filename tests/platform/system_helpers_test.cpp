@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(FindFiles, BreadthFirstSortedWithDepth) {
     QTemporaryDir dir;
     const QString r = dir.path();
@@ -58,6 +60,9 @@ TEST(SystemHelpers, FileSizeDeleteAndDirectories) {
     ASSERT_TRUE(WriteTestFile(f, QByteArray(1234, 'x')));
     EXPECT_EQ(GetFileSizeSafe(f), 1234);
     EXPECT_EQ(GetFileSizeSafe(dir.filePath("missing")), 0);
+    // A named pipe must not be opened: that would wait for a writer forever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.mkv")).constData(), 0600), 0);
+    EXPECT_EQ(GetFileSizeSafe(dir.filePath("pipe.mkv")), 0);
     EXPECT_TRUE(IsDirectory(dir.path()));
     EXPECT_FALSE(IsDirectory(f));
     EXPECT_FALSE(IsDirectory(""));

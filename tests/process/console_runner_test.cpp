@@ -153,3 +153,20 @@ TEST(ConsoleRunner, AbortSendsQuitThenEndsASilentChild) {
     EXPECT_GE(clock.elapsed(), TConsoleRunner::AbortGraceMs - 100);
     EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
 }
+
+TEST(ConsoleRunner, TerminateAndTimeLimitEndASilentChildAtOnce) {
+    {
+        TConsoleRunner runner;
+        std::uint32_t code = 0;
+        std::thread worker([&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
+        while (!runner.IsRunning()) std::this_thread::yield();
+        runner.Terminate();
+        worker.join();
+        EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
+    }
+    TConsoleRunner runner;
+    runner.SetTimeLimitMs(200);
+    EXPECT_EQ(runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}), TConsoleRunner::CrashExitCode);
+    // A run that ends in time is not touched by the limit.
+    EXPECT_EQ(runner.Run(Child, QStringLiteral("exit 4"), nullptr, {}, {}), 4u);
+}

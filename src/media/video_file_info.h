@@ -1,0 +1,22 @@
+#pragma once
+
+// The full analysis of a media file: ffmpeg's description of its input (the
+// banner), completed and overridden by MediaInfo; and the chapter list through
+// ffprobe. Both run child programs and block; call them from worker threads.
+// Several calls may run at once.
+
+#include "core/types.h"
+
+#include <QString>
+#include <QStringList>
+
+// Reads the duration line and the stream lines that "ffmpeg -i FILE" prints.
+void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info);
+
+TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegExe);
+
+// Adds the chapters of unescaped "ffprobe -show_chapters -print_format ini" output.
+void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info);
+// Extends the chapters of a cleared record; unchanged when the file or ffprobe is missing.
+void ReadChaptersWithFFprobe(const QString& fileName, const QString& ffprobeExe,
+                             TVideoFileInfo& info);

@@ -1,0 +1,71 @@
+#include "media/ffprobe_reader.h"
+
+#include <gtest/gtest.h>
+
+TEST(FFprobeReader, UnescapesInItsOrder) {
+    const struct {
+        const char *In, *Out;
+    } cases[] = {
+        {R"(C\:\\Videos\\a.mkv)", R"(C:\Videos\a.mkv)"},
+        {R"(it\'s \"q\"\?)", R"(it's "q"?)"},
+        {R"(C\:\\new)", "C:\\\r\new"}, // a doubled backslash before n reads as a line break
+        {R"(a\nb\rc)", "a\r\nb\r\nc"},
+        {R"(x\=1 \#2)", "x=1 #2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnescapeFFprobeText(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+}
+
+TEST(FFprobeReader, ParsesSectionsInFileOrder) {
+    TFFFormat format;
+    format.ParseIniString(
+        QStringLiteral("# ffprobe output\r\nignored=1\r\n[format]\r\n nb_streams = 1 \r\n"
+                       "=no key\r\nno equals sign\r\nformat_name=matroska,webm\r\n"
+                       "[format.tags]\r\nENCODER=Lavf\r\n"));
+    ASSERT_EQ(format.FormatInfo().size(), 2);
+    EXPECT_EQ(format.FormatInfo()[0], qMakePair(QStringLiteral("nb_streams"), QStringLiteral("1")));
+    EXPECT_EQ(format.FormatInfo()[1].first, QStringLiteral("format_name"));
+    EXPECT_EQ(format.FormatTags().size(), 1);
+
+    TFFStreams streams;
+    streams.ParseIniString(QStringLiteral("[streams.stream.0]\r\nindex=0\r\n"
+                                          "[streams.stream.0.disposition]\r\ndefault=1\r\n"
+                                          "[streams.stream.0.tags]\r\ntitle=first\\nsecond=2\r\n"
+                                          "[streams.stream.1]\r\nindex=1\r\n"
+                                          "[streams.stream.3]\r\nindex=3\r\n"));
+    ASSERT_EQ(streams.Items().size(), 2u); // stops at the gap
+    const TFFStream& first = streams.Items()[0];
+    EXPECT_EQ(first.StreamDisposition.size(), 1);
+    // Unescaping is the caller's step; here the escape stays as written.
+    EXPECT_EQ(first.StreamTags[0].second, QStringLiteral("first\\nsecond=2"));
+    EXPECT_EQ(streams.Items()[1].AsText(QStringLiteral("  ")),
+              QStringLiteral("  STREAM INFO\r\n    index=1\r\n"));
+}
+
+TEST(FFprobeReader, AsTextLayouts) {
+    TFFProbe probe;
+    // Missing file: the empty layout.
+    EXPECT_FALSE(
+        probe.ReadFile(QStringLiteral("/nonexistent/ffprobe"), QStringLiteral("/nonexistent.mkv")));
+    EXPECT_EQ(probe.AsText(QStringLiteral("  ")), QStringLiteral("FORMAT\r\n\r\nSTREAMS (0) \r\n"));
+
+    TFFFormat format;
+    format.ParseIniString(QStringLiteral("[format]\r\nnb_streams=1\r\n"));
+    TFFStreams streams;
+    streams.ParseIniString(QStringLiteral("[streams.stream.0]\r\nindex=0\r\n"));
+    EXPECT_EQ(
+        format.AsText(QStringLiteral("  ")) + QStringLiteral("\r\n") +
+            streams.AsText(QStringLiteral("  ")),
+        QStringLiteral("FORMAT\r\n  FORMAT INFO\r\n    nb_streams=1\r\n\r\n"
+                       "STREAMS (1) \r\n  STREAM 1\r\n    STREAM INFO\r\n        index=0\r\n\r\n"));
+
+    TFFChapters chapters;
+    chapters.ParseIniString(
+        QStringLiteral("[chapters.chapter.0]\r\nid=0\r\n[chapters.chapter.1]\r\nid=1\r\n"
+                       "[chapters.chapter.1.tags]\r\ntitle=B\r\n"));
+    EXPECT_EQ(
+        chapters.AsText(QStringLiteral("  ")),
+        QStringLiteral("CHAPTERS (2) \r\n  CHAPTER 1\r\n    CHAPTER INFO\r\n        id=0\r\n\r\n"
+                       "  CHAPTER 2\r\n    CHAPTER INFO\r\n        id=1\r\n    CHAPTER TAGS\r\n"
+                       "        title=B\r\n\r\n"));
+}

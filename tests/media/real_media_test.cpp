@@ -1,0 +1,235 @@
+// Analysis of real files made here with ffmpeg, read with this machine's ffmpeg,
+// ffprobe and MediaInfo library.
+#include "core/app_params.h"
+#include "media/ffprobe_reader.h"
+#include "media/mediainfo_analysis.h"
+#include "media/video_file_info.h"
+#include "process/arg_split.h"
+#include "process/console_runner.h"
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString Video = QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=%1 ");
+const QString Tone = QStringLiteral("-f lavfi -i sine=frequency=%1:duration=%2 ");
+const QString H264 = QStringLiteral("-c:v libx264 -pix_fmt yuv420p ");
+
+class RealMedia : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        InitAppParams(AppParams);
+        ffmpeg = GetFFmpegExe(AppParams);
+        ffprobe = GetFFprobeExe(AppParams);
+        GetMediaInfoDll(AppParams);
+
+        plain =
+            Make(QStringLiteral("clip 'one' \"two\" $(x) Ünïcødé.mkv"),
+                 Video.arg(1) + Tone.arg(440).arg(1) + H264 + QStringLiteral("-c:a aac -shortest"));
+        twoAudio =
+            Make(QStringLiteral("two audio.mkv"),
+                 Video.arg(1) + Tone.arg(440).arg(1) + Tone.arg(880).arg(1) + H264 +
+                     QStringLiteral("-map 0 -map 1 -map 2 -c:a aac -metadata:s:a:0 language=eng "
+                                    "-metadata:s:a:1 language=ger -shortest"));
+        const QString meta = dir->filePath(QStringLiteral("chapters.txt"));
+        QByteArray chapters = ";FFMETADATA1\n";
+        for (int i = 0; i < 4; ++i)
+            chapters += QStringLiteral(
+                            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Part %3 = #%3\n")
+                            .arg(i * 500)
+                            .arg(i * 500 + 500)
+                            .arg(i + 1)
+                            .toUtf8();
+        WriteTestFile(meta, chapters);
+        chaptered = Make(QStringLiteral("chapters.mkv"),
+                         Video.arg(2) + QStringLiteral("-i ") + QuoteArgAlways(meta) + u' ' + H264 +
+                             QStringLiteral("-map 0 -map_chapters 1"));
+        // Interlaced 4:2:0 needs a height divisible by 4.
+        interlaced = Make(QStringLiteral("interlaced.mkv"),
+                          QStringLiteral("-f lavfi -i testsrc=size=160x96:rate=25:duration=1 ") +
+                              H264 + QStringLiteral("-flags +ildct+ilme -top 1"));
+        odd = Make(QStringLiteral("odd.mkv"),
+                   QStringLiteral("-f lavfi -i testsrc=size=161x91:rate=25:duration=1 -c:v libx264 "
+                                  "-pix_fmt yuv444p"));
+
+        QFile source(plain);
+        source.open(QIODevice::ReadOnly);
+        truncated = dir->filePath(QStringLiteral("truncated.mkv"));
+        WriteTestFile(truncated, source.read(source.size() / 2));
+        empty = dir->filePath(QStringLiteral("empty.mkv"));
+        WriteTestFile(empty, {});
+    }
+    static void TearDownTestSuite() { delete dir; }
+
+    static QString Make(const QString& name, const QString& params) {
+        const QString file = dir->filePath(name);
+        QStringList lines;
+        const std::uint32_t code = RunConsoleApp(
+            ffmpeg, QStringLiteral("-hide_banner -y ") + params + u' ' + QuoteArgAlways(file),
+            &lines);
+        EXPECT_EQ(code, 0u) << lines.join(u'\n').toStdString();
+        return file;
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString ffmpeg, ffprobe;
+    static inline QString plain, twoAudio, chaptered, interlaced, odd, truncated, empty;
+};
+
+} // namespace
+
+TEST_F(RealMedia, PlainClipWithAwkwardName) {
+    ASSERT_FALSE(AppParams.MediaInfoDll.isEmpty());
+    const TVideoFileInfo info = GetVideoFileInfo(plain, ffmpeg);
+    EXPECT_EQ(info.FileName, plain);
+    EXPECT_EQ(info.FileSize, QFileInfo(plain).size());
+    EXPECT_EQ(info.Format, QStringLiteral("Matroska"));
+    EXPECT_FALSE(info.MediaInfoFull.isEmpty());
+    EXPECT_EQ(info.NumberOfVideoStreams, 1);
+    EXPECT_EQ(info.NumberOfAudioStreams, 1);
+    EXPECT_EQ(info.NumberOfDataStreams, 2);
+    EXPECT_NEAR(info.Duration, 1000, 50);
+    EXPECT_EQ(info.Seconds, 1u);
+    const TVideoStreamInfo& v = info.VideoStreams[0];
+    EXPECT_TRUE(v.Exists);
+    EXPECT_EQ(v.Codec, QStringLiteral("AVC"));
+    EXPECT_EQ(v.PixelFormat, QStringLiteral("yuv420p(tv, progressive)"));
+    EXPECT_EQ(v.Width, 160);
+    EXPECT_EQ(v.Height, 90);
+    EXPECT_DOUBLE_EQ(v.FPS, 25);
+    EXPECT_EQ(v.StreamIndex, 0);
+    EXPECT_EQ(v.ScanType, QStringLiteral("Progressive"));
+    const TAudioStreamInfo& a = info.AudioStreams[0];
+    EXPECT_TRUE(a.Exists);
+    EXPECT_EQ(a.CodecFF, QStringLiteral("aac"));
+    EXPECT_TRUE(a.Codec.startsWith(QStringLiteral("AAC"))) << a.Codec.toStdString();
+    EXPECT_EQ(a.StreamIndex, 1);
+    EXPECT_EQ(a.SamplingRate, 44100);
+    EXPECT_EQ(a.Channels, 1);
+    EXPECT_NEAR(a.DurationMs, 1000, 50);
+}
+
+TEST_F(RealMedia, TwoAudioTracksInTwoLanguages) {
+    const TVideoFileInfo info = GetVideoFileInfo(twoAudio, ffmpeg);
+    ASSERT_EQ(info.NumberOfAudioStreams, 2);
+    EXPECT_EQ(info.NumberOfDataStreams, 3);
+    EXPECT_EQ(info.AudioStreams[0].StreamIndex, 1);
+    EXPECT_EQ(info.AudioStreams[1].StreamIndex, 2);
+    EXPECT_EQ(info.AudioStreams[0].Language, QStringLiteral("English"));
+    EXPECT_EQ(info.AudioStreams[1].Language, QStringLiteral("German"));
+    EXPECT_TRUE(info.StreamsStr[2].Str1.contains(QStringLiteral("(ger)")));
+}
+
+TEST_F(RealMedia, ChaptersWithTitles) {
+    TVideoFileInfo info = GetVideoFileInfo(chaptered, ffmpeg);
+    EXPECT_TRUE(info.MenuExists);
+    EXPECT_NEAR(info.Duration, 2000, 50);
+    ClearVideoFileInfo(info);
+    ReadChaptersWithFFprobe(chaptered, ffprobe, info);
+    ASSERT_EQ(info.ChapterCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TMediaChapter& c = info.Chapters[i];
+        EXPECT_TRUE(c.Exists);
+        EXPECT_EQ(c.StartTimeMs, i * 500);
+        EXPECT_EQ(c.EndTimeMs, i * 500 + 500);
+        EXPECT_EQ(c.DurationMs, 500);
+        EXPECT_EQ(c.Title, QStringLiteral("Part %1 = #%1").arg(i + 1));
+    }
+    EXPECT_FALSE(info.Chapters[4].Exists);
+
+    // The plain clip has none; a missing ffprobe leaves the record alone.
+    ClearVideoFileInfo(info);
+    ReadChaptersWithFFprobe(plain, ffprobe, info);
+    ReadChaptersWithFFprobe(chaptered, QStringLiteral("/nonexistent/ffprobe"), info);
+    EXPECT_EQ(info.ChapterCount, 0);
+}
+
+TEST_F(RealMedia, InterlacedAndOddSizes) {
+    const TVideoFileInfo il = GetVideoFileInfo(interlaced, ffmpeg);
+    EXPECT_NE(il.VideoStreams[0].ScanType, QStringLiteral("Progressive"));
+    EXPECT_FALSE(il.VideoStreams[0].ScanType.isEmpty());
+
+    const TVideoFileInfo o = GetVideoFileInfo(odd, ffmpeg);
+    EXPECT_EQ(o.VideoStreams[0].Width, 161);
+    EXPECT_EQ(o.VideoStreams[0].Height, 91);
+    EXPECT_EQ(o.NumberOfAudioStreams, 0);
+    // The only video stream gets the file's size when no audio stream has one.
+    EXPECT_GT(o.VideoStreams[0].StreamSize, 0);
+}
+
+TEST_F(RealMedia, DamagedAndEmptyFiles) {
+    const TVideoFileInfo t = GetVideoFileInfo(truncated, ffmpeg);
+    EXPECT_EQ(t.FileSize, QFileInfo(truncated).size());
+    EXPECT_EQ(t.VideoStreams[0].Width, 160); // the header survived the cut
+
+    const TVideoFileInfo e = GetVideoFileInfo(empty, ffmpeg);
+    EXPECT_EQ(e.FileSize, 0);
+    EXPECT_EQ(e.NumberOfVideoStreams, 0);
+    EXPECT_TRUE(e.MediaInfoFull.isEmpty());
+
+    const TVideoFileInfo m = GetVideoFileInfo(dir->filePath(QStringLiteral("missing.mkv")), ffmpeg);
+    EXPECT_EQ(m.FileSize, 0);
+    EXPECT_TRUE(m.DurationStr.isEmpty());
+
+    // A named pipe would keep ffmpeg and MediaInfo waiting for a writer.
+    const QString pipe = dir->filePath(QStringLiteral("pipe.mkv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(GetVideoFileInfo(pipe, ffmpeg).NumberOfVideoStreams, 0);
+    TVideoFileInfo chapters;
+    ReadChaptersWithFFprobe(pipe, ffprobe, chapters);
+    EXPECT_EQ(chapters.ChapterCount, 0);
+
+    // Not media at all.
+    const QString text = dir->filePath(QStringLiteral("notes.mkv"));
+    WriteTestFile(text, "just some text, not a video\n");
+    const TVideoFileInfo n = GetVideoFileInfo(text, ffmpeg);
+    EXPECT_EQ(n.NumberOfVideoStreams, 0);
+    EXPECT_EQ(n.NumberOfAudioStreams, 0);
+}
+
+TEST_F(RealMedia, SeveralThreadsAtOnce) {
+    const QStringList files = {plain, twoAudio, chaptered, interlaced, odd, truncated};
+    std::vector<TVideoFileInfo> alone;
+    for (const QString& f : files)
+        alone.push_back(GetVideoFileInfo(f, ffmpeg));
+
+    std::vector<TVideoFileInfo> together(files.size());
+    std::vector<std::thread> threads;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        threads.emplace_back([&, i] { together[i] = GetVideoFileInfo(files[i], ffmpeg); });
+    for (std::thread& t : threads)
+        t.join();
+
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        EXPECT_EQ(together[i].MediaInfoFull, alone[i].MediaInfoFull);
+        EXPECT_EQ(together[i].NumberOfDataStreams, alone[i].NumberOfDataStreams);
+        EXPECT_EQ(together[i].VideoStreams[0].Width, alone[i].VideoStreams[0].Width);
+        EXPECT_EQ(together[i].DurationStr, alone[i].DurationStr);
+    }
+}
+
+TEST_F(RealMedia, FFprobeReaderOnARealFile) {
+    TFFProbe probe;
+    ASSERT_TRUE(probe.ReadFile(ffprobe, chaptered));
+    EXPECT_EQ(probe.Streams().Items().size(), 1u);
+    EXPECT_EQ(probe.Chapters().Items().size(), 4u);
+    bool named = false;
+    for (const auto& [key, value] : probe.Format().FormatInfo())
+        if (key == QStringLiteral("filename")) named = value == chaptered;
+    EXPECT_TRUE(named);
+    const QString text = probe.AsText(QStringLiteral("  "));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("FORMAT\r\n  FORMAT INFO\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n  CHAPTER 4\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("        title=Part 4 = #4\r\n")));
+}
