@@ -1,6 +1,14 @@
 #include "media/ffprobe_reader.h"
 
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 TEST(FFprobeReader, UnescapesInItsOrder) {
     const struct {
@@ -68,4 +76,33 @@ TEST(FFprobeReader, AsTextLayouts) {
         QStringLiteral("CHAPTERS (2) \r\n  CHAPTER 1\r\n    CHAPTER INFO\r\n        id=0\r\n\r\n"
                        "  CHAPTER 2\r\n    CHAPTER INFO\r\n        id=1\r\n    CHAPTER TAGS\r\n"
                        "        title=B\r\n\r\n"));
+}
+
+TEST(FFprobeReader, HangingRunsCanBeEnded) {
+    QTemporaryDir dir;
+    const QString hanging = dir.filePath(QStringLiteral("ffprobe"));
+    ASSERT_TRUE(WriteTestFile(hanging, "#!/bin/sh\nexec sleep 60\n"));
+    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString media = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(WriteTestFile(media, "x"));
+
+    // From another thread, as the main window's timer does.
+    TFFProbe probe;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        probe.ReadFile(hanging, media);
+        done = true;
+    });
+    while (!done) {
+        TerminateFFprobeProcesses();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reader.join();
+    EXPECT_TRUE(probe.Format().FormatInfo().isEmpty());
+
+    // With the force flags each query ends itself after its wait.
+    TFFProbe forced;
+    forced.ForceTerminate_ReadFormat = forced.ForceTerminate_ReadStreams =
+        forced.ForceTerminate_ReadChapters = true;
+    EXPECT_TRUE(forced.ReadFile(hanging, media));
 }
