@@ -15,6 +15,7 @@ TAppParams AppParams;
 
 const QString AppName = QStringLiteral("Corvane");
 const QString AppVersion = QStringLiteral("1.2");
+const QString AppHomePage = QStringLiteral("https://corvane.invalid/");
 const QString AppFullName = QStringLiteral("Corvane 1.2  [64-bit]");
 const QString SettingsFileName = QStringLiteral("Corvex.ini");
 

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
@@ -205,4 +208,11 @@ bool PowerOffSystem() {
         handler = PowerOffHandler();
     }
     return handler ? handler() : false;
+}
+
+bool CopyFileTimes(const QString& source, const QString& target) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0) return false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0) == 0;
 }

@@ -55,3 +55,7 @@ void CreateShortcut(const QString& targetPath, TShellFolder folder, const QStrin
 using TPowerOffHandler = std::function<bool()>;
 TPowerOffHandler SetPowerOffHandler(TPowerOffHandler handler);
 bool PowerOffSystem();
+
+// Gives the target the access and modification times of the source (creation
+// times cannot be set here). False when either file cannot be reached.
+bool CopyFileTimes(const QString& source, const QString& target);

@@ -1,0 +1,110 @@
+#pragma once
+
+// Converts the checked rows of a file list one after the other: analyses each
+// input, names its output, builds the ffmpeg arguments, runs ffmpeg once or twice
+// and reports every step to an observer. Or, in export mode, writes the same job
+// as a shell script and runs nothing. Knows no window; runs on the calling
+// (worker) thread, and Abort/Kill may come from any thread.
+
+#include "core/types.h"
+#include "encode/encoder_settings.h"
+#include "encode/option_tables.h"
+#include "filelist/file_list.h"
+#include "process/error_log.h"
+#include "process/progress_parser.h"
+
+#include <QAtomicInteger>
+#include <QMutex>
+#include <QString>
+
+#include <vector>
+
+class TConsoleRunner;
+
+// What the engine needs of one list row.
+struct TConversionRow {
+    QString FileName;
+    bool Active = false;
+    bool IsChapter = false;
+    int ChapterNo = 0;
+    QString ChapterTitle;
+    int ChapterStartMs = -1, ChapterEndMs = -1;
+};
+
+std::vector<TConversionRow> ConversionRows(const TFileList& list);
+
+struct TConversionJob {
+    TEncoderSettings Settings;
+    TEncoderOptionTables Tables;
+    TRunParams RunParams;
+    QString FFmpegExe;
+    QString LogDir; // working folder of two-pass runs; a fresh one when empty
+    int ProcessorCount = 0;
+    bool ExportMode = false;
+    QString ExportFile;
+};
+
+enum class TStatusKind { Normal, OK, Error };
+enum class TAfterConversion { None, CloseApplication, PowerOff };
+enum class TBatchEnd {
+    Completed,     // every checked row was processed
+    Aborted,       // the user stopped it
+    FFmpegMissing, // nothing ran
+    NothingToDo,   // no checked row
+    InvalidSettings, // the encoder settings give no command
+    Stopped,         // a warning stopped it (output folder, script not written)
+};
+
+struct TBatchResult {
+    TBatchEnd End = TBatchEnd::Completed;
+    int CheckedCount = 0;
+    int ErrorCount = 0;
+    bool ScriptWritten = false;
+    // What the program should do now.
+    TAfterConversion After = TAfterConversion::None;
+    bool CloseProgram = false; // a command-line run with -AUTOCLOSE
+    bool ShowErrorLog = false;
+};
+
+class TConversionObserver {
+public:
+    virtual ~TConversionObserver() = default;
+    virtual void BatchStarted(int /*fileCount*/) {}
+    virtual void FileStarted(int /*row*/, int /*fileNo*/, const QString& /*input*/) {}
+    virtual void OutputChosen(int /*row*/, const QString& /*output*/) {}
+    virtual void PassStarted(int /*row*/, int /*passNo*/) {}
+    virtual void RowStatus(int /*row*/, const QString& /*status*/, TStatusKind /*kind*/) {}
+    // After every output line of ffmpeg: the parsed report and the output without noise.
+    virtual void Progress(int /*row*/, const TProgressSnapshot& /*snapshot*/, const QStringList& /*output*/) {}
+    virtual void ErrorEntry(const QString& /*text*/, int /*number*/) {}
+    // A message the user must see; the batch stops after it.
+    virtual void Warning(const QString& /*text*/) {}
+    virtual void BatchFinished(const TBatchResult& /*result*/) {}
+};
+
+class TConversionEngine {
+public:
+    TBatchResult Run(const std::vector<TConversionRow>& rows, const TConversionJob& job, TConversionObserver& observer);
+
+    // Sends "q" to ffmpeg now and ends it after the grace time; no further row starts.
+    void Abort();
+    // Ends ffmpeg at once.
+    void Kill();
+    bool AbortRequested() const { return abortRequested.loadAcquire() != 0; }
+
+    const TErrorLog& ErrorLog() const { return errorLog; }
+
+private:
+    struct TRunContext;
+    std::uint32_t RunFFmpeg(TRunContext& run, const QString& params, const QString& workDir, int passNo);
+    void Fail(TRunContext& run, std::uint32_t exitCode);
+
+    QAtomicInteger<int> abortRequested{0};
+    QAtomicInteger<int> killRequested{0};
+    QMutex runnerMutex;
+    TConsoleRunner* currentRunner = nullptr;
+    TErrorLog errorLog;
+};
+
+// Deletes the two-pass log files in logDir and the folder itself.
+void ClearLogs(const QString& logDir);

@@ -1,0 +1,40 @@
+#include "convert/script_export.h"
+
+#include "core/text_file.h"
+#include "process/arg_split.h"
+
+#include <QFile>
+
+QString ShellQuote(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+TScriptWriter::TScriptWriter(const QString& ffmpegPath) {
+    lines << QStringLiteral("#!/bin/sh") << QStringLiteral("ffmpeg=") + ShellQuote(ffmpegPath);
+}
+
+void TScriptWriter::AddFile(int fileNo, const QStringList& paramLines) {
+    lines << QString()
+          << QStringLiteral("# ///////////////////////////////// file %1 /////////////////////////////////").arg(fileNo);
+    for (const QString& params : paramLines) {
+        // The same splitting the conversion uses, so the script passes the same arguments.
+        QString line = QStringLiteral("\"$ffmpeg\"");
+        for (const QString& arg : SplitArgs(params)) line += u' ' + ShellQuote(arg);
+        lines << line;
+    }
+}
+
+QString TScriptWriter::Text() const {
+    QStringList all = lines;
+    all << QString() << QStringLiteral("printf '%s' 'Press Enter to continue . . . '")
+        << QStringLiteral("read -r _ || true");
+    return all.join(u'\n') + u'\n';
+}
+
+bool TScriptWriter::Save(const QString& fileName, QString* error) const {
+    if (!WriteFileAtomic(fileName, Text().toUtf8(), error)) return false;
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return true;
+}

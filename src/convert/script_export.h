@@ -1,0 +1,24 @@
+#pragma once
+
+// The job as a POSIX shell script: one ffmpeg call (two for two passes) per file
+// with exactly the arguments a conversion would use, each quoted for sh so that
+// no file name can run a command.
+
+#include <QString>
+#include <QStringList>
+
+// 'text' with every ' written as '\''.
+QString ShellQuote(const QString& text);
+
+class TScriptWriter {
+public:
+    explicit TScriptWriter(const QString& ffmpegPath);
+    // One block per file: a comment with its number and one line per argument line.
+    void AddFile(int fileNo, const QStringList& paramLines);
+    QString Text() const;
+    // Writes the script with the run bit set; false with a message on failure.
+    bool Save(const QString& fileName, QString* error = nullptr) const;
+
+private:
+    QStringList lines;
+};

@@ -1,0 +1,33 @@
+#include "filelist/list_file.h"
+
+#include "core/format_utils.h"
+#include "core/system_error.h"
+#include "core/text_file.h"
+
+QStringList ReadFileList(const QString& lstFile) {
+    QString text;
+    if (!ReadTextFile(lstFile, text)) throw TSystemError(QStringLiteral("Cannot read \"%1\"").arg(lstFile));
+    QStringList names;
+    for (const QString& line : SplitTextLines(text)) {
+        const qsizetype slash = line.lastIndexOf(u'/');
+        QString dir = slash >= 0 ? NormalizeDirName(line.left(slash)) : QString();
+        if (slash == 0) dir.clear(); // a file in the root folder
+        if (slash >= 0) dir += u'/';
+        names << dir + line.mid(slash + 1);
+    }
+    return names;
+}
+
+int LoadFileList(const QString& lstFile, TFileList& list, const TAddOptions& options) {
+    int added = 0;
+    for (const QString& name : ReadFileList(lstFile)) added += list.AddToList(name, true, options) ? 1 : 0;
+    return added;
+}
+
+void SaveFileList(const QString& lstFile, const TFileList& list) {
+    QStringList lines;
+    for (int i = 0; i < list.RowCount(); ++i) lines << list.GetNgFullFileName(i);
+    QString error;
+    if (!WriteFileAtomic(lstFile, EncodeText(JoinLinesCrLf(lines), TTextEncoding::Ansi), &error))
+        throw TSystemError(error);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The small HTML page written beside a converted file: its properties and an
+// HTML5 player for it.
+
+#include "core/types.h"
+
+#include <QString>
+
+// "&", "<" and ">" as entities: for element text.
+QString HtmlEscape(const QString& text);
+// Also the double quote: for attribute values.
+QString HtmlAttributeEscape(const QString& text);
+
+// The page for the output file, from its analysis.
+QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info, std::int64_t fileSize);
+// Analyses the output and writes the page as "name.html" beside it; a failure to
+// write is ignored.
+void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe);
