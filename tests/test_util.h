@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 // Nothing under test may ever switch this machine off.
 inline void GuardAgainstPowerOff() {
     SetPowerOffHandler([] {

@@ -52,7 +52,9 @@ const char* const HelpText =
 
 std::atomic<int> interrupts{0};
 
-extern "C" void OnInterrupt(int) { interrupts.fetch_add(1); }
+extern "C" void OnInterrupt(int) {
+    interrupts.fetch_add(1);
+}
 
 QTextStream& Out() {
     static QTextStream out(stdout);
@@ -67,7 +69,7 @@ QTextStream& Err() {
 // The window program's start-up without windows: language, defaults, the
 // last-run profile and the settings file. Nothing is ever written back.
 class TCliTarget : public TCommandLineTarget {
-public:
+  public:
     TCliTarget() {
         TEncoderSettings ignored;
         LoadCoreSettings(AppParams.IniName, AppParams, ignored);
@@ -79,10 +81,11 @@ public:
         SetDefaultParams(Job.Settings);
         LoadProfile(AppParams.LastProfileFile);
         LoadCoreSettings(AppParams.IniName, AppParams, Job.Settings);
-        Options = TAddOptions::FromAppParams();
     }
 
-    void LoadProfile(const QString& presetFile) override { ::LoadProfile(presetFile, Job.Settings, Job.Tables); }
+    void LoadProfile(const QString& presetFile) override {
+        ::LoadProfile(presetFile, Job.Settings, Job.Tables);
+    }
     void SetDefaultEncoderSettings() override { SetDefaultParams(Job.Settings); }
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
     void LoadFileList(const QString& lstFile) override {
@@ -94,24 +97,19 @@ public:
     }
     void AddFile(const QString& fileName) override {
         if (!List.AddToList(fileName, true, CurrentOptions()))
-            Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): " << fileName << Qt::endl;
+            Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): "
+                  << fileName << Qt::endl;
     }
 
-    TAddOptions CurrentOptions() {
-        // Tool switches given before a file apply to it.
-        Options.ffmpeg = GetFFmpegExe(AppParams);
-        Options.ffprobe = GetFFprobeExe(AppParams);
-        Options.MediaInfoDll = GetMediaInfoDll(AppParams);
-        return Options;
-    }
+    // Tool switches given before a file apply to it.
+    TAddOptions CurrentOptions() { return TAddOptions::FromAppParams(); }
 
     TConversionJob Job;
     TFileList List;
-    TAddOptions Options;
 };
 
 class TConsoleObserver : public TConversionObserver {
-public:
+  public:
     explicit TConsoleObserver(const TFileList& list) : rows(list), statuses(list.RowCount()) {
         terminal = isatty(STDOUT_FILENO) != 0;
     }
@@ -122,7 +120,9 @@ public:
         number = fileNo;
         name = QFileInfo(input).fileName();
         if (rows.Rows[row].IsChapterRow())
-            name += QStringLiteral(" [%1 %2]").arg(AppStrings().Main.colChapterNo).arg(rows.Rows[row].ChapterNo);
+            name += QStringLiteral(" [%1 %2]")
+                        .arg(AppStrings().Main.colChapterNo)
+                        .arg(rows.Rows[row].ChapterNo);
         fileClock.start();
         lastDraw.invalidate();
         if (!terminal) Out() << Prefix() << name << Qt::endl;
@@ -165,13 +165,14 @@ public:
         for (int i = 0; i < rows.RowCount(); ++i) {
             if (!rows.Rows[i].Active) continue;
             const QString status = statuses[i].isEmpty() ? AppStrings().Main.Ready : statuses[i];
-            Out() << QStringLiteral("%1  %2  ").arg(i + 1, 3).arg(status, -20) << rows.Rows[i].FileName.trimmed();
+            Out() << QStringLiteral("%1  %2  ").arg(i + 1, 3).arg(status, -20)
+                  << rows.Rows[i].FileName.trimmed();
             if (rows.Rows[i].IsChapterRow()) Out() << " #" << rows.Rows[i].ChapterNo;
             Out() << Qt::endl;
         }
     }
 
-private:
+  private:
     QString Prefix() const { return QStringLiteral("[%1/%2] ").arg(number).arg(count); }
 
     const TFileList& rows;
@@ -187,10 +188,12 @@ int PrintInfo(const QString& file) {
         Err() << "corvane-cli: no such file: " << file << Qt::endl;
         return 2;
     }
-    const TVideoFileInfo info = GetVideoFileInfo(QFileInfo(file).absoluteFilePath(), GetFFmpegExe(AppParams));
+    const TVideoFileInfo info =
+        GetVideoFileInfo(QFileInfo(file).absoluteFilePath(), GetFFmpegExe(AppParams));
     TFFProbe probe;
     probe.ReadFile(GetFFprobeExe(AppParams), QFileInfo(file).absoluteFilePath());
-    Out() << GetInfoAsText(info, probe.AsText(QStringLiteral("  "))).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    Out() << GetInfoAsText(info, probe.AsText(QStringLiteral("  ")))
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
           << Qt::endl;
     return 0;
 }
@@ -230,7 +233,8 @@ int RunCli(const QStringList& allArgs) {
     for (const QString& arg : allArgs) {
         if (arg.toUpper().startsWith(QStringLiteral("-EXPORT=")))
             exportFile = QFileInfo(RemoveAll(arg.mid(8), QStringLiteral("\""))).absoluteFilePath();
-        else args << arg;
+        else
+            args << arg;
     }
 
     TCliTarget target;
@@ -243,7 +247,8 @@ int RunCli(const QStringList& allArgs) {
     target.Job.ExportFile = exportFile;
 
     if (!FileExists(target.Job.FFmpegExe)) {
-        Err() << "corvane-cli: FFmpeg was not found. Install it or give its path with -FFMPEG=FILE." << Qt::endl;
+        Err() << "corvane-cli: FFmpeg was not found. Install it or give its path with -FFMPEG=FILE."
+              << Qt::endl;
         return 2;
     }
     if (target.List.GetNgCheckedCount() == 0) {
@@ -280,12 +285,16 @@ int RunCli(const QStringList& allArgs) {
         observer.PrintTable();
     }
     switch (result.End) {
-    case TBatchEnd::Completed: return result.ErrorCount == 0 ? 0 : 1;
-    case TBatchEnd::Aborted: return 1;
-    case TBatchEnd::Stopped: return 1;
+    case TBatchEnd::Completed:
+        return result.ErrorCount == 0 ? 0 : 1;
+    case TBatchEnd::Aborted:
+        return 1;
+    case TBatchEnd::Stopped:
+        return 1;
     case TBatchEnd::InvalidSettings:
     case TBatchEnd::FFmpegMissing:
-    case TBatchEnd::NothingToDo: return 2;
+    case TBatchEnd::NothingToDo:
+        return 2;
     }
     return 1;
 }

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 struct TConversionEngine::TRunContext {
     const TConversionJob& Job;
     TConversionObserver& Observer;
@@ -29,7 +28,9 @@ struct TConversionEngine::TRunContext {
 
 namespace {
 
-bool IsError(const QString& part) { return part == QStringLiteral("ERROR"); }
+bool IsError(const QString& part) {
+    return part == QStringLiteral("ERROR");
+}
 
 } // namespace
 
@@ -37,16 +38,17 @@ std::vector<TConversionRow> ConversionRows(const TFileList& list) {
     std::vector<TConversionRow> rows;
     for (int i = 0; i < list.RowCount(); ++i) {
         const TFileRow& r = list.Rows[i];
-        rows.push_back({list.GetNgFullFileName(i), r.Active, r.IsChapterRow(), r.ChapterNo, r.ChapterTitle,
-                        r.ChapterStart, r.ChapterEnd});
+        rows.push_back({list.GetNgFullFileName(i), r.Active, r.IsChapterRow(), r.ChapterNo,
+                        r.ChapterTitle, r.ChapterStart, r.ChapterEnd});
     }
     return rows;
 }
 
 void ClearLogs(const QString& logDir) {
     if (logDir.isEmpty()) return;
-    for (const char* name : {"ffmpeg2pass-0.log", "ffmpeg2pass-0.log.mbtree", "x264_2pass.log.temp",
-                             "x264_2pass.log.mbtree.temp", "x264_2pass.log", "x264_2pass.log.mbtree"})
+    for (const char* name :
+         {"ffmpeg2pass-0.log", "ffmpeg2pass-0.log.mbtree", "x264_2pass.log.temp",
+          "x264_2pass.log.mbtree.temp", "x264_2pass.log", "x264_2pass.log.mbtree"})
         QFile::remove(logDir + u'/' + QLatin1String(name));
     QDir().rmdir(logDir);
 }
@@ -64,8 +66,8 @@ void TConversionEngine::Kill() {
     if (currentRunner) currentRunner->Terminate();
 }
 
-std::uint32_t TConversionEngine::RunFFmpeg(TRunContext& run, const QString& params, const QString& workDir,
-                                           int passNo) {
+std::uint32_t TConversionEngine::RunFFmpeg(TRunContext& run, const QString& params,
+                                           const QString& workDir, int passNo) {
     run.Progress.PassNo = passNo;
     run.EncoderOutput.clear();
     run.Observer.PassStarted(run.Row, passNo);
@@ -101,15 +103,17 @@ void TConversionEngine::Fail(TRunContext& run, std::uint32_t exitCode) {
     run.Observer.ErrorEntry(text, errorLog.ErrorCount);
 }
 
-TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, const TConversionJob& job,
-                                    TConversionObserver& observer) {
+TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
+                                    const TConversionJob& job, TConversionObserver& observer) {
     const TMainModuleStrings& t = AppStrings().Main;
     abortRequested.storeRelease(0);
     killRequested.storeRelease(0);
     errorLog.ClearErrorLog();
 
     TBatchResult result;
-    TRunContext run{job, observer, job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe, 0, {}, {}, {}};
+    TRunContext run{
+        job, observer, job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe, 0, {},
+        {},  {}};
     const QString logDir = job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir;
     bool lastTwoPass = false;
     const auto finish = [&](TBatchEnd end) {
@@ -120,7 +124,8 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, con
         return result;
     };
 
-    for (const TConversionRow& row : rows) result.CheckedCount += row.Active ? 1 : 0;
+    for (const TConversionRow& row : rows)
+        result.CheckedCount += row.Active ? 1 : 0;
     if (!FileExists(run.FFmpeg)) return finish(TBatchEnd::FFmpegMissing);
     if (result.CheckedCount == 0) return finish(TBatchEnd::NothingToDo);
 
@@ -175,13 +180,16 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, con
         GetEncodingParams(ep, context, &buildError);
 
         run.Progress.DurationSec = ep.DurationMs / 1000;
-        if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0) run.Progress.DurationSec = info.Seconds - ep.StartOffsetMs / 1000;
+        if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
+            run.Progress.DurationSec = info.Seconds - ep.StartOffsetMs / 1000;
         run.Progress.ExpectedFrames = info.VideoStreams[0].Frames;
         run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
 
         if (IsError(ep.ParamsVideo) || IsError(ep.ParamsAudio) || IsError(ep.ParamsFilters) ||
             IsError(ep.ParamsAdditional)) {
-            observer.Warning(buildError.isEmpty() ? QStringLiteral("The encoder settings are not valid.") : buildError);
+            observer.Warning(buildError.isEmpty()
+                                 ? QStringLiteral("The encoder settings are not valid.")
+                                 : buildError);
             return finish(TBatchEnd::InvalidSettings);
         }
 
@@ -190,8 +198,9 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, con
         const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
         run.Progress.bTwoPassStatus = lastTwoPass = twoPass;
         if (job.ExportMode) {
-            script.AddFile(run.Progress.CurrentFileNo, twoPass ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
-                                                               : QStringList{ep.Params_OnePass});
+            script.AddFile(run.Progress.CurrentFileNo,
+                           twoPass ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
+                                   : QStringList{ep.Params_OnePass});
             continue;
         }
 
@@ -217,12 +226,16 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, con
             }
         }
         const bool aborted = AbortRequested();
-        if (exitCode == 0 && !aborted && job.Settings.SaveHtml) SaveHtmlReport(name.Path, run.FFmpeg);
+        if (exitCode == 0 && !aborted && job.Settings.SaveHtml)
+            SaveHtmlReport(name.Path, run.FFmpeg);
         if (aborted) status = t.Aborted;
-        observer.RowStatus(i, status, aborted || exitCode != 0 ? TStatusKind::Error : TStatusKind::OK);
+        observer.RowStatus(i, status,
+                           aborted || exitCode != 0 ? TStatusKind::Error : TStatusKind::OK);
 
-        if (QFileInfo(name.Path).isFile() && QFileInfo(name.Path).size() == 0) QFile::remove(name.Path);
-        if (job.Settings.KeepDates && QFileInfo::exists(name.Path)) CopyFileTimes(run.Input, name.Path);
+        if (QFileInfo(name.Path).isFile() && QFileInfo(name.Path).size() == 0)
+            QFile::remove(name.Path);
+        if (job.Settings.KeepDates && QFileInfo::exists(name.Path))
+            CopyFileTimes(run.Input, name.Path);
         if (aborted) return finish(TBatchEnd::Aborted);
     }
 
@@ -240,11 +253,13 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows, con
     result.ErrorCount = errorLog.ErrorCount;
     if (job.RunParams.bAutoClose) {
         result.CloseProgram = true;
-        result.ShowErrorLog = result.ErrorCount > 0 && job.RunParams.Silent != 2 && killRequested.loadAcquire() == 0;
+        result.ShowErrorLog =
+            result.ErrorCount > 0 && job.RunParams.Silent != 2 && killRequested.loadAcquire() == 0;
     } else {
         result.ShowErrorLog = result.ErrorCount > 0 && killRequested.loadAcquire() == 0;
         if (result.ErrorCount == 0) {
-            if (job.Settings.AfterConversion == 1) result.After = TAfterConversion::CloseApplication;
+            if (job.Settings.AfterConversion == 1)
+                result.After = TAfterConversion::CloseApplication;
             if (job.Settings.AfterConversion == 2) result.After = TAfterConversion::PowerOff;
         }
     }

@@ -47,10 +47,10 @@ struct TConversionJob {
 enum class TStatusKind { Normal, OK, Error };
 enum class TAfterConversion { None, CloseApplication, PowerOff };
 enum class TBatchEnd {
-    Completed,     // every checked row was processed
-    Aborted,       // the user stopped it
-    FFmpegMissing, // nothing ran
-    NothingToDo,   // no checked row
+    Completed,       // every checked row was processed
+    Aborted,         // the user stopped it
+    FFmpegMissing,   // nothing ran
+    NothingToDo,     // no checked row
     InvalidSettings, // the encoder settings give no command
     Stopped,         // a warning stopped it (output folder, script not written)
 };
@@ -67,7 +67,7 @@ struct TBatchResult {
 };
 
 class TConversionObserver {
-public:
+  public:
     virtual ~TConversionObserver() = default;
     virtual void BatchStarted(int /*fileCount*/) {}
     virtual void FileStarted(int /*row*/, int /*fileNo*/, const QString& /*input*/) {}
@@ -75,7 +75,8 @@ public:
     virtual void PassStarted(int /*row*/, int /*passNo*/) {}
     virtual void RowStatus(int /*row*/, const QString& /*status*/, TStatusKind /*kind*/) {}
     // After every output line of ffmpeg: the parsed report and the output without noise.
-    virtual void Progress(int /*row*/, const TProgressSnapshot& /*snapshot*/, const QStringList& /*output*/) {}
+    virtual void Progress(int /*row*/, const TProgressSnapshot& /*snapshot*/,
+                          const QStringList& /*output*/) {}
     virtual void ErrorEntry(const QString& /*text*/, int /*number*/) {}
     // A message the user must see; the batch stops after it.
     virtual void Warning(const QString& /*text*/) {}
@@ -83,8 +84,9 @@ public:
 };
 
 class TConversionEngine {
-public:
-    TBatchResult Run(const std::vector<TConversionRow>& rows, const TConversionJob& job, TConversionObserver& observer);
+  public:
+    TBatchResult Run(const std::vector<TConversionRow>& rows, const TConversionJob& job,
+                     TConversionObserver& observer);
 
     // Sends "q" to ffmpeg now and ends it after the grace time; no further row starts.
     void Abort();
@@ -94,9 +96,10 @@ public:
 
     const TErrorLog& ErrorLog() const { return errorLog; }
 
-private:
+  private:
     struct TRunContext;
-    std::uint32_t RunFFmpeg(TRunContext& run, const QString& params, const QString& workDir, int passNo);
+    std::uint32_t RunFFmpeg(TRunContext& run, const QString& params, const QString& workDir,
+                            int passNo);
     void Fail(TRunContext& run, std::uint32_t exitCode);
 
     QAtomicInteger<int> abortRequested{0};

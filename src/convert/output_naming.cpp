@@ -11,7 +11,9 @@ namespace {
 
 const QChar Sep = u'/';
 
-QString JoinPath(const QString& dir, const QString& name) { return NormalizeDirName(dir) + Sep + name; }
+QString JoinPath(const QString& dir, const QString& name) {
+    return NormalizeDirName(dir) + Sep + name;
+}
 
 // The extension with its dot, or empty; "archive.tar.gz" gives ".gz".
 QString ExtensionOf(const QString& path) {
@@ -20,11 +22,17 @@ QString ExtensionOf(const QString& path) {
     return dot <= 0 ? QString() : name.mid(dot);
 }
 
-QString WithoutExtension(const QString& path) { return path.left(path.size() - ExtensionOf(path).size()); }
+QString WithoutExtension(const QString& path) {
+    return path.left(path.size() - ExtensionOf(path).size());
+}
 
-QString ChangeExtension(const QString& path, const QString& ext) { return WithoutExtension(path) + ext; }
+QString ChangeExtension(const QString& path, const QString& ext) {
+    return WithoutExtension(path) + ext;
+}
 
-bool HasDirectoryPart(const QString& path) { return path.contains(Sep); }
+bool HasDirectoryPart(const QString& path) {
+    return path.contains(Sep);
+}
 
 } // namespace
 
@@ -38,7 +46,8 @@ QString ProcessFileName(const QString& path) {
     const QString dir = slash >= 0 ? NormalizeDirName(path.left(slash)) : QString();
     const QString name = path.mid(slash + 1);
     const QString ext = ExtensionOf(name);
-    const QString base = GetValidFileName(name.left(name.size() - ext.size()), QStringLiteral("_"), true);
+    const QString base =
+        GetValidFileName(name.left(name.size() - ext.size()), QStringLiteral("_"), true);
     // A path without a folder stays without one; "/" stays the root.
     if (slash < 0) return base + ext;
     return dir + Sep + base + ext;
@@ -49,7 +58,8 @@ QString GetUniqueFileName(const QString& path, const QString& separator, int dig
     const QString base = WithoutExtension(path);
     const QString ext = ExtensionOf(path);
     for (int i = 1; i <= MaxUniqueCounter; ++i) {
-        const QString candidate = base + separator + QStringLiteral("%1").arg(i, digits, 10, QChar(u'0')) + ext;
+        const QString candidate =
+            base + separator + QStringLiteral("%1").arg(i, digits, 10, QChar(u'0')) + ext;
         if (!QFileInfo::exists(candidate)) return candidate;
     }
     return QString();
@@ -86,11 +96,21 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         path = ChangeExtension(JoinPath(dir, inputName), ext);
     } else {
         switch (choices.OutDirMode) {
-        case 1: path = JoinPath(GetShellFolderPath(TShellFolder::Desktop), inputName); break;
-        case 2: path = JoinPath(GetShellFolderPath(TShellFolder::Videos), inputName); break;
-        case 3: path = JoinPath(GetShellFolderPath(TShellFolder::Documents), inputName); break;
-        case 4: path = JoinPath(choices.OutDir.trimmed(), inputName); break;
-        default: path = input; break;
+        case 1:
+            path = JoinPath(GetShellFolderPath(TShellFolder::Desktop), inputName);
+            break;
+        case 2:
+            path = JoinPath(GetShellFolderPath(TShellFolder::Videos), inputName);
+            break;
+        case 3:
+            path = JoinPath(GetShellFolderPath(TShellFolder::Documents), inputName);
+            break;
+        case 4:
+            path = JoinPath(choices.OutDir.trimmed(), inputName);
+            break;
+        default:
+            path = input;
+            break;
         }
         path = ChangeExtension(path, ext);
     }
@@ -101,7 +121,8 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         QString title = row.ChapterTitle.trimmed();
         if (title.isEmpty()) title = QStringLiteral("Chapter ") + number;
         title = GetValidFileName(title, QStringLiteral("_"), true);
-        if (title.isEmpty() || !IsDigitChar(title[0])) title = number + QStringLiteral(" - ") + title;
+        if (title.isEmpty() || !IsDigitChar(title[0]))
+            title = number + QStringLiteral(" - ") + title;
         path += QStringLiteral(" - ") + title + ext;
     }
     path = ProcessFileName(path);

@@ -44,7 +44,8 @@ QString ProcessFileName(const QString& path);
 
 // The path itself when free, else the first free "name_001.ext" ... "name_100000.ext";
 // empty when every counter is taken.
-QString GetUniqueFileName(const QString& path, const QString& separator = QStringLiteral("_"), int digits = 3);
+QString GetUniqueFileName(const QString& path, const QString& separator = QStringLiteral("_"),
+                          int digits = 3);
 
 // The same file, whatever the spelling of the two paths.
 bool IsSameFile(const QString& a, const QString& b);

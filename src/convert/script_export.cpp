@@ -17,11 +17,14 @@ TScriptWriter::TScriptWriter(const QString& ffmpegPath) {
 
 void TScriptWriter::AddFile(int fileNo, const QStringList& paramLines) {
     lines << QString()
-          << QStringLiteral("# ///////////////////////////////// file %1 /////////////////////////////////").arg(fileNo);
+          << QStringLiteral(
+                 "# ///////////////////////////////// file %1 /////////////////////////////////")
+                 .arg(fileNo);
     for (const QString& params : paramLines) {
         // The same splitting the conversion uses, so the script passes the same arguments.
         QString line = QStringLiteral("\"$ffmpeg\"");
-        for (const QString& arg : SplitArgs(params)) line += u' ' + ShellQuote(arg);
+        for (const QString& arg : SplitArgs(params))
+            line += u' ' + ShellQuote(arg);
         lines << line;
     }
 }
@@ -35,6 +38,7 @@ QString TScriptWriter::Text() const {
 
 bool TScriptWriter::Save(const QString& fileName, QString* error) const {
     if (!WriteFileAtomic(fileName, Text().toUtf8(), error)) return false;
-    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
+                                        QFile::ExeGroup | QFile::ExeOther);
     return true;
 }

@@ -11,7 +11,7 @@
 QString ShellQuote(const QString& text);
 
 class TScriptWriter {
-public:
+  public:
     explicit TScriptWriter(const QString& ffmpegPath);
     // One block per file: a comment with its number and one line per argument line.
     void AddFile(int fileNo, const QStringList& paramLines);
@@ -19,6 +19,6 @@ public:
     // Writes the script with the run bit set; false with a message on failure.
     bool Save(const QString& fileName, QString* error = nullptr) const;
 
-private:
+  private:
     QStringList lines;
 };

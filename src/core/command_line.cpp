@@ -14,20 +14,22 @@ bool IsOneOf(const QString& upper, std::initializer_list<const char*> forms) {
 }
 
 // The value of a prefix switch: as typed, without double quotes.
-QString ValueAfter(const QString& arg, const QString& prefix) { return RemoveAll(arg.mid(prefix.size()), QStringLiteral("\"")); }
+QString ValueAfter(const QString& arg, const QString& prefix) {
+    return RemoveAll(arg.mid(prefix.size()), QStringLiteral("\""));
+}
 
 void SetToolIfExists(const QString& path, QString& field) {
     if (FileExists(path)) field = QFileInfo(path).absoluteFilePath();
 }
 
-void LoadProfileArgument(const QString& value, const TAppParams& params, TCommandLineTarget& target) {
+void LoadProfileArgument(const QString& value, const TAppParams& params,
+                         TCommandLineTarget& target) {
     if (value.toUpper() == QStringLiteral("DEFAULT")) {
         target.SetDefaultEncoderSettings();
         return;
     }
     QString file = value;
-    if (QFileInfo(file).suffix().toUpper() != QStringLiteral("INI"))
-        file += QStringLiteral(".ini");
+    if (QFileInfo(file).suffix().toUpper() != QStringLiteral("INI")) file += QStringLiteral(".ini");
     if (!FileExists(file) && !file.contains(u'/')) file = params.ProfilesDir + u'/' + file;
     if (FileExists(file)) target.LoadProfile(QFileInfo(file).absoluteFilePath());
 }
@@ -46,21 +48,29 @@ void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTar
         const QString arg = TrimCtl(raw);
         const QString upper = arg.toUpper();
 
-        if (upper.startsWith(FFmpegSw)) SetToolIfExists(ValueAfter(arg, FFmpegSw), params.ffmpeg);
-        else if (upper.startsWith(FFplaySw)) SetToolIfExists(ValueAfter(arg, FFplaySw), params.ffplay);
-        else if (upper.startsWith(MediaInfoSw)) SetToolIfExists(ValueAfter(arg, MediaInfoSw), params.MediaInfoDll);
+        if (upper.startsWith(FFmpegSw))
+            SetToolIfExists(ValueAfter(arg, FFmpegSw), params.ffmpeg);
+        else if (upper.startsWith(FFplaySw))
+            SetToolIfExists(ValueAfter(arg, FFplaySw), params.ffplay);
+        else if (upper.startsWith(MediaInfoSw))
+            SetToolIfExists(ValueAfter(arg, MediaInfoSw), params.MediaInfoDll);
         else if (upper.startsWith(ToolsSw)) {
-            const QString dir = NormalizeDirName(QFileInfo(ValueAfter(arg, ToolsSw)).absoluteFilePath());
+            const QString dir =
+                NormalizeDirName(QFileInfo(ValueAfter(arg, ToolsSw)).absoluteFilePath());
             if (DirectoryExists(dir)) {
                 params.ToolsDir = dir;
                 // These sub-folders carry no "64"; ffprobe keeps its place.
                 SetToolIfExists(dir + QStringLiteral("/FFmpeg/ffmpeg"), params.ffmpeg);
                 SetToolIfExists(dir + QStringLiteral("/FFmpeg/ffplay"), params.ffplay);
-                SetToolIfExists(dir + QStringLiteral("/MediaInfo/libmediainfo.so.0"), params.MediaInfoDll);
+                SetToolIfExists(dir + QStringLiteral("/MediaInfo/libmediainfo.so.0"),
+                                params.MediaInfoDll);
             }
-        } else if (upper == QStringLiteral("-AUTOCONVERT")) run.bAutoConvert = true;
-        else if (upper == QStringLiteral("-AUTOCLOSE")) run.bAutoClose = true;
-        else if (upper.startsWith(ProfileSw)) LoadProfileArgument(ValueAfter(arg, ProfileSw), params, target);
+        } else if (upper == QStringLiteral("-AUTOCONVERT"))
+            run.bAutoConvert = true;
+        else if (upper == QStringLiteral("-AUTOCLOSE"))
+            run.bAutoClose = true;
+        else if (upper.startsWith(ProfileSw))
+            LoadProfileArgument(ValueAfter(arg, ProfileSw), params, target);
         else if (IsOneOf(upper, {"-OVERWRITE=0", "-OVERWRITE=FALSE", "-OVERWRITE=RENAME"})) {
             run.bOverwriteParams = true;
             run.Overwrite = opRename;
@@ -70,16 +80,25 @@ void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTar
         } else if (IsOneOf(upper, {"-OVERWRITE=2", "-OVERWRITE=SKIP"})) {
             run.bOverwriteParams = true;
             run.Overwrite = opSkip;
-        } else if (IsOneOf(upper, {"-SILENT=0", "-SILENT=FALSE"})) run.Silent = 0;
-        else if (IsOneOf(upper, {"-SILENT", "-SILENT=1", "-SILENT=TRUE"})) run.Silent = 1;
-        else if (IsOneOf(upper, {"-SILENT=2", "-SILENT=NOERRORS"})) run.Silent = 2;
-        else if (IsOneOf(upper, {"-HTML", "-HTML=1", "-HTML=TRUE"})) target.SetSaveHtml(true);
-        else if (IsOneOf(upper, {"-HTML=0", "-HTML=FALSE"})) target.SetSaveHtml(false);
-        else if (upper.startsWith(OutDirSw)) run.OutDir = NormalizeDirName(ValueAfter(arg, OutDirSw));
-        else if (upper.startsWith(OutFileSw)) run.OutFile = ValueAfter(arg, OutFileSw);
+        } else if (IsOneOf(upper, {"-SILENT=0", "-SILENT=FALSE"}))
+            run.Silent = 0;
+        else if (IsOneOf(upper, {"-SILENT", "-SILENT=1", "-SILENT=TRUE"}))
+            run.Silent = 1;
+        else if (IsOneOf(upper, {"-SILENT=2", "-SILENT=NOERRORS"}))
+            run.Silent = 2;
+        else if (IsOneOf(upper, {"-HTML", "-HTML=1", "-HTML=TRUE"}))
+            target.SetSaveHtml(true);
+        else if (IsOneOf(upper, {"-HTML=0", "-HTML=FALSE"}))
+            target.SetSaveHtml(false);
+        else if (upper.startsWith(OutDirSw))
+            run.OutDir = NormalizeDirName(ValueAfter(arg, OutDirSw));
+        else if (upper.startsWith(OutFileSw))
+            run.OutFile = ValueAfter(arg, OutFileSw);
         else if (!arg.isEmpty() && FileExists(arg)) {
-            if (QFileInfo(arg).suffix().toUpper() == QStringLiteral("LST")) target.LoadFileList(arg);
-            else target.AddFile(arg);
+            if (QFileInfo(arg).suffix().toUpper() == QStringLiteral("LST"))
+                target.LoadFileList(arg);
+            else
+                target.AddFile(arg);
         }
     }
 }

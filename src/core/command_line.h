@@ -10,7 +10,7 @@
 #include <QStringList>
 
 class TCommandLineTarget {
-public:
+  public:
     virtual ~TCommandLineTarget() = default;
     virtual void LoadProfile(const QString& presetFile) = 0;
     virtual void SetDefaultEncoderSettings() = 0;

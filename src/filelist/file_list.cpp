@@ -14,7 +14,9 @@ namespace {
 
 const QString ChapterPrefix(ChapterNamePrefixLength, u' ');
 
-QString Grouped(std::int64_t value) { return InsertNumSep(value, u' '); }
+QString Grouped(std::int64_t value) {
+    return InsertNumSep(value, u' ');
+}
 
 QString ScanTypeText(const QString& scanType) {
     const QString s = scanType.trimmed().toLower();
@@ -28,7 +30,8 @@ QString AudioCodecText(const TAudioStreamInfo& a) {
     const qsizetype wma = codec.indexOf(QStringLiteral("(Windows Media Audio)"));
     if (wma >= 0) codec.remove(wma, 21);
     codec = codec.trimmed();
-    if ((codec.contains(QStringLiteral("MPEG Audio - Version 1")) && a.Profile == QStringLiteral("Layer 3")) ||
+    if ((codec.contains(QStringLiteral("MPEG Audio - Version 1")) &&
+         a.Profile == QStringLiteral("Layer 3")) ||
         codec.contains(QStringLiteral("(MP3)")))
         codec = QStringLiteral("MP3");
     return codec;
@@ -53,7 +56,8 @@ void FillMediaColumns(const TVideoFileInfo& info, TFileRow& row) {
         row.VideoStreamSize = double(v.StreamSize);
         row.Video = v.Codec;
         const QString bitrate = Grouped(row.VideoBitrate);
-        if (bitrate != QStringLiteral("0")) row.Video += QStringLiteral(", ") + bitrate + QStringLiteral(" kbit/s");
+        if (bitrate != QStringLiteral("0"))
+            row.Video += QStringLiteral(", ") + bitrate + QStringLiteral(" kbit/s");
         if (!row.VideoResolution.isEmpty()) row.Video += QStringLiteral(", ") + row.VideoResolution;
     }
     if (info.NumberOfAudioStreams > 0) {
@@ -72,7 +76,8 @@ void FillMediaColumns(const TVideoFileInfo& info, TFileRow& row) {
             if (!a.BitrateMode.isEmpty()) summary += u' ' + a.BitrateMode;
         }
         if (a.Channels != 0)
-            summary += QStringLiteral(", ") + AppStrings().FileInfo.lblChannels + u' ' + QString::number(a.Channels);
+            summary += QStringLiteral(", ") + AppStrings().FileInfo.lblChannels + u' ' +
+                       QString::number(a.Channels);
         if (summary.startsWith(QStringLiteral(", "))) summary.remove(0, 2);
         if (summary.endsWith(QStringLiteral(", "))) summary.chop(2);
         row.Audio = summary;
@@ -86,18 +91,22 @@ TAddOptions TAddOptions::FromAppParams() {
     o.Analysis = AppParams.FileAnalysis;
     o.AcceptAllMediaFiles = AppParams.AcceptAllMediaFiles;
     o.SplitChapters = AppParams.SplitChapters;
-    o.MediaInfoDll = AppParams.MediaInfoDll;
-    o.ffmpeg = AppParams.ffmpeg;
-    o.ffprobe = AppParams.ffprobe;
+    o.MediaInfoDll = GetMediaInfoDll(AppParams);
+    o.ffmpeg = GetFFmpegExe(AppParams);
+    o.ffprobe = GetFFprobeExe(AppParams);
     return o;
 }
 
 const QStringList& MediaExtensions() {
-    static const QStringList list = QStringLiteral(
-        "WEBM AVI DIVX XVID MPG MPEG MPE MP4V WMV ASF MP4 M4V MOV QT 3GP 3GPP 3G2 3GP2 3GA MKV MKA FLV SWF F4V "
-        "F4P F4A F4B VOB DAT RM RMVB OGM OGV AMV DVR-MS DAV M2TS MTS WTV TS VIDEO HEVC WAV MP3 AC3 EAC3 AAC MPC "
-        "MPA MP1 MP2 M4A M4B M4P WMA FLAC SHN APE OGG OGA WV AMR AIFF DTS GSM QCP RA VQF THD TRUEHD TRUE-HD "
-        "DTSHD DTS-HD AVS M4R TTA").split(u' ');
+    static const QStringList list =
+        QStringLiteral("WEBM AVI DIVX XVID MPG MPEG MPE MP4V WMV ASF MP4 M4V MOV QT 3GP 3GPP 3G2 "
+                       "3GP2 3GA MKV MKA FLV SWF F4V "
+                       "F4P F4A F4B VOB DAT RM RMVB OGM OGV AMV DVR-MS DAV M2TS MTS WTV TS VIDEO "
+                       "HEVC WAV MP3 AC3 EAC3 AAC MPC "
+                       "MPA MP1 MP2 M4A M4B M4P WMA FLAC SHN APE OGG OGA WV AMR AIFF DTS GSM QCP "
+                       "RA VQF THD TRUEHD TRUE-HD "
+                       "DTSHD DTS-HD AVS M4R TTA")
+            .split(u' ');
     return list;
 }
 
@@ -111,7 +120,8 @@ bool PassesTypeFilter(const QString& fileName, bool acceptAllMediaFiles) {
 }
 
 double ChapterSizeEstimate(double fileSize, double fileDurationMs, int chapterDurationMs) {
-    if (!(fileDurationMs > 0) || chapterDurationMs <= 0 || chapterDurationMs >= fileDurationMs || !(fileSize > 0))
+    if (!(fileDurationMs > 0) || chapterDurationMs <= 0 || chapterDurationMs >= fileDurationMs ||
+        !(fileSize > 0))
         return 0;
     const double share = chapterDurationMs * 100.0 / fileDurationMs;
     return double(RoundHalfEven(fileSize * share / 100.0));
@@ -128,11 +138,12 @@ std::vector<TFileRow> MakeFileRows(const QString& fileName, bool bActive, const 
 
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    if (o.Analysis == faQuick || o.Analysis == faFull) AnalyseWithMediaInfo(fileName, o.MediaInfoDll, info);
+    if (o.Analysis == faQuick || o.Analysis == faFull)
+        AnalyseWithMediaInfo(fileName, o.MediaInfoDll, info);
     // The quick reading lacks what the encoder settings need: ask ffmpeg too.
-    if (o.Analysis == faFull &&
-        (info.Duration == 0 || (info.NumberOfVideoStreams != 0 &&
-                                (info.VideoStreams[0].Bitrate < 1 || !(info.VideoStreams[0].FPS > 0)))))
+    if (o.Analysis == faFull && (info.Duration == 0 || (info.NumberOfVideoStreams != 0 &&
+                                                        (info.VideoStreams[0].Bitrate < 1 ||
+                                                         !(info.VideoStreams[0].FPS > 0)))))
         info = GetVideoFileInfo(fileName, o.ffmpeg);
 
     file.Size = double(GetFileSizeSafe(fileName));
@@ -197,16 +208,20 @@ QString TFileList::GetNgFullFileName(int row) const {
     const QString& dir = Rows[row].Directory;
     // Only the indent of a chapter row is cut: names may begin or end with blanks.
     const QString& cell = Rows[row].FileName;
-    const QString name = Rows[row].IsChapterRow() && cell.startsWith(ChapterPrefix) ? cell.mid(ChapterNamePrefixLength) : cell;
+    const QString name = Rows[row].IsChapterRow() && cell.startsWith(ChapterPrefix)
+                             ? cell.mid(ChapterNamePrefixLength)
+                             : cell;
     return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
 }
 
 int TFileList::GetNgCheckedCount() const {
     int count = 0;
-    for (const TFileRow& row : Rows) count += row.Active ? 1 : 0;
+    for (const TFileRow& row : Rows)
+        count += row.Active ? 1 : 0;
     return count;
 }
 
 void TFileList::RenumNg() {
-    for (int i = 0; i < RowCount(); ++i) Rows[i].No = i + 1;
+    for (int i = 0; i < RowCount(); ++i)
+        Rows[i].No = i + 1;
 }

@@ -44,7 +44,8 @@ struct TFileRow {
     bool IsChapterRow() const { return FileType == 1; }
 };
 
-// How deep adding analyses and which files it takes; from AppParams by default.
+// How deep adding analyses and which files it takes; from AppParams by default,
+// with the tools located.
 struct TAddOptions {
     TFileAnalysis Analysis = faFull;
     bool AcceptAllMediaFiles = false;
@@ -63,13 +64,14 @@ bool PassesTypeFilter(const QString& fileName, bool acceptAllMediaFiles);
 
 // The file row and its chapter rows for one file, analysed; no duplicate check.
 // Blocking (child programs); safe on worker threads.
-std::vector<TFileRow> MakeFileRows(const QString& absoluteFileName, bool bActive, const TAddOptions& options);
+std::vector<TFileRow> MakeFileRows(const QString& absoluteFileName, bool bActive,
+                                   const TAddOptions& options);
 
 // The estimated size of a chapter: its share of the file's duration.
 double ChapterSizeEstimate(double fileSize, double fileDurationMs, int chapterDurationMs);
 
 class TFileList {
-public:
+  public:
     // Adds one file with its chapter rows; false when the type filter, a
     // duplicate or a missing file keeps it out.
     bool AddToList(const QString& fName, bool bActive, const TAddOptions& options);

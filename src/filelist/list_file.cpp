@@ -6,7 +6,8 @@
 
 QStringList ReadFileList(const QString& lstFile) {
     QString text;
-    if (!ReadTextFile(lstFile, text)) throw TSystemError(QStringLiteral("Cannot read \"%1\"").arg(lstFile));
+    if (!ReadTextFile(lstFile, text))
+        throw TSystemError(QStringLiteral("Cannot read \"%1\"").arg(lstFile));
     QStringList names;
     for (const QString& line : SplitTextLines(text)) {
         const qsizetype slash = line.lastIndexOf(u'/');
@@ -20,13 +21,15 @@ QStringList ReadFileList(const QString& lstFile) {
 
 int LoadFileList(const QString& lstFile, TFileList& list, const TAddOptions& options) {
     int added = 0;
-    for (const QString& name : ReadFileList(lstFile)) added += list.AddToList(name, true, options) ? 1 : 0;
+    for (const QString& name : ReadFileList(lstFile))
+        added += list.AddToList(name, true, options) ? 1 : 0;
     return added;
 }
 
 void SaveFileList(const QString& lstFile, const TFileList& list) {
     QStringList lines;
-    for (int i = 0; i < list.RowCount(); ++i) lines << list.GetNgFullFileName(i);
+    for (int i = 0; i < list.RowCount(); ++i)
+        lines << list.GetNgFullFileName(i);
     QString error;
     if (!WriteFileAtomic(lstFile, EncodeText(JoinLinesCrLf(lines), TTextEncoding::Ansi), &error))
         throw TSystemError(error);

@@ -23,9 +23,12 @@ void TErrorLog::ClearErrorLog() {
     lines.clear();
 }
 
-QString TErrorLog::Text() const { return lines.join(QStringLiteral("\r\n")); }
+QString TErrorLog::Text() const {
+    return lines.join(QStringLiteral("\r\n"));
+}
 
-QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode, const QStringList& output) {
+QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
+                    const QStringList& output) {
     return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
            QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(exitCode) +
            QStringLiteral("\r\n") + output.join(QStringLiteral("\r\n"));

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class TErrorLog {
-public:
+  public:
     // Appends "Error # N", ten hyphens, the date and time, the text's lines and a
     // line of 69 hyphens; the first two lines only when number is above 0.
     void AddErrorEntry(const QString& text, int number);
@@ -24,10 +24,11 @@ public:
 
     int ErrorCount = 0;
 
-private:
+  private:
     QStringList lines;
 };
 
 // The entry text of a failed run: "File no 3 "in.mkv" is probably damaged!",
 // "ExitCode: 1" and the output lines.
-QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode, const QStringList& output);
+QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
+                    const QStringList& output);

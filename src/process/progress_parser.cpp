@@ -18,7 +18,8 @@ QString After(const QString& line, const QString& key) {
 }
 
 void ReadReportLine(const QString& line, TProgressSnapshot& s) {
-    const bool isReport = line.contains(QStringLiteral("time=")) && line.contains(QStringLiteral("size="));
+    const bool isReport =
+        line.contains(QStringLiteral("time=")) && line.contains(QStringLiteral("size="));
     if (StartsWithNoCase(line, QStringLiteral("frame="))) {
         const QString rest = line.mid(6);
         const qsizetype fps = rest.indexOf(QStringLiteral("fps="));
@@ -49,7 +50,8 @@ void ReadReportLine(const QString& line, TProgressSnapshot& s) {
         // Older builds write "kB", newer ones "KiB"; both mean 1024 bytes.
         QString number = s.SizeText;
         const qsizetype kib = number.indexOf(QStringLiteral("KiB"));
-        if (kib >= 0) number.remove(kib, 3);
+        if (kib >= 0)
+            number.remove(kib, 3);
         else {
             const qsizetype kb = number.indexOf(QStringLiteral("kB"));
             if (kb >= 0) number.remove(kb, 2);
@@ -79,49 +81,70 @@ TProgressSnapshot ParseProgress(const QStringList& lines, const TProgressContext
         ReadReportLine(lines[i], s);
     }
     if (c.DurationSec >= 1 && s.MediaTime >= 1)
-        s.Percentage = static_cast<int>(
-            std::clamp<std::int64_t>(RoundHalfEven(s.MediaTime * 100.0 / double(c.DurationSec)), 0, 100));
+        s.Percentage = static_cast<int>(std::clamp<std::int64_t>(
+            RoundHalfEven(s.MediaTime * 100.0 / double(c.DurationSec)), 0, 100));
 
     const TProgressModuleStrings& t = AppStrings().Progress;
-    QString file = t.ConvertingFile + u' ' + QString::number(c.CurrentFileNo) + QStringLiteral(" / ") +
-                   QString::number(c.FileCount);
+    QString file = t.ConvertingFile + u' ' + QString::number(c.CurrentFileNo) +
+                   QStringLiteral(" / ") + QString::number(c.FileCount);
     if (c.bAudioOnlyStatus) {
         s.StatusText = file;
     } else {
-        if (c.bTwoPassStatus) file += QStringLiteral(" (") + t.Conversion_Pass + u' ' + QString::number(c.PassNo) + u')';
-        s.StatusText = file + StatusSeparator + t.Conversion_Speed + u' ' + s.FpsText + u' ' + t.Conversion_FramesPerSecond +
-                       StatusSeparator + t.Conversion_Frame + u' ' + QString::number(s.FrameCount) + QStringLiteral(" / ~") +
-                       QString::number(c.ExpectedFrames) + StatusSeparator + t.Conversion_Complete + u' ' +
-                       QString::number(s.Percentage) + QStringLiteral(" %");
+        if (c.bTwoPassStatus)
+            file +=
+                QStringLiteral(" (") + t.Conversion_Pass + u' ' + QString::number(c.PassNo) + u')';
+        s.StatusText = file + StatusSeparator + t.Conversion_Speed + u' ' + s.FpsText + u' ' +
+                       t.Conversion_FramesPerSecond + StatusSeparator + t.Conversion_Frame + u' ' +
+                       QString::number(s.FrameCount) + QStringLiteral(" / ~") +
+                       QString::number(c.ExpectedFrames) + StatusSeparator + t.Conversion_Complete +
+                       u' ' + QString::number(s.Percentage) + QStringLiteral(" %");
     }
     if (!s.TimeText.isEmpty())
-        s.TimeLabel = s.TimeText + QStringLiteral(" / ") + SecToTimeStr(static_cast<int>(c.DurationSec));
+        s.TimeLabel =
+            s.TimeText + QStringLiteral(" / ") + SecToTimeStr(static_cast<int>(c.DurationSec));
     return s;
 }
 
 void RemoveOutputNoise(QStringList& lines) {
     static const QStringList startsWith = {
-        QStringLiteral("FFmpeg version"), QStringLiteral("  configuration:"), QStringLiteral("  built with gcc"),
-        QStringLiteral("  libavutil "), QStringLiteral("  libavcodec "), QStringLiteral("  libavformat "),
-        QStringLiteral("  libavdevice "), QStringLiteral("  libswscale"), QStringLiteral("  libpostproc"),
-        QStringLiteral("  built on "), QStringLiteral("  libavcore "), QStringLiteral("  libavfilter "),
-        QStringLiteral("  libswresample "), QStringLiteral("Unable to parse option value"),
-        QStringLiteral("  libavresample "), QStringLiteral("Multiple frames in a packet from stream"),
-        QStringLiteral("[mpeg4 @ 01478BD0]"), QStringLiteral("-async is forwarded"),
-        QStringLiteral("Press [q] to stop"), QStringLiteral("Past duration"),
+        QStringLiteral("FFmpeg version"),
+        QStringLiteral("  configuration:"),
+        QStringLiteral("  built with gcc"),
+        QStringLiteral("  libavutil "),
+        QStringLiteral("  libavcodec "),
+        QStringLiteral("  libavformat "),
+        QStringLiteral("  libavdevice "),
+        QStringLiteral("  libswscale"),
+        QStringLiteral("  libpostproc"),
+        QStringLiteral("  built on "),
+        QStringLiteral("  libavcore "),
+        QStringLiteral("  libavfilter "),
+        QStringLiteral("  libswresample "),
+        QStringLiteral("Unable to parse option value"),
+        QStringLiteral("  libavresample "),
+        QStringLiteral("Multiple frames in a packet from stream"),
+        QStringLiteral("[mpeg4 @ 01478BD0]"),
+        QStringLiteral("-async is forwarded"),
+        QStringLiteral("Press [q] to stop"),
+        QStringLiteral("Past duration"),
     };
     static const QStringList contains = {
         QStringLiteral("Note: libopencore_amrnb supports dtx"),
         QStringLiteral("The requested thread algorithm is not supported with this thread library."),
         QStringLiteral("Buffering several frames is not supported. Please consume all available"),
-        QStringLiteral("Warning, extension is not"), QStringLiteral("ff asf skip"), QStringLiteral("ff asf bad header"),
-        QStringLiteral("freeing incomplete packet size"), QStringLiteral("Last message repeated"),
+        QStringLiteral("Warning, extension is not"),
+        QStringLiteral("ff asf skip"),
+        QStringLiteral("ff asf bad header"),
+        QStringLiteral("freeing incomplete packet size"),
+        QStringLiteral("Last message repeated"),
         QStringLiteral("Invalid and inefficient vfw-avi packed B frames detected"),
-        QStringLiteral("Invalid data found when processing input"), QStringLiteral("Header missing"),
+        QStringLiteral("Invalid data found when processing input"),
+        QStringLiteral("Header missing"),
         QStringLiteral("start time is not set in estimate_timings_from_pts"),
         QStringLiteral("Consider increasing the value for the"),
         QStringLiteral("Application provided invalid, non monotonically increasing"),
-        QStringLiteral("Non-monotonous DTS in output stream"), QStringLiteral("Queue input is backward in time"),
+        QStringLiteral("Non-monotonous DTS in output stream"),
+        QStringLiteral("Queue input is backward in time"),
         QStringLiteral("Not yet implemented in FFmpeg, patches welcome"),
         QStringLiteral("Update your FFmpeg version to the newest one from Git"),
         QStringLiteral("Using AVStream.codec to pass codec parameters to muxers is deprecated"),

@@ -13,49 +13,64 @@
 namespace {
 
 // Sections and keys, in the order they are written.
-const QString Main = QStringLiteral("MAIN"), Video = QStringLiteral("VIDEO"), Audio = QStringLiteral("AUDIO"),
-              Additional = QStringLiteral("ADDITIONAL");
+const QString Main = QStringLiteral("MAIN"), Video = QStringLiteral("VIDEO"),
+              Audio = QStringLiteral("AUDIO"), Additional = QStringLiteral("ADDITIONAL");
 namespace K {
 const QString AppName = QStringLiteral("AppName"), AppVer = QStringLiteral("AppVer"),
               DisplayName = QStringLiteral("DisplayName"), SortIndex = QStringLiteral("SortIndex"),
               Type = QStringLiteral("Type");
-const QString VideoCodec = QStringLiteral("VideoCodec"), VideoBitrate = QStringLiteral("VideoBitrate"),
-              VideoFPS = QStringLiteral("VideoFPS"), VideoAspect = QStringLiteral("VideoAspect"),
-              Video2Pass = QStringLiteral("Video2Pass"), EncoderThreads = QStringLiteral("EncoderThreads"),
+const QString VideoCodec = QStringLiteral("VideoCodec"),
+              VideoBitrate = QStringLiteral("VideoBitrate"), VideoFPS = QStringLiteral("VideoFPS"),
+              VideoAspect = QStringLiteral("VideoAspect"),
+              Video2Pass = QStringLiteral("Video2Pass"),
+              EncoderThreads = QStringLiteral("EncoderThreads"),
               x264Profile = QStringLiteral("x264Profile"), x264Level = QStringLiteral("x264Level"),
               VideoPreset = QStringLiteral("VideoPreset"), x264Tune = QStringLiteral("x264Tune"),
               x265Tune = QStringLiteral("x265Tune"), Interlacing = QStringLiteral("Interlacing"),
               Resolution = QStringLiteral("Resolution"), ResWidth = QStringLiteral("ResWidth"),
               ResHeight = QStringLiteral("ResHeight"), CropTop = QStringLiteral("CropTop"),
               CropBottom = QStringLiteral("CropBottom"), CropLeft = QStringLiteral("CropLeft"),
-              CropRight = QStringLiteral("CropRight"), ConvertColors = QStringLiteral("ConvertColors"),
-              ConvertColorsValue = QStringLiteral("ConvertColorsValue"), Brightness = QStringLiteral("Brightness"),
-              BrightnessValue = QStringLiteral("BrightnessValue"), Saturation = QStringLiteral("Saturation"),
-              SaturationValue = QStringLiteral("SaturationValue"), FlipHorizontal = QStringLiteral("FlipHorizontal"),
+              CropRight = QStringLiteral("CropRight"),
+              ConvertColors = QStringLiteral("ConvertColors"),
+              ConvertColorsValue = QStringLiteral("ConvertColorsValue"),
+              Brightness = QStringLiteral("Brightness"),
+              BrightnessValue = QStringLiteral("BrightnessValue"),
+              Saturation = QStringLiteral("Saturation"),
+              SaturationValue = QStringLiteral("SaturationValue"),
+              FlipHorizontal = QStringLiteral("FlipHorizontal"),
               FlipVertical = QStringLiteral("FlipVertical"), Negative = QStringLiteral("Negative"),
               Rotate = QStringLiteral("Rotate"), RotateValue = QStringLiteral("RotateValue");
-const QString AudioCodec = QStringLiteral("AudioCodec"), AudioBitrate = QStringLiteral("AudioBitrate"),
-              AudioSampling = QStringLiteral("AudioSampling"), AudioChannels = QStringLiteral("AudioChannels"),
-              Volume = QStringLiteral("Volume");
-const QString AdditionalParams = QStringLiteral("AdditionalParams"), TimeStart = QStringLiteral("TimeStart"),
-              TimeStartH = QStringLiteral("TimeStartH"), TimeStartM = QStringLiteral("TimeStartM"),
-              TimeStartS = QStringLiteral("TimeStartS"), TimeStartMs = QStringLiteral("TimeStartMs"),
-              TimeEnd = QStringLiteral("TimeEnd"), TimeEndH = QStringLiteral("TimeEndH"),
-              TimeEndM = QStringLiteral("TimeEndM"), TimeEndS = QStringLiteral("TimeEndS"),
-              TimeEndMs = QStringLiteral("TimeEndMs");
+const QString AudioCodec = QStringLiteral("AudioCodec"),
+              AudioBitrate = QStringLiteral("AudioBitrate"),
+              AudioSampling = QStringLiteral("AudioSampling"),
+              AudioChannels = QStringLiteral("AudioChannels"), Volume = QStringLiteral("Volume");
+const QString AdditionalParams = QStringLiteral("AdditionalParams"),
+              TimeStart = QStringLiteral("TimeStart"), TimeStartH = QStringLiteral("TimeStartH"),
+              TimeStartM = QStringLiteral("TimeStartM"), TimeStartS = QStringLiteral("TimeStartS"),
+              TimeStartMs = QStringLiteral("TimeStartMs"), TimeEnd = QStringLiteral("TimeEnd"),
+              TimeEndH = QStringLiteral("TimeEndH"), TimeEndM = QStringLiteral("TimeEndM"),
+              TimeEndS = QStringLiteral("TimeEndS"), TimeEndMs = QStringLiteral("TimeEndMs");
 } // namespace K
 
-const QString& AutoText() { return AppStrings().Main.Auto; }
+const QString& AutoText() {
+    return AppStrings().Main.Auto;
+}
 
-bool IsAuto(const QString& text) { return text.trimmed().compare(AutoText(), Qt::CaseInsensitive) == 0; }
+bool IsAuto(const QString& text) {
+    return text.trimmed().compare(AutoText(), Qt::CaseInsensitive) == 0;
+}
 
-QString IntegerOrEmpty(const QString& text) { return IsValidIntStr(text.trimmed()) ? text.trimmed() : QString(); }
+QString IntegerOrEmpty(const QString& text) {
+    return IsValidIntStr(text.trimmed()) ? text.trimmed() : QString();
+}
 
-QString TextOrEmptyWhenAuto(const QString& text) { return IsAuto(text) ? QString() : text.trimmed(); }
+QString TextOrEmptyWhenAuto(const QString& text) {
+    return IsAuto(text) ? QString() : text.trimmed();
+}
 
 // A number list: the value is selected, and added after Auto when the list lacks it.
-QString ReadNumberList(const TIniFile& ini, const QString& section, const QString& key, const QString& current,
-                       QStringList& entries, bool decimal) {
+QString ReadNumberList(const TIniFile& ini, const QString& section, const QString& key,
+                       const QString& current, QStringList& entries, bool decimal) {
     QString text = RemoveSpaces(ini.ReadString(section, key, current));
     bool valid = false;
     if (decimal) {
@@ -66,7 +81,8 @@ QString ReadNumberList(const TIniFile& ini, const QString& section, const QStrin
     }
     if (!valid) return AutoText();
     bool listed = false;
-    for (const QString& entry : entries) listed = listed || entry.compare(text, Qt::CaseInsensitive) == 0;
+    for (const QString& entry : entries)
+        listed = listed || entry.compare(text, Qt::CaseInsensitive) == 0;
     if (!listed) entries.insert(1, text);
     return text;
 }
@@ -75,7 +91,9 @@ int ReadEntry(const TIniFile& ini, const QString& section, const QString& key, i
     return ini.ReadInteger(section, key, current);
 }
 
-int InRangeOr(int value, int low, int high, int fallback) { return value < low || value > high ? fallback : value; }
+int InRangeOr(int value, int low, int high, int fallback) {
+    return value < low || value > high ? fallback : value;
+}
 
 } // namespace
 
@@ -84,7 +102,8 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionT
     const TIniFile ini(presetFile);
 
     s.VideoCodec = ReadEntry(ini, Video, K::VideoCodec, s.VideoCodec);
-    s.VideoBitrate = ReadNumberList(ini, Video, K::VideoBitrate, s.VideoBitrate, tables.VideoBitrate, false);
+    s.VideoBitrate =
+        ReadNumberList(ini, Video, K::VideoBitrate, s.VideoBitrate, tables.VideoBitrate, false);
     s.VideoFPS = ReadNumberList(ini, Video, K::VideoFPS, s.VideoFPS, tables.VideoFPS, true);
     s.VideoAspect = ini.ReadString(Video, K::VideoAspect, s.VideoAspect);
     if (s.VideoAspect.isEmpty()) s.VideoAspect = AutoText();
@@ -99,12 +118,17 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionT
     s.x265Tune = ReadEntry(ini, Video, K::x265Tune, s.x265Tune);
     s.Interlacing = InRangeOr(ReadEntry(ini, Video, K::Interlacing, s.Interlacing), 0, 2, 0);
 
-    const QString current = s.Resolution >= 0 && s.Resolution < tables.Resolution.size() ? tables.Resolution[s.Resolution] : QString();
-    const QString resolution = ini.ReadString(Video, K::Resolution, s.Resolution == 0   ? QStringLiteral("Auto")
-                                                                    : s.Resolution == 1 ? QStringLiteral("Custom")
-                                                                                        : current);
-    if (resolution == QStringLiteral("Auto")) s.Resolution = 0;
-    else if (resolution == QStringLiteral("Custom")) s.Resolution = 1;
+    const QString current = s.Resolution >= 0 && s.Resolution < tables.Resolution.size()
+                                ? tables.Resolution[s.Resolution]
+                                : QString();
+    const QString resolution = ini.ReadString(Video, K::Resolution,
+                                              s.Resolution == 0   ? QStringLiteral("Auto")
+                                              : s.Resolution == 1 ? QStringLiteral("Custom")
+                                                                  : current);
+    if (resolution == QStringLiteral("Auto"))
+        s.Resolution = 0;
+    else if (resolution == QStringLiteral("Custom"))
+        s.Resolution = 1;
     else {
         s.Resolution = 0;
         for (qsizetype i = 2; i < tables.Resolution.size(); ++i)
@@ -120,20 +144,26 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionT
     s.CropLeft = ClampInt(ini.ReadInteger(Video, K::CropLeft, s.CropLeft), 0, 5000);
     s.CropRight = ClampInt(ini.ReadInteger(Video, K::CropRight, s.CropRight), 0, 5000);
     s.ConvertColors = ini.ReadBool(Video, K::ConvertColors, s.ConvertColors);
-    s.ConvertColorsIndex = InRangeOr(ini.ReadInteger(Video, K::ConvertColorsValue, s.ConvertColorsIndex), 0, 1, 0);
+    s.ConvertColorsIndex =
+        InRangeOr(ini.ReadInteger(Video, K::ConvertColorsValue, s.ConvertColorsIndex), 0, 1, 0);
     s.Brightness = ini.ReadBool(Video, K::Brightness, s.Brightness);
-    s.BrightnessPos = InRangeOr(ini.ReadInteger(Video, K::BrightnessValue, s.BrightnessPos), -20, 20, 0);
+    s.BrightnessPos =
+        InRangeOr(ini.ReadInteger(Video, K::BrightnessValue, s.BrightnessPos), -20, 20, 0);
     s.Saturation = ini.ReadBool(Video, K::Saturation, s.Saturation);
-    s.SaturationPos = InRangeOr(ini.ReadInteger(Video, K::SaturationValue, s.SaturationPos), 1, 30, 10);
+    s.SaturationPos =
+        InRangeOr(ini.ReadInteger(Video, K::SaturationValue, s.SaturationPos), 1, 30, 10);
     s.FlipHorizontal = ini.ReadBool(Video, K::FlipHorizontal, s.FlipHorizontal);
     s.FlipVertical = ini.ReadBool(Video, K::FlipVertical, s.FlipVertical);
     s.Negative = ini.ReadBool(Video, K::Negative, s.Negative);
     s.Rotate = ini.ReadBool(Video, K::Rotate, s.Rotate);
-    s.RotateText = QString::number(ini.ReadInteger(Video, K::RotateValue, StrToIntDef(s.RotateText.trimmed(), 180)));
+    s.RotateText = QString::number(
+        ini.ReadInteger(Video, K::RotateValue, StrToIntDef(s.RotateText.trimmed(), 180)));
 
     s.AudioCodec = ReadEntry(ini, Audio, K::AudioCodec, s.AudioCodec);
-    s.AudioBitrate = ReadNumberList(ini, Audio, K::AudioBitrate, s.AudioBitrate, tables.AudioBitrate, false);
-    s.AudioSampling = ReadNumberList(ini, Audio, K::AudioSampling, s.AudioSampling, tables.AudioSampling, false);
+    s.AudioBitrate =
+        ReadNumberList(ini, Audio, K::AudioBitrate, s.AudioBitrate, tables.AudioBitrate, false);
+    s.AudioSampling =
+        ReadNumberList(ini, Audio, K::AudioSampling, s.AudioSampling, tables.AudioSampling, false);
     s.AudioChannels = ReadEntry(ini, Audio, K::AudioChannels, s.AudioChannels);
     s.AudioVolume = ClampInt(ini.ReadInteger(Audio, K::Volume, s.AudioVolume), 0, 300);
 
@@ -153,8 +183,9 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionT
     return true;
 }
 
-void SaveProfile(const QString& presetFile, const TEncoderSettings& s, const TEncoderOptionTables& tables,
-                 const QString& profileType, const QString& sortIndex) {
+void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
+                 const TEncoderOptionTables& tables, const QString& profileType,
+                 const QString& sortIndex) {
     TIniFile ini;
     ini.Load(presetFile);
 
@@ -169,7 +200,8 @@ void SaveProfile(const QString& presetFile, const TEncoderSettings& s, const TEn
     ini.WriteString(Video, K::VideoFPS, TextOrEmptyWhenAuto(s.VideoFPS));
     ini.WriteString(Video, K::VideoAspect, TextOrEmptyWhenAuto(s.VideoAspect));
     ini.WriteBool(Video, K::Video2Pass, s.Video2Pass);
-    ini.WriteString(Video, K::EncoderThreads, IsValidIntStr(s.VideoThreads) ? s.VideoThreads : QString());
+    ini.WriteString(Video, K::EncoderThreads,
+                    IsValidIntStr(s.VideoThreads) ? s.VideoThreads : QString());
     ini.WriteInteger(Video, K::x264Profile, s.x264Profile);
     ini.WriteInteger(Video, K::x264Level, s.x264Level);
     ini.WriteInteger(Video, K::VideoPreset, s.VideoPreset);

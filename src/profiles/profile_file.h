@@ -15,9 +15,11 @@ inline const QString LastProfileName = QStringLiteral("__Last.ini");
 // Applies the file's keys to the settings; a key that is missing or unreadable
 // leaves its setting as it was. A number not in its list is added to the list
 // after Auto. False when the file does not exist.
-bool LoadProfile(const QString& presetFile, TEncoderSettings& settings, TEncoderOptionTables& tables);
+bool LoadProfile(const QString& presetFile, TEncoderSettings& settings,
+                 TEncoderOptionTables& tables);
 
 // Writes every key; sortIndex only when not empty. Throws TSystemError when the
 // file cannot be written.
-void SaveProfile(const QString& presetFile, const TEncoderSettings& settings, const TEncoderOptionTables& tables,
-                 const QString& profileType, const QString& sortIndex = QString());
+void SaveProfile(const QString& presetFile, const TEncoderSettings& settings,
+                 const TEncoderOptionTables& tables, const QString& profileType,
+                 const QString& sortIndex = QString());

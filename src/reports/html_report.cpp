@@ -17,7 +17,9 @@ QString HtmlEscape(const QString& text) {
     return s;
 }
 
-QString HtmlAttributeEscape(const QString& text) { return HtmlEscape(text).replace(u'"', QStringLiteral("&quot;")); }
+QString HtmlAttributeEscape(const QString& text) {
+    return HtmlEscape(text).replace(u'"', QStringLiteral("&quot;"));
+}
 
 QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_t fileSize) {
     const TVideoStreamInfo& v = info.VideoStreams[0];
@@ -28,36 +30,56 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
     const QString w = QString::number(v.Width), h = QString::number(v.Height);
     // A relative link to the file beside the page, so the page plays it.
     const QString source = QString::fromUtf8(QUrl::toPercentEncoding(name));
-    const QString player = QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
-                           QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
-                           QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the video tag.\r\n"
-                                          "</video>");
+    const QString player =
+        QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
+        QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
+        QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the video tag.\r\n"
+                       "</video>");
     QStringList lines = {
-        QStringLiteral("<html>"), QString(), QStringLiteral("<head>"), QStringLiteral("<meta charset=\"UTF-8\">"),
-        QStringLiteral("<title>") + HtmlEscape(name) + QStringLiteral("</title>"), QStringLiteral("</head>"), QString(),
-        QStringLiteral("<body style=\"margin-left: 60px; margin-top: 20px;\">"), QString(),
-        QStringLiteral("<h1>") + HtmlEscape(name) + QStringLiteral("</h1>"), QString(), QStringLiteral("<p>"),
-        QStringLiteral("Location: <a href=\"") + HtmlAttributeEscape(QUrl::fromLocalFile(f).toString(QUrl::FullyEncoded)) +
+        QStringLiteral("<html>"),
+        QString(),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta charset=\"UTF-8\">"),
+        QStringLiteral("<title>") + HtmlEscape(name) + QStringLiteral("</title>"),
+        QStringLiteral("</head>"),
+        QString(),
+        QStringLiteral("<body style=\"margin-left: 60px; margin-top: 20px;\">"),
+        QString(),
+        QStringLiteral("<h1>") + HtmlEscape(name) + QStringLiteral("</h1>"),
+        QString(),
+        QStringLiteral("<p>"),
+        QStringLiteral("Location: <a href=\"") +
+            HtmlAttributeEscape(QUrl::fromLocalFile(f).toString(QUrl::FullyEncoded)) +
             QStringLiteral("\">") + HtmlEscape(f) + QStringLiteral("</a>"),
-        QStringLiteral("</p>"), QString(), QStringLiteral("<p>"),
+        QStringLiteral("</p>"),
+        QString(),
+        QStringLiteral("<p>"),
         QStringLiteral("File size: ") + GetFileSizeString(fileSize) + QStringLiteral("<br>"),
         QStringLiteral("Duration: ") + HtmlEscape(info.DurationStr) + QStringLiteral("<br>"),
-        QStringLiteral("Overall bitrate: ") + InsertNumSep(info.OverallBitrate, u' ') + QStringLiteral(" kbit/s"),
-        QStringLiteral("</p>"), QString(), QStringLiteral("<p>"),
+        QStringLiteral("Overall bitrate: ") + InsertNumSep(info.OverallBitrate, u' ') +
+            QStringLiteral(" kbit/s"),
+        QStringLiteral("</p>"),
+        QString(),
+        QStringLiteral("<p>"),
         QStringLiteral("Video codec: ") + HtmlEscape(v.Codec) + QStringLiteral("<br>")};
-    if (vbr != QStringLiteral("0")) lines << QStringLiteral("Video bitrate: ") + vbr + QStringLiteral(" kbit/s<br>");
-    lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h << QStringLiteral("</p>") << QString()
-          << QStringLiteral("<p>") << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
-    if (abr != QStringLiteral("0")) lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
+    if (vbr != QStringLiteral("0"))
+        lines << QStringLiteral("Video bitrate: ") + vbr + QStringLiteral(" kbit/s<br>");
+    lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h
+          << QStringLiteral("</p>") << QString() << QStringLiteral("<p>")
+          << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
+    if (abr != QStringLiteral("0"))
+        lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
     lines << QStringLiteral("</p>") << QString() << player << QString() << QStringLiteral("<p>")
-          << QStringLiteral("The HTML5 video tag code:") << QStringLiteral("</p>") << QString() << QStringLiteral("<p>")
+          << QStringLiteral("The HTML5 video tag code:") << QStringLiteral("</p>") << QString()
+          << QStringLiteral("<p>")
           << QStringLiteral("<textarea rows=\"6\" cols=\"80\">")
           // Escaped, the text area shows the markup exactly and cannot be closed by a name.
-          << HtmlEscape(player) << QStringLiteral("</textarea>") << QStringLiteral("</p>") << QString()
-          << QStringLiteral("<p>")
-          << QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) + QStringLiteral("\">") + AppName +
-                 QStringLiteral("</a>")
-          << QStringLiteral("</p>") << QString() << QStringLiteral("</body>") << QStringLiteral("</html>");
+          << HtmlEscape(player) << QStringLiteral("</textarea>") << QStringLiteral("</p>")
+          << QString() << QStringLiteral("<p>")
+          << QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) +
+                 QStringLiteral("\">") + AppName + QStringLiteral("</a>")
+          << QStringLiteral("</p>") << QString() << QStringLiteral("</body>")
+          << QStringLiteral("</html>");
     return JoinLinesCrLf(lines);
 }
 

@@ -13,7 +13,8 @@ QString HtmlEscape(const QString& text);
 QString HtmlAttributeEscape(const QString& text);
 
 // The page for the output file, from its analysis.
-QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info, std::int64_t fileSize);
+QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info,
+                       std::int64_t fileSize);
 // Analyses the output and writes the page as "name.html" beside it; a failure to
 // write is ignored.
 void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe);

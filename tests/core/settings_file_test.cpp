@@ -1,0 +1,56 @@
+#include "core/settings_file.h"
+
+#include "core/ini_file.h"
+#include "encode/option_tables.h"
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
+TEST(SettingsFile, ReadsTheNonWindowKeys) {
+    QTemporaryDir dir;
+    const QString ffmpeg = dir.filePath(QStringLiteral("bin/ffmpeg"));
+    WriteTestFile(ffmpeg, "x");
+    TIniFile ini;
+    ini.SetText(QStringLiteral(
+                    "[MAIN]\nOutDirMode= desktop \nOutDir=/out\nOutputExt=.M4V\ncbOutputExists=2\n"
+                    "cbAfterConversion=1\nKeepFileDates=1\nSaveHtml=0x1\nFileAnalysis=quick\n"
+                    "SplitChapters=0\nAcceptAllMediaFiles=1\nffmpeg=") +
+                ffmpeg + QStringLiteral("\nToolsDir=/nonexistent\nLanguageIni=German.ini\n"));
+    TAppParams params;
+    params.ToolsDir = QStringLiteral("/kept");
+    params.SplitChapters = true;
+    TEncoderSettings s;
+    LoadCoreSettings(ini, params, s);
+    EXPECT_EQ(s.OutDirMode, 1);
+    EXPECT_EQ(s.OutDir, QStringLiteral("/out"));
+    EXPECT_EQ(s.OutputExt, 1);
+    EXPECT_EQ(s.OutputExists, 2);
+    EXPECT_EQ(s.AfterConversion, 1);
+    EXPECT_TRUE(s.KeepDates);
+    EXPECT_TRUE(s.SaveHtml);
+    EXPECT_EQ(params.FileAnalysis, faQuick);
+    EXPECT_FALSE(params.SplitChapters);
+    EXPECT_TRUE(params.AcceptAllMediaFiles);
+    EXPECT_EQ(params.ffmpeg, ffmpeg);
+    EXPECT_EQ(params.ToolsDir, QStringLiteral("/kept"));
+    EXPECT_EQ(params.LanguageIni, QStringLiteral("German.ini"));
+
+    // Unknown values fall back; an empty analysis is a full one.
+    ini.SetText(QStringLiteral("[MAIN]\nOutDirMode=elsewhere\nFileAnalysis=\nOutputExt=.avi\n"));
+    LoadCoreSettings(ini, params, s);
+    EXPECT_EQ(s.OutDirMode, 0);
+    EXPECT_EQ(params.FileAnalysis, faFull);
+    EXPECT_EQ(s.OutputExt, 0);
+
+    // Written keys read back; other keys of the file stay.
+    ini.SetText(QStringLiteral("[MAIN]\nMyOwnKey=kept\n"));
+    s.OutDirMode = 3;
+    params.FileAnalysis = faNone;
+    SaveCoreSettings(ini, params, s);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("OutDirMode"), {}),
+              QStringLiteral("MYDOCUMENTS"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("FileAnalysis"), {}),
+              QStringLiteral("None"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("MyOwnKey"), {}),
+              QStringLiteral("kept"));
+}

@@ -1,0 +1,98 @@
+#include "profiles/profile_file.h"
+
+#include "core/ini_file.h"
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class ProfileFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tables = PrepareOptionTables(QString());
+        SetDefaultParams(s);
+        file = dir.filePath(QStringLiteral("Web.ini"));
+    }
+    void Load(const QString& text) {
+        WriteTestFile(file, text.toUtf8());
+        ASSERT_TRUE(LoadProfile(file, s, tables));
+    }
+    QTemporaryDir dir;
+    QString file;
+    TEncoderOptionTables tables;
+    TEncoderSettings s;
+};
+
+} // namespace
+
+TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
+    s.VideoCodec = 1;
+    s.VideoBitrate = QStringLiteral("1234");
+    s.VideoFPS = QStringLiteral("25");
+    s.Video2Pass = true;
+    s.Resolution = 5;
+    s.Brightness = true;
+    s.BrightnessPos = -7;
+    s.AudioCodec = 2;
+    s.AudioVolume = 150;
+    s.Params = {QStringLiteral("-map 0"), QStringLiteral("-metadata title=\"a b\"")};
+    s.TimeEnd = true;
+    s.TimeEndS = 42;
+    WriteTestFile(file, "[MAIN]\nBgColor=$FF0000\n");
+    SaveProfile(file, s, tables, QStringLiteral("user"), QStringLiteral("-997"));
+
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("BgColor"), {}),
+              QStringLiteral("$FF0000"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("DisplayName"), {}),
+              QStringLiteral("Web"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("SortIndex"), {}),
+              QStringLiteral("-997"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ADDITIONAL"), QStringLiteral("AdditionalParams"), {}),
+              QStringLiteral("-map 0 -metadata title=&quot;a b&quot;"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("VIDEO"), QStringLiteral("VideoFPS"), {}),
+              QStringLiteral("25"));
+
+    TEncoderSettings loaded;
+    SetDefaultParams(loaded);
+    TEncoderOptionTables fresh = PrepareOptionTables(QString());
+    ASSERT_TRUE(LoadProfile(file, loaded, fresh));
+    EXPECT_EQ(loaded.VideoCodec, 1);
+    EXPECT_EQ(loaded.VideoBitrate, QStringLiteral("1234"));
+    EXPECT_EQ(fresh.VideoBitrate[1], QStringLiteral("1234")); // added after Auto
+    EXPECT_TRUE(loaded.Video2Pass);
+    EXPECT_EQ(loaded.Resolution, 5);
+    EXPECT_EQ(loaded.BrightnessPos, -7);
+    EXPECT_EQ(loaded.AudioVolume, 150);
+    EXPECT_EQ(loaded.Params, QStringList{QStringLiteral("-map 0 -metadata title=\"a b\"")});
+    EXPECT_EQ(loaded.TimeEndS, 42);
+    const qsizetype entries = fresh.VideoBitrate.size();
+    LoadProfile(file, loaded, fresh);
+    EXPECT_EQ(fresh.VideoBitrate.size(), entries); // not added twice
+}
+
+TEST_F(ProfileFile, LoadingRules) {
+    Load(QStringLiteral(
+        "[VIDEO]\nVideoBitrate= 2 000\nVideoFPS=\nx264Profile=99\nx264Level=99\nInterlacing=3\n"
+        "SaturationValue=0\nBrightnessValue=25\nRotateValue=400\nResolution=auto\n"
+        "[AUDIO]\nAudioSampling=\nVolume=500\n"));
+    EXPECT_EQ(s.VideoBitrate, QStringLiteral("2000"));
+    EXPECT_EQ(s.VideoFPS, QStringLiteral("Auto"));
+    EXPECT_EQ(s.x264Profile, 0);
+    EXPECT_EQ(s.x264Level, 99);
+    EXPECT_EQ(s.Interlacing, 0);
+    EXPECT_EQ(s.SaturationPos, 10);
+    EXPECT_EQ(s.BrightnessPos, 0);
+    EXPECT_EQ(s.RotateText, QStringLiteral("400"));
+    EXPECT_EQ(s.Resolution, 0); // "auto" is not "Auto" and names no entry
+    EXPECT_EQ(s.AudioSampling, QStringLiteral("Auto"));
+    EXPECT_EQ(s.AudioVolume, 300);
+
+    Load(QStringLiteral("[AUDIO]\nVolume=-5\n[VIDEO]\nResolution=| scale to height: 720\n"));
+    EXPECT_EQ(s.AudioVolume, 0);
+    EXPECT_EQ(tables.Resolution[s.Resolution], QStringLiteral("| Scale to height: 720"));
+    // A missing key leaves its setting alone.
+    EXPECT_EQ(s.RotateText, QStringLiteral("400"));
+    EXPECT_FALSE(LoadProfile(dir.filePath(QStringLiteral("missing.ini")), s, tables));
+}

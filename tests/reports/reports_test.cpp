@@ -1,0 +1,98 @@
+#include "reports/html_report.h"
+#include "reports/text_report.h"
+
+#include "core/text_file.h"
+#include "media/mediainfo_analysis.h"
+#include "media_maker.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TVideoFileInfo VideoInfo() {
+    TVideoFileInfo info;
+    ClearVideoFileInfo(info);
+    info.FileName = QStringLiteral("/v/a.mp4");
+    info.NumberOfVideoStreams = 1;
+    info.NumberOfAudioStreams = 1;
+    info.VideoStreams[0].Codec = QStringLiteral("AVC");
+    info.VideoStreams[0].Bitrate = 2500;
+    info.VideoStreams[0].Width = 1920;
+    info.VideoStreams[0].Height = 1080;
+    info.AudioStreams[0].Codec = QStringLiteral("AAC <LC>");
+    info.AudioStreams[0].Bitrate = 0;
+    info.OverallBitrate = 2690;
+    return info;
+}
+
+} // namespace
+
+TEST(HtmlReport, EscapesEveryValueForItsPlace) {
+    EXPECT_EQ(HtmlEscape(QStringLiteral("a&<b>\"")), QStringLiteral("a&amp;&lt;b&gt;\""));
+    const QString f = QStringLiteral("/v/Tom & \"Jerry\" <1>.mp4");
+    const QString page = HtmlReportText(f, VideoInfo(), 2048);
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Tom &amp; \"Jerry\" &lt;1&gt;.mp4</title>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>Tom &amp; \"Jerry\" &lt;1&gt;.mp4</h1>")));
+    // Attributes: percent-encoded links, no raw quote that could end them.
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "Location: <a href=\"file:///v/Tom%20&amp;%20%22Jerry%22%20%3C1%3E.mp4\">/v/Tom &amp; "
+        "\"Jerry\" "
+        "&lt;1&gt;.mp4</a>")));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "<source src=\"Tom%20%26%20%22Jerry%22%20%3C1%3E.mp4\" type=\"video/mp4\">")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("&lt;video width=\"1920\" height=\"1080\" controls&gt;")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Video bitrate: 2 500 kbit/s<br>\r\n")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Audio codec: AAC &lt;LC&gt;<br>\r\n</p>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Audio bitrate")));
+    EXPECT_TRUE(page.contains(QStringLiteral("File size: 2.00 KB<br>")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</body>\r\n</html>\r\n")));
+
+    // Audio only: a 0 x 0 player and no video rate.
+    TVideoFileInfo audio;
+    ClearVideoFileInfo(audio);
+    const QString audioPage = HtmlReportText(QStringLiteral("/v/a.mp4"), audio, 1);
+    EXPECT_TRUE(audioPage.contains(QStringLiteral("Resolution: 0 x 0")));
+    EXPECT_TRUE(audioPage.contains(QStringLiteral("<video width=\"0\" height=\"0\" controls>")));
+    EXPECT_FALSE(audioPage.contains(QStringLiteral("Video bitrate")));
+}
+
+TEST(HtmlReport, WritesThePageBesideARealFile) {
+    QTemporaryDir dir;
+    InitAppParams(AppParams);
+    const QString clip = dir.filePath(QStringLiteral("new clip.mp4"));
+    ASSERT_TRUE(MakeClip(clip));
+    SaveHtmlReport(clip, GetFFmpegExe(AppParams));
+    QFile page(dir.filePath(QStringLiteral("new clip.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<html>"));
+    EXPECT_TRUE(bytes.contains("Resolution: 160 x 90"));
+}
+
+TEST(TextReport, SectionsAndLines) {
+    TVideoFileInfo info = VideoInfo();
+    info.StreamsStr[0] = {true, QStringLiteral("Stream #0:0(eng): Video: h264 (High), yuv420p")};
+    info.StreamsStr[1] = {true, QStringLiteral("no colon pair here")};
+    QString text = GetInfoAsText(info, QStringLiteral("FORMAT\r\n"));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("Corvane 1.2  [64-bit] - Video file information report"));
+    EXPECT_EQ(lines[3], QStringLiteral("File: /v/a.mp4"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("VIDEO STREAM")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("AUDIO STREAM 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Bitrate: 2 500 kbit/s")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Bitrate: "))); // the audio stream's rate is 0
+    EXPECT_TRUE(lines.contains(QStringLiteral("Resolution: 1 920 x 1 080")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Frames:~ 0")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("   1: Stream #0:0(eng) - Video: h264 (High), yuv420p")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("   2:  - no colon pair here")));
+    EXPECT_EQ(lines.last(), QStringLiteral("FORMAT"));
+    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral("FFprobe"));
+
+    info.NumberOfVideoStreams = 2;
+    lines = GetInfoAsText(info, QString()).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("VIDEO STREAM 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("VIDEO STREAM 2")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("FFprobe")));
+}
