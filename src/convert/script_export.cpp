@@ -31,8 +31,10 @@ void TScriptWriter::AddFile(int fileNo, const QStringList& paramLines) {
 
 QString TScriptWriter::Text() const {
     QStringList all = lines;
-    all << QString() << QStringLiteral("printf '%s' 'Press Enter to continue . . . '")
-        << QStringLiteral("read -r _ || true");
+    // The pause only when a person runs it in a terminal, so a pipeline never waits.
+    all << QString()
+        << QStringLiteral(
+               "if [ -t 0 ]; then printf '%s' 'Press Enter to continue . . . '; read -r _; fi");
     return all.join(u'\n') + u'\n';
 }
 
