@@ -12,8 +12,12 @@
 #include "process/console_runner.h"
 
 #include <QFileInfo>
+#include <QMutex>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <list>
 
 namespace {
 
@@ -209,6 +213,52 @@ QStringList RunForOutput(const QString& program, const QString& params) {
     return lines;
 }
 
+// The last analyses, so that a file analysed when it was added is not analysed
+// again when it is converted. A changed file (size, times or inode) misses.
+class TAnalysisCache {
+  public:
+    struct TKey {
+        QString FileName, FFmpeg, MediaInfo;
+        std::int64_t Size = 0, Inode = 0, MTimeNs = 0, CTimeNs = 0;
+        bool operator==(const TKey&) const = default;
+    };
+
+    static bool MakeKey(const QString& fileName, const QString& ffmpeg, TKey& key) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return false;
+        key = {fileName,
+               ffmpeg,
+               AppParams.MediaInfoDll,
+               st.st_size,
+               static_cast<std::int64_t>(st.st_ino),
+               st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+               st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+        return true;
+    }
+    bool Find(const TKey& key, TVideoFileInfo& info) {
+        QMutexLocker lock(&mutex);
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->first == key) {
+                info = it->second;
+                entries.splice(entries.begin(), entries, it);
+                return true;
+            }
+        return false;
+    }
+    void Store(const TKey& key, const TVideoFileInfo& info) {
+        QMutexLocker lock(&mutex);
+        entries.emplace_front(key, info);
+        if (entries.size() > Capacity) entries.pop_back();
+    }
+
+  private:
+    static constexpr std::size_t Capacity = 32;
+    QMutex mutex;
+    std::list<std::pair<TKey, TVideoFileInfo>> entries;
+};
+
+TAnalysisCache analysisCache;
+
 } // namespace
 
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
@@ -245,6 +295,9 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     info.FileSize = GetFileSizeSafe(fileName);
     if (!FileExists(fileName) || !FileExists(ffmpegExe) || !IsReadableMediaFile(fileName))
         return info;
+    TAnalysisCache::TKey key;
+    const bool cacheable = TAnalysisCache::MakeKey(fileName, ffmpegExe, key);
+    if (cacheable && analysisCache.Find(key, info)) return info;
 
     // ffmpeg ends with an error because no output is given; only its description of the input is
     // read.
@@ -272,6 +325,7 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1 &&
         info.OverallBitrate >= audio.Bitrate)
         audio.Bitrate = info.OverallBitrate;
+    if (cacheable) analysisCache.Store(key, info);
     return info;
 }
 
