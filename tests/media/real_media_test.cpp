@@ -233,3 +233,18 @@ TEST_F(RealMedia, FFprobeReaderOnARealFile) {
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n  CHAPTER 4\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("        title=Part 4 = #4\r\n")));
 }
+
+TEST_F(RealMedia, AChangedFileIsAnalysedAgain) {
+    const QString file = dir->filePath(QStringLiteral("changing.mkv"));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(plain, file));
+    EXPECT_EQ(GetVideoFileInfo(file, ffmpeg).VideoStreams[0].Width, 160);
+    EXPECT_EQ(GetVideoFileInfo(file, ffmpeg).VideoStreams[0].Width, 160);
+    // Rewritten in place with other content.
+    QFile source(odd), target(file);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    target.write(source.readAll());
+    target.close();
+    EXPECT_EQ(GetVideoFileInfo(file, ffmpeg).VideoStreams[0].Width, 161);
+}
