@@ -1,0 +1,30 @@
+#pragma once
+
+// The profiles of the profiles folder as the selector lists them: qualified by
+// their MAIN section, ordered by their sort key, with optional colours.
+
+#include "core/types.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Reads one profile's MAIN section; nothing when the file is missing or was not
+// written by this program version.
+std::optional<TProfileInfo> AP_AddProfile(const QString& fName);
+
+// Every qualifying "*.ini" directly in the folder except the last-run profile,
+// sorted by SortIndex.
+std::vector<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile);
+
+// The order the selector shows: a quicksort by SortIndex from the file-name order.
+void SortProfiles(std::vector<TProfileInfo>& profiles);
+
+// "[clb=R,G,B]" (background) or "[clf=R,G,B]" (text) in a display name.
+std::optional<TColor> DisplayNameColor(const QString& displayName, const QString& marker);
+// The display name as shown: cut before the first colour marker, trimmed, with
+// "\n" and "\t" as a line break and a tab.
+QString ProfileDisplayText(const QString& displayName);
+
+constexpr TColor White = 16777215;

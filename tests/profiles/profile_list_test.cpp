@@ -1,0 +1,47 @@
+#include "profiles/profile_list.h"
+
+#include "core/format_utils.h"
+#include "test_util.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+void WriteProfile(const QString& file, const QString& main) {
+    WriteTestFile(file, (QStringLiteral("[MAIN]\n") + main + u'\n').toUtf8());
+}
+
+} // namespace
+
+TEST(ProfileList, QualifiesSortsAndSkipsTheLastRun) {
+    QTemporaryDir dir;
+    const QString ok = QStringLiteral("AppName=corvane\nAppVer=1.2\n");
+    WriteProfile(dir.filePath(QStringLiteral("__Last.ini")), ok);
+    WriteProfile(dir.filePath(QStringLiteral("b.ini")), ok + QStringLiteral("SortIndex=3"));
+    WriteProfile(dir.filePath(QStringLiteral("a.ini")), ok + QStringLiteral("SortIndex=2.5\nDisplayName=Web\\nSmall"));
+    WriteProfile(dir.filePath(QStringLiteral("c.ini")), ok + QStringLiteral("SortIndex=2"));
+    WriteProfile(dir.filePath(QStringLiteral("d.ini")), ok + QStringLiteral("SortIndex=abc\nBgColor=255"));
+    WriteProfile(dir.filePath(QStringLiteral("newer.ini")), QStringLiteral("AppName=Corvane\nAppVer=1.3"));
+    WriteProfile(dir.filePath(QStringLiteral("other.ini")), QStringLiteral("AppName=Other\nAppVer=1.2"));
+
+    const auto profiles = GetProfiles(dir.path(), dir.filePath(QStringLiteral("__Last.ini")));
+    ASSERT_EQ(profiles.size(), 4u);
+    EXPECT_EQ(profiles[0].ShortFileName, QStringLiteral("d.ini"));
+    EXPECT_EQ(profiles[0].SortIndex, -1);
+    EXPECT_EQ(profiles[0].BgColor, 255u);
+    EXPECT_EQ(profiles[0].FontColor, White);
+    EXPECT_EQ(profiles[1].ShortFileName, QStringLiteral("c.ini"));
+    EXPECT_EQ(profiles[2].DisplayName, QStringLiteral("Web\\nSmall"));
+    EXPECT_EQ(ProfileDisplayText(profiles[2].DisplayName), QStringLiteral("Web\nSmall"));
+    EXPECT_EQ(profiles[3].DisplayName, QStringLiteral("b")); // the file name without DisplayName
+
+    QTemporaryDir empty;
+    EXPECT_TRUE(GetProfiles(empty.path(), QString()).empty());
+}
+
+TEST(ProfileList, ColourMarkers) {
+    const QString name = QStringLiteral("HD 720 [clb=000,100,000][clf=255,2x5,000]");
+    EXPECT_EQ(DisplayNameColor(name, QStringLiteral("[clb=")), RGBColor(0, 100, 0));
+    EXPECT_FALSE(DisplayNameColor(name, QStringLiteral("[clf=")).has_value());
+    EXPECT_EQ(ProfileDisplayText(name), QStringLiteral("HD 720"));
+}
