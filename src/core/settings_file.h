@@ -1,23 +1,38 @@
 #pragma once
 
-// The settings file's keys that are not about windows: output choices, analysis
-// depth, chapter splitting and the tool paths a user may add by hand. The window
-// program reads and writes the window keys around these.
+// The settings file (section MAIN): output choices, analysis depth, chapter
+// splitting, the tool paths a user may add by hand, and the main window's own
+// state. corvane-cli reads only the keys that are not about windows.
 
 #include "core/types.h"
 #include "encode/encoder_settings.h"
 
 #include <QString>
 
+#include <array>
+
 class TIniFile;
+
+// The main window's keys, as plain values; the window fills and applies them.
+struct TWindowSettings {
+    bool Maximized = false;
+    int Left = 0, Top = 0, Width = 1045, Height = 676;
+    bool RightPanelCollapsed = false;
+    // Output, Profile, Video, Audio and Additional settings.
+    std::array<bool, 5> PanelExpanded{true, true, true, true, true};
+    bool EscExit = false; // read only: added by hand
+};
 
 // Reads section MAIN into the output fields of the settings and into params; a
 // missing or unreadable key keeps the current value. Nothing happens when the
 // file does not exist.
 void LoadCoreSettings(const QString& iniName, TAppParams& params, TEncoderSettings& settings);
 void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings& settings);
-// Writes the same keys (the hand-edited tool paths are never written).
-void SaveCoreSettings(TIniFile& ini, const TAppParams& params, const TEncoderSettings& settings);
+// The core keys and the window's; a key missing from the file keeps the value given.
+void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& settings, TWindowSettings& window);
+// Writes every key in its order, in place; the hand-edited keys are never written.
+void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSettings& settings,
+                      const TWindowSettings& window);
 
 // "THESAME", "DESKTOP", ... for the output folder modes 0 to 4.
 QString OutDirModeName(int mode);

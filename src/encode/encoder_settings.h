@@ -69,6 +69,8 @@ struct TEncoderSettings {
     bool KeepDates = false;
     bool SaveHtml = false;
 
+    bool operator==(const TEncoderSettings&) const = default;
+
     int TimeStartTotalMs() const {
         return TimeStartH * 3600000 + TimeStartM * 60000 + TimeStartS * 1000 + TimeStartMs;
     }

@@ -1,23 +1,835 @@
 #include "ui/main_window.h"
 
-#include "core/app_params.h"
+#include "convert/conversion_engine.h"
+#include "core/command_line.h"
+#include "core/format_utils.h"
+#include "core/ini_file.h"
+#include "core/item_list_file.h"
+#include "filelist/list_file.h"
 #include "lang/app_strings.h"
+#include "lang/language_list.h"
+#include "platform/system_helpers.h"
+#include "profiles/profile_file.h"
+#include "profiles/profile_list.h"
+#include "ui/collapsible_panel.h"
+#include "ui/conversion_controller.h"
+#include "ui/settings_panel.h"
 #include "ui/window_helpers.h"
 
-TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PanelWidth = 382;
+constexpr int CollapsedWidth = 24;
+const QString NoIcon;
+
+} // namespace
+
+// What the command line asks of the window.
+class TFormMain::TCommandLine : public TCommandLineTarget {
+public:
+    explicit TCommandLine(TFormMain* window) : w(window) {}
+    void LoadProfile(const QString& presetFile) override { w->LoadProfileFile(presetFile); }
+    void SetDefaultEncoderSettings() override { w->actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger(); }
+    void SetSaveHtml(bool checked) override {
+        TEncoderSettings s = w->EncoderSettings();
+        s.SaveHtml = checked;
+        w->panel->SetSettings(s);
+    }
+    void LoadFileList(const QString& lstFile) override {
+        try {
+            w->AddFiles(ReadFileList(lstFile));
+        } catch (const std::exception&) {
+        }
+    }
+    void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
+
+private:
+    TFormMain* w;
+};
+
+TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormMain"));
+    arguments = options.Arguments;
+    // 1. Size.
     setMinimumSize(600, 400);
     resize(1045, 676);
 
-    InitAppParams(AppParams);
+    // 2-4. Paths, tools, the string table.
+    if (options.Location) InitAppParams(AppParams, *options.Location);
+    else InitAppParams(AppParams);
     GetFFmpegExe(AppParams);
     GetFFplayExe(AppParams);
     GetFFprobeExe(AppParams);
     GetMediaInfoDll(AppParams);
     AppParams.ScrollProgressToBottom = true;
     AppParams.StyleName = QStringLiteral("Windows");
-    AppStrings();
+    AppStrings().SetEN();
     AppParams.BatPreview = GetPreviewBatName();
     AppParams.MonospaceFont = ChooseMonospaceFont();
 
+    // 5. Title.
     setWindowTitle(AppFullName);
+
+    // 6. Settings file check, language, item lists, option lists and defaults.
+    firstRun = true;
+    if (FileExists(AppParams.IniName))
+        firstRun = TIniFile(AppParams.IniName).ReadBool(QStringLiteral("MAIN"), QStringLiteral("Left"), true);
+    InitLang(firstRun, AppParams.IniName, QLocale::system().language());
+    AppParams.ArrListOutputDirectories.clear();
+    LoadListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true);
+    tables = PrepareOptionTables(AppParams.ResolutionTxt);
+
+    conversion = new TConversionController(this);
+    CreateActions();
+    CreateCentralArea();
+    CreateMenus();
+    CreateToolBar();
+    CreateTray();
+    statusBar();
+
+    TEncoderSettings defaults;
+    SetDefaultParams(defaults);
+    defaults.OutDir = GetDesktopDir();
+    panel->SetTables(tables);
+    panel->SetSettings(defaults);
+
+    // 8. Profiles folder (one level, failure ignored) and the last-run profile.
+    QDir().mkdir(AppParams.ProfilesDir);
+    LoadProfileFile(AppParams.LastProfileFile);
+
+    // 9. Settings file, texts, enabling rules, profile selector.
+    LoadSettingsFromIni();
+    SetLang();
+    InitControls();
+    GetProfiles();
+
+    // 11. The command line, last.
+    TCommandLine target(this);
+    ParseRunParams(arguments, AppParams, target);
+    InitControls();
+
+    connect(conversion, &TConversionController::RowStatus, this, [this](int row, const QString& status, int) {
+        if (row >= 0 && row < fileList.RowCount()) fileList.Rows[row].Status = status;
+        RefreshList();
+    });
+    connect(conversion, &TConversionController::Progress, this,
+            [this](int, const QString& text, int) { statusBar()->showMessage(text); });
+    connect(conversion, &TConversionController::Warning, this,
+            [this](const QString& text) { ShowWarningBox(FormatAppString(text), AppName, this); });
+    connect(conversion, &TConversionController::Finished, this, &TFormMain::OnBatchFinished);
+}
+
+TFormMain::~TFormMain() {
+    addStop = true;
+    if (adder.joinable()) adder.join();
+}
+
+QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int icon) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+    if (icon >= 0) action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    actions.insert(name, action);
+    addAction(action);
+    return action;
+}
+
+void TFormMain::CreateActions() {
+    NewAction(QStringLiteral("actConvert"), QStringLiteral("Ctrl+E"), QStyle::SP_MediaPlay);
+    NewAction(QStringLiteral("actAddFiles"), QStringLiteral("Ctrl+O"), QStyle::SP_FileIcon);
+    NewAction(QStringLiteral("actAddFolder"), QStringLiteral("Ctrl+F"), QStyle::SP_DirIcon);
+    NewAction(QStringLiteral("actSaveBAT"), QString(), QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actShowOptions"), QStringLiteral("F12"), QStyle::SP_FileDialogDetailedView);
+    NewAction(QStringLiteral("actStayOnTop"), QString(), QStyle::SP_TitleBarMaxButton)->setCheckable(true);
+    NewAction(QStringLiteral("actMinimizeToTray"), QStringLiteral("Ctrl+Shift+M"), QStyle::SP_TitleBarMinButton);
+    NewAction(QStringLiteral("actExit"), QString(), QStyle::SP_DialogCloseButton);
+    NewAction(QStringLiteral("actRemoveChecked"), QString(), QStyle::SP_TrashIcon);
+    NewAction(QStringLiteral("actClearFileList"), QString(), QStyle::SP_DialogResetButton);
+    NewAction(QStringLiteral("actCheckAll"), QStringLiteral("Ctrl+A"), QStyle::SP_DialogApplyButton);
+    NewAction(QStringLiteral("actUncheckAll"), QString(), QStyle::SP_DialogCancelButton);
+    NewAction(QStringLiteral("actInvertSelection"), QStringLiteral("Ctrl+I"), QStyle::SP_BrowserReload);
+    NewAction(QStringLiteral("actCheckSelected"), QString(), QStyle::SP_DialogYesButton);
+    NewAction(QStringLiteral("actUncheckSelected"), QString(), QStyle::SP_DialogNoButton);
+    NewAction(QStringLiteral("actLoadFileList"), QStringLiteral("Ctrl+Shift+O"), QStyle::SP_DialogOpenButton);
+    NewAction(QStringLiteral("actSaveFileList"), QStringLiteral("Ctrl+Shift+S"), QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actShowHideFileInfo"), QStringLiteral("F10"), QStyle::SP_FileDialogInfoView);
+    NewAction(QStringLiteral("actExploreDirectory"), QString(), QStyle::SP_DirOpenIcon);
+    NewAction(QStringLiteral("actShowProgressWindow"), QStringLiteral("F8"), QStyle::SP_ComputerIcon);
+    NewAction(QStringLiteral("actLoadProfile"), QStringLiteral("Ctrl+P"), QStyle::SP_DialogOpenButton);
+    NewAction(QStringLiteral("actSaveProfile"), QStringLiteral("Ctrl+S"), QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actSetDefaultEncoderSettings"), QString(), QStyle::SP_DialogResetButton);
+    NewAction(QStringLiteral("actLoadSelectedProfile"), QString(), QStyle::SP_ArrowLeft);
+    NewAction(QStringLiteral("actPreview_Filters"), QStringLiteral("F5"), QStyle::SP_MediaSeekForward);
+    NewAction(QStringLiteral("actPreview_Encoding"), QStringLiteral("F6"), QStyle::SP_MediaSkipForward);
+    NewAction(QStringLiteral("actShowCmdLine"), QStringLiteral("F2"), QStyle::SP_FileDialogContentsView);
+    NewAction(QStringLiteral("actShowHideFormErrors"), QStringLiteral("F11"), QStyle::SP_MessageBoxWarning);
+    NewAction(QStringLiteral("actToolsInfo"), QStringLiteral("Ctrl+Shift+I"), QStyle::SP_MessageBoxInformation);
+    NewAction(QStringLiteral("actHelp"), QStringLiteral("F1"), QStyle::SP_DialogHelpButton);
+    NewAction(QStringLiteral("actGoToHomePage"), QString(), QStyle::SP_DriveNetIcon);
+    NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Ctrl+Shift+U"), QStyle::SP_BrowserReload);
+    NewAction(QStringLiteral("actAbout"), QStringLiteral("Ctrl+Shift+F1"), QStyle::SP_MessageBoxQuestion);
+    NewAction(QStringLiteral("actBrowseOutDir"), QString(), QStyle::SP_DirOpenIcon);
+    NewAction(QStringLiteral("actExploreOutDir"), QString(), QStyle::SP_DirLinkIcon);
+    NewAction(QStringLiteral("actEditOutputDirList"), QString(), QStyle::SP_FileDialogListView);
+    NewAction(QStringLiteral("actShowHideSettingsPanel"), QStringLiteral("Ctrl+Shift+P"), QStyle::SP_ArrowRight);
+    NewAction(QStringLiteral("actPanelsExpand"), QString(), QStyle::SP_ArrowDown);
+    NewAction(QStringLiteral("actPanelsCollapse"), QString(), QStyle::SP_ArrowUp);
+    const char* panelIcons[] = {"actPanels_ShowOutput", "actPanels_ShowProfile", "actPanels_ShowVideo",
+                                "actPanels_ShowAudio", "actPanels_ShowAdditional"};
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogListView,
+                                              QStyle::SP_MediaPlay, QStyle::SP_MediaVolume,
+                                              QStyle::SP_FileDialogDetailedView};
+    for (int i = 0; i < 5; ++i)
+        NewAction(QLatin1String(panelIcons[i]), QStringLiteral("Ctrl+Shift+%1").arg(i + 1), pixmaps[i]);
+    NewAction(QStringLiteral("actShowHideMainWindow"), QString(), QStyle::SP_TitleBarNormalButton);
+    NewAction(QStringLiteral("actEsc"), QStringLiteral("Escape"));
+
+    // Commands whose windows come later stay visible but disabled.
+    for (const char* later : {"actShowOptions", "actShowHideFileInfo", "actShowProgressWindow", "actPreview_Filters",
+                              "actPreview_Encoding", "actShowCmdLine", "actShowHideFormErrors", "actToolsInfo",
+                              "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+        actions[QLatin1String(later)]->setEnabled(false);
+
+    const auto on = [this](const char* name, auto&& slot) {
+        connect(actions[QLatin1String(name)], &QAction::triggered, this, std::forward<decltype(slot)>(slot));
+    };
+    on("actConvert", [this] { OnConvert(false); });
+    on("actSaveBAT", [this] {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
+                                                          QStringLiteral("Shell scripts (*.sh)"));
+        if (!file.isEmpty()) OnConvert(true, file);
+    });
+    on("actAddFiles", [this] {
+        const QString filter = AppParams.AcceptAllMediaFiles
+                                   ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
+                                         MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
+                                   : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
+        const QStringList files = QFileDialog::getOpenFileNames(this, QString(), AppParams.LastDir, filter);
+        if (!files.isEmpty()) {
+            AppParams.LastDir = QFileInfo(files.first()).absolutePath();
+            AddFiles(files);
+        }
+    });
+    on("actAddFolder", [this] {
+        const QString dir = QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
+        if (dir.isEmpty()) return;
+        AppParams.LastDir = dir;
+        QStringList found;
+        FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
+        found.removeIf([](const QString& f) { return !IsMediaFile(f); });
+        AddFiles(found);
+    });
+    on("actRemoveChecked", [this] {
+        std::erase_if(fileList.Rows, [](const TFileRow& r) { return r.Active; });
+        fileList.RenumNg();
+        RefreshList();
+    });
+    on("actClearFileList", [this] {
+        fileList.Clear();
+        RefreshList();
+    });
+    const auto setChecks = [this](auto&& decide) {
+        for (int i = 0; i < fileList.RowCount(); ++i) fileList.Rows[i].Active = decide(i, fileList.Rows[i].Active);
+        RefreshList();
+    };
+    on("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
+    on("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });
+    on("actInvertSelection", [setChecks] { setChecks([](int, bool on) { return !on; }); });
+    on("actCheckSelected", [this, setChecks] {
+        setChecks([this](int i, bool on) { return ng->selectionModel()->isRowSelected(i, {}) ? true : on; });
+    });
+    on("actUncheckSelected", [this, setChecks] {
+        setChecks([this](int i, bool on) { return ng->selectionModel()->isRowSelected(i, {}) ? false : on; });
+    });
+    on("actLoadFileList", [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, QString(), AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
+                                                    QStringLiteral("(*.lst)"));
+        if (file.isEmpty()) return;
+        try {
+            AddFiles(ReadFileList(file));
+        } catch (const std::exception&) {
+            ShowWarningBox(file, AppName, this);
+        }
+    });
+    on("actSaveFileList", [this] {
+        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir, QStringLiteral("(*.lst)"));
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".lst");
+        try {
+            SaveFileList(file, fileList);
+        } catch (const std::exception&) {
+            ShowWarningBox(file, AppName, this);
+        }
+    });
+    on("actExploreDirectory", [this] {
+        const int row = ng->currentRow();
+        if (!fileList.IsValidRowIndex(row)) return;
+        const QString dir = fileList.Rows[row].Directory;
+        if (!DirectoryExists(dir)) {
+            ShowWarningBox(QStringLiteral("Directory \"") + dir + QStringLiteral("\" does not exists!"),
+                           QStringLiteral("Warning"), this);
+            return;
+        }
+        QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+    });
+    on("actLoadProfile", [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), AppParams.ProfilesDir,
+                                                          AppStrings().Main.dlgOpenProfile_Filter);
+        if (!file.isEmpty()) LoadProfileFile(file);
+    });
+    on("actSaveProfile", [this] {
+        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.ProfilesDir,
+                                                    AppStrings().Main.dlgSaveProfile_Filter);
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".ini");
+        try {
+            SaveProfile(file, EncoderSettings(), tables, QStringLiteral("user"),
+                        QString::number(panel->cbProfileNew->count() - 1000));
+        } catch (const std::exception&) {
+            ShowWarningBox(file, AppName, this);
+            return;
+        }
+        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) == 0) {
+            GetProfiles();
+            for (std::size_t k = 0; k < profiles.size(); ++k)
+                if (profiles[k].ShortFileName.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0)
+                    panel->cbProfileNew->setCurrentIndex(static_cast<int>(k) + 2);
+        }
+    });
+    on("actSetDefaultEncoderSettings", [this] {
+        TEncoderSettings s = EncoderSettings();
+        SetDefaultParams(s);
+        panel->SetSettings(s);
+        panel->cbProfileNew->setCurrentIndex(1);
+        InitControls();
+    });
+    on("actLoadSelectedProfile", [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
+    on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
+    on("actStayOnTop", [this](bool checked) {
+        bStayOnTop = checked;
+        SetWindowTopMost(this, checked);
+    });
+    on("actMinimizeToTray", [this] {
+        if (ti) ti->show();
+        hide();
+    });
+    on("actShowHideMainWindow", [this] {
+        if (isVisible()) hide();
+        else {
+            show();
+            raise();
+        }
+    });
+    on("actExit", [this] { close(); });
+    on("actEsc", [this] {
+        if (!IsConverting()) close();
+    });
+    on("actShowHideSettingsPanel", [this] { SetSettingsPanelHidden(!bSettingsPanelHidden); });
+    on("actPanelsExpand", [this] {
+        for (TCollapsiblePanel* p : panel->Panels()) p->SetExpanded(true);
+    });
+    on("actPanelsCollapse", [this] {
+        for (TCollapsiblePanel* p : panel->Panels()) p->SetExpanded(false);
+    });
+    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile", "actPanels_ShowVideo",
+                                  "actPanels_ShowAudio", "actPanels_ShowAdditional"};
+    for (int i = 0; i < 5; ++i) on(panelActions[i], [this, i] { ShowOnlyPanel(i); });
+    on("actBrowseOutDir", [this] {
+        const QString current = EncoderSettings().OutDir;
+        const QString dir = QFileDialog::getExistingDirectory(
+            this, QString(), DirectoryExists(current) ? current : GetAppDir());
+        if (dir.isEmpty()) return;
+        TEncoderSettings s = EncoderSettings();
+        s.OutDir = dir;
+        panel->SetSettings(s);
+    });
+    on("actExploreOutDir", [this] {
+        const QString current = EncoderSettings().OutDir;
+        QDesktopServices::openUrl(QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
+    });
+}
+
+void TFormMain::CreateCentralArea() {
+    ng = new QTableWidget(0, 5);
+    ng->setObjectName(QStringLiteral("ng"));
+    ng->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ng->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ng->verticalHeader()->setVisible(false);
+    ng->horizontalHeader()->setStretchLastSection(true);
+    ng->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ng, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 1 && fileList.IsValidRowIndex(item->row()))
+            fileList.Rows[item->row()].Active = item->checkState() == Qt::Checked;
+    });
+
+    panel = new TSettingsPanel;
+    panel->btnBrowseOutDir->setDefaultAction(actions[QStringLiteral("actBrowseOutDir")]);
+    panel->btnExploreOutDir->setDefaultAction(actions[QStringLiteral("actExploreOutDir")]);
+    panel->btnEditOutputDirList->setDefaultAction(actions[QStringLiteral("actEditOutputDirList")]);
+    for (QToolButton* b : {panel->btnBrowseOutDir, panel->btnExploreOutDir, panel->btnEditOutputDirList})
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(panel->btnLoadSelectedProfile, &QPushButton::clicked, actions[QStringLiteral("actLoadSelectedProfile")],
+            &QAction::trigger);
+    connect(panel->btnLoadProfile, &QPushButton::clicked, actions[QStringLiteral("actLoadProfile")], &QAction::trigger);
+    connect(panel->btnSaveProfile, &QPushButton::clicked, actions[QStringLiteral("actSaveProfile")], &QAction::trigger);
+    connect(panel->btnDefaultSettings, &QPushButton::clicked, actions[QStringLiteral("actSetDefaultEncoderSettings")],
+            &QAction::trigger);
+    connect(panel->cbProfileNew, &QComboBox::activated, this, &TFormMain::ApplyProfileEntry);
+    connect(panel, &TSettingsPanel::Changed, this, &TFormMain::InitControls);
+    connect(panel->btnInfoAudioBitrates, &QToolButton::clicked, this, [] {
+        if (FileExists(AppParams.AudioBitratesHtml))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(AppParams.AudioBitratesHtml));
+    });
+    connect(panel->SpeedButton1, &QToolButton::clicked, this, [] {
+        const QString help = QFileInfo(GetFFmpegExe(AppParams)).absolutePath() + QStringLiteral("/ffmpeg_HELP_long.txt");
+        if (FileExists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    });
+
+    // The strip: show/hide, expand all, collapse all and one button per panel.
+    pnExpander = new QWidget;
+    pnExpander->setObjectName(QStringLiteral("pnExpander"));
+    auto* strip = new QVBoxLayout(pnExpander);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(1);
+    btnExpander = new QToolButton;
+    btnExpander->setObjectName(QStringLiteral("btnExpander"));
+    btnExpander->setAutoRaise(true);
+    connect(btnExpander, &QToolButton::clicked, actions[QStringLiteral("actShowHideSettingsPanel")], &QAction::trigger);
+    strip->addWidget(btnExpander);
+    for (const char* name : {"actPanelsExpand", "actPanelsCollapse", "actPanels_ShowOutput", "actPanels_ShowProfile",
+                             "actPanels_ShowVideo", "actPanels_ShowAudio", "actPanels_ShowAdditional"}) {
+        auto* b = new QToolButton;
+        b->setDefaultAction(actions[QLatin1String(name)]);
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        panelButtons << b;
+        strip->addWidget(b);
+    }
+    strip->addStretch(1);
+    pnExpander->setFixedWidth(CollapsedWidth);
+
+    navigation = new QWidget;
+    navigation->setObjectName(QStringLiteral("pnNavHost"));
+    auto* nav = new QHBoxLayout(navigation);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    nav->addWidget(pnExpander);
+    nav->addWidget(panel, 1);
+
+    spMain = new QSplitter(Qt::Horizontal);
+    spMain->setObjectName(QStringLiteral("spMain"));
+    spMain->addWidget(ng);
+    spMain->addWidget(navigation);
+    spMain->setStretchFactor(0, 1);
+    spMain->setStretchFactor(1, 0);
+    spMain->setCollapsible(0, false);
+    spMain->setCollapsible(1, false);
+    ng->setMinimumWidth(80);
+    setCentralWidget(spMain);
+    SetSettingsPanelHidden(false);
+}
+
+void TFormMain::CreateMenus() {
+    const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (!name) menu->addSeparator();
+            else menu->addAction(actions[QLatin1String(name)]);
+        }
+    };
+    mnuFile = menuBar()->addMenu(QString());
+    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", nullptr, "actShowOptions",
+                  "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
+    mnuFileList = menuBar()->addMenu(QString());
+    add(mnuFileList, {"actRemoveChecked", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
+                      "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
+                      "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
+    mnuColumns = mnuFileList->addMenu(QString());
+    mnuColumns->setEnabled(false); // the grid's columns come with the grid
+    mnuEncoder = menuBar()->addMenu(QString());
+    add(mnuEncoder, {"actShowProgressWindow", nullptr, "actLoadProfile", "actSaveProfile",
+                     "actSetDefaultEncoderSettings", nullptr, "actPreview_Filters", "actPreview_Encoding",
+                     "actShowCmdLine", nullptr, "actShowHideFormErrors", "actToolsInfo"});
+    mnuHelp = menuBar()->addMenu(QString());
+    add(mnuHelp, {"actHelp", "actGoToHomePage", nullptr, "actCheckUpdate", "actAbout"});
+
+    for (const char* name : {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actClearFileList",
+                             "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
+                             "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
+                             "actExploreDirectory"})
+        ng->addAction(actions[QLatin1String(name)]);
+}
+
+void TFormMain::CreateToolBar() {
+    tbMain = addToolBar(QString());
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setMovable(false);
+    tbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const char* name : std::initializer_list<const char*>{"actAddFiles", "actAddFolder", "actRemoveChecked", nullptr, "actConvert", nullptr})
+        if (name) tbMain->addAction(actions[QLatin1String(name)]);
+        else tbMain->addSeparator();
+    // The previews with their "Start from N%" choices.
+    for (const char* name : {"actPreview_Filters", "actPreview_Encoding"}) {
+        auto* menu = new QMenu(this);
+        for (int p = 0; p <= 90; p += 10)
+            menu->addAction(FormatAppString(AppStrings().Main.StartFrom_Percent, QString::number(p) + u'%'))
+                ->setEnabled(false);
+        QAction* action = actions[QLatin1String(name)];
+        action->setMenu(menu);
+        tbMain->addAction(action);
+        if (auto* b = qobject_cast<QToolButton*>(tbMain->widgetForAction(action)))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    tbMain->addSeparator();
+    for (const char* name : std::initializer_list<const char*>{"actShowHideFileInfo", "actShowOptions", nullptr, "actGoToHomePage", "actStayOnTop"})
+        if (name) tbMain->addAction(actions[QLatin1String(name)]);
+        else tbMain->addSeparator();
+}
+
+void TFormMain::CreateTray() {
+    popTi = new QMenu(this);
+    popTi->addAction(actions[QStringLiteral("actShowHideMainWindow")]);
+    popTi->addAction(actions[QStringLiteral("actExit")]);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    ti = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_MediaPlay), this);
+    ti->setContextMenu(popTi);
+    ti->setToolTip(AppName);
+    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !isVisible()) actions[QStringLiteral("actShowHideMainWindow")]->trigger();
+    });
+}
+
+void TFormMain::SetLang() {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const QMap<QString, QString> captions = {
+        {QStringLiteral("actConvert"), t.actConvert},
+        {QStringLiteral("actAddFiles"), t.actAddFiles},
+        {QStringLiteral("actAddFolder"), t.actAddFolder},
+        {QStringLiteral("actSaveBAT"), t.actSaveBAT},
+        {QStringLiteral("actShowOptions"), t.actShowOptions},
+        {QStringLiteral("actStayOnTop"), t.actStayOnTop},
+        {QStringLiteral("actMinimizeToTray"), t.actMinimizeToTray},
+        {QStringLiteral("actExit"), t.actExit},
+        {QStringLiteral("actRemoveChecked"), t.actRemoveChecked},
+        {QStringLiteral("actClearFileList"), t.actClearFileList},
+        {QStringLiteral("actCheckAll"), t.actCheckAll},
+        {QStringLiteral("actUncheckAll"), t.actUncheckAll},
+        {QStringLiteral("actInvertSelection"), t.actInvertSelection},
+        {QStringLiteral("actCheckSelected"), t.actCheckSelected},
+        {QStringLiteral("actUncheckSelected"), t.actUncheckSelected},
+        {QStringLiteral("actLoadFileList"), t.actLoadFileList},
+        {QStringLiteral("actSaveFileList"), t.actSaveFileList},
+        {QStringLiteral("actShowHideFileInfo"), t.actShowHideFileInfo},
+        {QStringLiteral("actExploreDirectory"), t.actExploreDirectory},
+        {QStringLiteral("actShowProgressWindow"), t.actShowProgressWindow},
+        {QStringLiteral("actLoadProfile"), t.actLoadProfile},
+        {QStringLiteral("actSaveProfile"), t.actSaveProfile},
+        {QStringLiteral("actSetDefaultEncoderSettings"), t.actSetDefaultEncoderSettings},
+        {QStringLiteral("actLoadSelectedProfile"), t.actLoadSelectedProfile},
+        {QStringLiteral("actPreview_Filters"), t.Preview_Filters},
+        {QStringLiteral("actPreview_Encoding"), t.Preview_Encoding},
+        {QStringLiteral("actShowCmdLine"), t.actShowCmdLine},
+        {QStringLiteral("actShowHideFormErrors"), t.actShowHideFormErrors},
+        {QStringLiteral("actToolsInfo"), t.actToolsInfo},
+        {QStringLiteral("actHelp"), t.mnuHelp},
+        {QStringLiteral("actGoToHomePage"), t.actGoToHomePage},
+        {QStringLiteral("actCheckUpdate"), t.actCheckUpdate},
+        {QStringLiteral("actAbout"), t.actAbout},
+        {QStringLiteral("actBrowseOutDir"), t.actBrowseOutDir},
+        {QStringLiteral("actExploreOutDir"), t.actExploreOutDir},
+        {QStringLiteral("actEditOutputDirList"), t.EditOutputDirList},
+        {QStringLiteral("actPanelsExpand"), t.actPanelsExpand},
+        {QStringLiteral("actPanelsCollapse"), t.actPanelsCollapse},
+        {QStringLiteral("actPanels_ShowOutput"), t.cpOutput},
+        {QStringLiteral("actPanels_ShowProfile"), t.cpProfile},
+        {QStringLiteral("actPanels_ShowVideo"), t.cpVideo},
+        {QStringLiteral("actPanels_ShowAudio"), t.cpAudio},
+        {QStringLiteral("actPanels_ShowAdditional"), t.cpAdditional},
+        {QStringLiteral("actShowHideMainWindow"), t.actShowMainWindow},
+    };
+    for (auto it = captions.begin(); it != captions.end(); ++it) {
+        actions[it.key()]->setText(it.value());
+        actions[it.key()]->setToolTip(it.value());
+    }
+    actions[QStringLiteral("actShowHideSettingsPanel")]->setText(bSettingsPanelHidden ? QStringLiteral("<<")
+                                                                                      : QStringLiteral(">>>"));
+    mnuFile->setTitle(t.mnuFile);
+    mnuFileList->setTitle(t.mnuFileList);
+    mnuEncoder->setTitle(t.mnuEncoder);
+    mnuHelp->setTitle(t.mnuHelp);
+    mnuColumns->setTitle(t.mnuColumns);
+    // The tool bar shows short captions; the full text is the hint.
+    const QMap<QString, QString> shortCaptions = {
+        {QStringLiteral("actConvert"), t.btnConvert},   {QStringLiteral("actAddFiles"), t.btnAdd},
+        {QStringLiteral("actAddFolder"), t.btnAddFolder}, {QStringLiteral("actRemoveChecked"), t.btnRemove},
+        {QStringLiteral("actShowHideFileInfo"), t.btnFileInfo}, {QStringLiteral("actShowOptions"), t.btnOptions},
+        {QStringLiteral("actPreview_Filters"), t.Preview},    {QStringLiteral("actPreview_Encoding"), t.Preview},
+        {QStringLiteral("actGoToHomePage"), QString()},       {QStringLiteral("actStayOnTop"), QString()}};
+    for (auto it = shortCaptions.begin(); it != shortCaptions.end(); ++it) {
+        actions[it.key()]->setIconText(it.value());
+        if (it.value().isEmpty())
+            if (auto* b = qobject_cast<QToolButton*>(tbMain->widgetForAction(actions[it.key()])))
+                b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    panel->btnLoadProfile->setText(t.actLoadProfile);
+    panel->btnSaveProfile->setText(t.actSaveProfile);
+    panel->btnDefaultSettings->setText(t.actSetDefaultEncoderSettings);
+    ng->setHorizontalHeaderLabels({t.colNo, QString(), u' ' + t.colFile, u' ' + t.colDirectory, t.colStatus});
+    ng->resizeColumnsToContents();
+    tables = PrepareOptionTables(AppParams.ResolutionTxt);
+    panel->SetTables(tables);
+    panel->SetLang();
+    if (panel->cbProfileNew->count() > 1) {
+        panel->cbProfileNew->setItemText(0, t.cbProfile_TheLastSessionSettings);
+        panel->cbProfileNew->setItemText(1, t.cbProfile_DefaultSettings);
+    }
+}
+
+TEncoderSettings TFormMain::EncoderSettings() const { return panel->Settings(); }
+
+bool TFormMain::IsConverting() const { return conversion->IsRunning(); }
+
+void TFormMain::InitControls() {
+    panel->ApplyControlStates(fileList.RowCount());
+    const bool hasRows = fileList.RowCount() > 0;
+    for (const char* name : {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
+                             "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
+                             "actSaveFileList", "actExploreDirectory"})
+        actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());
+}
+
+void TFormMain::LoadProfileFile(const QString& file) {
+    TEncoderSettings s = EncoderSettings();
+    if (LoadProfile(file, s, tables)) {
+        panel->SetTables(tables);
+        panel->SetSettings(s);
+    }
+}
+
+void TFormMain::GetProfiles() {
+    const TMainModuleStrings& t = AppStrings().Main;
+    QComboBox* box = panel->cbProfileNew;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItem(t.cbProfile_TheLastSessionSettings);
+    box->addItem(t.cbProfile_DefaultSettings);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setItemData(1, bold, Qt::FontRole);
+    profiles = ::GetProfiles(AppParams.ProfilesDir, AppParams.LastProfileFile);
+    for (const TProfileInfo& p : profiles) {
+        box->addItem(ProfileDisplayText(p.DisplayName));
+        const int row = box->count() - 1;
+        std::optional<TColor> bg = DisplayNameColor(p.DisplayName, QStringLiteral("[clb="));
+        std::optional<TColor> fg = DisplayNameColor(p.DisplayName, QStringLiteral("[clf="));
+        if (p.BgColor != White || p.FontColor != White) {
+            bg = p.BgColor;
+            fg = p.FontColor;
+        }
+        const auto color = [](TColor c) {
+            const TRgb rgb = SplitColor(c);
+            return QColor(rgb.Red, rgb.Green, rgb.Blue);
+        };
+        if (bg) box->setItemData(row, color(*bg), Qt::BackgroundRole);
+        if (fg) box->setItemData(row, color(*fg), Qt::ForegroundRole);
+    }
+    box->setCurrentIndex(0);
+}
+
+void TFormMain::ApplyProfileEntry(int entry) {
+    if (entry == 0) LoadProfileFile(AppParams.LastProfileFile);
+    else if (entry == 1) actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger();
+    else if (entry >= 2 && entry - 2 < static_cast<int>(profiles.size()))
+        LoadProfileFile(AppParams.ProfilesDir + u'/' + profiles[entry - 2].ShortFileName);
+    InitControls();
+}
+
+void TFormMain::SetSettingsPanelHidden(bool hidden) {
+    bSettingsPanelHidden = hidden;
+    panel->setVisible(!hidden);
+    for (QToolButton* b : panelButtons) b->setVisible(!hidden);
+    btnExpander->setText(hidden ? QStringLiteral("<<") : QStringLiteral(">>>"));
+    // The strip is too narrow for the text; the arrow says the same.
+    btnExpander->setArrowType(hidden ? Qt::LeftArrow : Qt::RightArrow);
+    btnExpander->setToolTip(hidden ? AppStrings().Main.actShowSettingsPanel : AppStrings().Main.actHideSettingsPanel);
+    const int navWidth = hidden ? CollapsedWidth : PanelWidth;
+    navigation->setMinimumWidth(navWidth);
+    navigation->setMaximumWidth(hidden ? CollapsedWidth : QWIDGETSIZE_MAX);
+    const int total = spMain->width() > 100 ? spMain->width() : width();
+    spMain->setSizes({std::max(80, total - navWidth), navWidth});
+    if (spMain->handle(1)) spMain->handle(1)->setEnabled(!hidden);
+}
+
+void TFormMain::ShowOnlyPanel(int index) {
+    if (bSettingsPanelHidden) SetSettingsPanelHidden(false);
+    const QList<TCollapsiblePanel*> panels = panel->Panels();
+    for (int i = 0; i < panels.size(); ++i) panels[i]->SetExpanded(i == index);
+}
+
+void TFormMain::RefreshList() {
+    const QSignalBlocker block(ng);
+    ng->setRowCount(fileList.RowCount());
+    for (int i = 0; i < fileList.RowCount(); ++i) {
+        const TFileRow& r = fileList.Rows[i];
+        const auto set = [&](int column, const QString& text) {
+            QTableWidgetItem* item = ng->item(i, column);
+            if (!item) ng->setItem(i, column, item = new QTableWidgetItem);
+            item->setText(text);
+            return item;
+        };
+        set(0, QString::number(r.No));
+        QTableWidgetItem* check = set(1, QString());
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        check->setCheckState(r.Active ? Qt::Checked : Qt::Unchecked);
+        QTableWidgetItem* name = set(2, r.FileName);
+        QFont font = ng->font();
+        font.setBold(!r.IsChapterRow());
+        name->setFont(font);
+        set(3, r.Directory);
+        set(4, r.Status);
+    }
+    ng->resizeColumnsToContents();
+    InitControls();
+}
+
+void TFormMain::AddFiles(const QStringList& files) {
+    const TAddOptions options = TAddOptions::FromAppParams();
+    QStringList accepted;
+    for (const QString& f : files) {
+        if (!PassesTypeFilter(f, options.AcceptAllMediaFiles)) continue;
+        const QString absolute = QFileInfo(f).absoluteFilePath();
+        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute)) continue;
+        accepted << absolute;
+    }
+    if (accepted.isEmpty()) return;
+    if (adder.joinable() && addPending == 0) adder.join();
+    addPending += static_cast<int>(accepted.size());
+    // One worker after the other keeps the rows in the order given.
+    std::thread previous = std::move(adder);
+    adder = std::thread([this, accepted, options, previous = std::move(previous)]() mutable {
+        if (previous.joinable()) previous.join();
+        for (const QString& file : accepted) {
+            if (addStop) break;
+            std::vector<TFileRow> rows = MakeFileRows(file, true, options);
+            QMetaObject::invokeMethod(this, [this, rows = std::move(rows)]() mutable { FinishAdding(std::move(rows)); },
+                                      Qt::QueuedConnection);
+        }
+    });
+}
+
+void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
+    --addPending;
+    if (!rows.empty() && !fileList.IsFileOnList(rows.front().FullFileName)) fileList.AppendRows(std::move(rows));
+    RefreshList();
+    if (addPending == 0 && AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
+}
+
+bool TFormMain::IsAdding() const { return addPending > 0; }
+
+void TFormMain::StartAutoConvert() {
+    if (!AppParams.RunParams.bAutoConvert || autoConvertDone || IsAdding()) return;
+    autoConvertDone = true;
+    OnConvert(false);
+}
+
+void TFormMain::DisableAll() {
+    tbMain->setEnabled(false);
+    ng->setEnabled(false);
+    panel->setEnabled(false);
+    for (QAction* a : std::as_const(actions))
+        if (a->objectName() != QStringLiteral("actShowHideMainWindow") && a->objectName() != QStringLiteral("actExit"))
+            a->setEnabled(false);
+}
+
+void TFormMain::EnableAll() {
+    tbMain->setEnabled(true);
+    ng->setEnabled(true);
+    panel->setEnabled(true);
+    for (QAction* a : std::as_const(actions)) a->setEnabled(true);
+    for (const char* later : {"actShowOptions", "actShowHideFileInfo", "actShowProgressWindow", "actPreview_Filters",
+                              "actPreview_Encoding", "actShowCmdLine", "actShowHideFormErrors", "actToolsInfo",
+                              "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+        actions[QLatin1String(later)]->setEnabled(false);
+    InitControls();
+}
+
+void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
+    if (IsConverting()) return;
+    TConversionJob job;
+    job.Settings = EncoderSettings();
+    job.Tables = tables;
+    job.RunParams = AppParams.RunParams;
+    job.FFmpegExe = GetFFmpegExe(AppParams);
+    job.ExportMode = exportMode;
+    job.ExportFile = exportFile;
+    AppParams.KeepFileDates = job.Settings.KeepDates;
+    if (!FileExists(job.FFmpegExe)) {
+        ShowFFmpegNotFound(this);
+        return;
+    }
+    DisableAll();
+    conversion->Start(ConversionRows(fileList), job);
+}
+
+void TFormMain::OnBatchFinished(const TBatchResult& result) {
+    EnableAll();
+    setWindowTitle(AppFullName);
+    statusBar()->clearMessage();
+    if (result.End == TBatchEnd::Aborted) return;
+    if (result.CloseProgram) {
+        close();
+        return;
+    }
+    if (result.ShowErrorLog)
+        statusBar()->showMessage(AppStrings().Main.Errors + QStringLiteral(" (%1)").arg(result.ErrorCount));
+    if (result.After == TAfterConversion::CloseApplication) close();
+    if (result.After == TAfterConversion::PowerOff) {
+        PowerOffSystem();
+        close();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    // A close while converting is refused.
+    if (IsConverting()) {
+        event->ignore();
+        return;
+    }
+    bClosing = true;
+    addStop = true;
+    if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
+    SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
+                 QStringLiteral("\n List of directories\n"), true);
+    DeleteFileForce(AppParams.BatPreview);
+    if (!AppParams.RunParams.bAutoClose) {
+        try {
+            SaveProfile(AppParams.LastProfileFile, EncoderSettings(), tables, QStringLiteral("last"));
+        } catch (const std::exception&) {
+        }
+    }
+    if (ti) ti->hide();
+    event->accept();
 }

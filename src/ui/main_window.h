@@ -1,11 +1,120 @@
 #pragma once
 
-#include <QMainWindow>
+// The program's main window: menus, tool bar, the file list and the settings
+// panel; start-up and closing in their fixed order; the settings file, the
+// last-run profile, the profile selector and the command line.
 
-// The program's main window. For now it sets up the application state and shows
-// the empty frame; menus, list and settings panel come with their own classes.
+#include "core/app_params.h"
+#include "core/types.h"
+#include "encode/encoder_settings.h"
+#include "encode/option_tables.h"
+#include "filelist/file_list.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QSystemTrayIcon;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class TConversionController;
+class TSettingsPanel;
+
+struct TMainWindowOptions {
+    // Where the program's files live; the executable's folder when not given.
+    std::optional<TAppLocation> Location;
+    QStringList Arguments; // the command line without the program
+};
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(QWidget* parent = nullptr);
+    explicit TFormMain(const TMainWindowOptions& options = {}, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Runs the command line's automatic conversion; call once the window shows.
+    void StartAutoConvert();
+
+    QAction* Action(const QString& name) const { return actions.value(name); }
+    TSettingsPanel* SettingsPanel() const { return panel; }
+    TEncoderSettings EncoderSettings() const;
+    const TFileList& FileList() const { return fileList; }
+    bool IsConverting() const;
+    bool IsFirstRun() const { return firstRun; }
+    bool SettingsPanelHidden() const { return bSettingsPanelHidden; }
+
+    // The profile selector's entries (0: last session, 1: defaults, then profiles).
+    void GetProfiles();
+    void ApplyProfileEntry(int entry);
+
+    // Adds files as checked rows; the analysis runs on a worker thread and the
+    // rows appear in the order given.
+    void AddFiles(const QStringList& files);
+    // True while files given to AddFiles are still being analysed.
+    bool IsAdding() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class TCommandLine;
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateCentralArea();
+    void CreateTray();
+    void SetLang();
+    void InitControls();
+    void LoadSettingsFromIni();
+    void SaveSettingsToIni();
+    void LoadProfileFile(const QString& file);
+    void SetSettingsPanelHidden(bool hidden);
+    void ShowOnlyPanel(int index);
+    void RefreshList();
+    void DisableAll();
+    void EnableAll();
+    void OnConvert(bool exportMode, const QString& exportFile = QString());
+    void OnBatchFinished(const struct TBatchResult& result);
+    void FinishAdding(std::vector<TFileRow> rows);
+
+    QMap<QString, QAction*> actions;
+    QAction* NewAction(const QString& name, const QString& shortcut = QString(), int icon = -1);
+
+    TSettingsPanel* panel = nullptr;
+    QWidget* navigation = nullptr; // the strip and the panel
+    QWidget* pnExpander = nullptr;
+    QList<QToolButton*> panelButtons;
+    QToolButton* btnExpander = nullptr;
+    QSplitter* spMain = nullptr;
+    QTableWidget* ng = nullptr;
+    QToolBar* tbMain = nullptr;
+    QMenu *mnuFile = nullptr, *mnuFileList = nullptr, *mnuEncoder = nullptr, *mnuHelp = nullptr,
+          *mnuColumns = nullptr, *popTi = nullptr;
+    QSystemTrayIcon* ti = nullptr;
+    TConversionController* conversion = nullptr;
+
+    TEncoderOptionTables tables;
+    TFileList fileList;
+    std::vector<TProfileInfo> profiles;
+    QStringList arguments;
+    bool firstRun = true;
+    bool bStayOnTop = false;
+    bool bSettingsPanelHidden = false;
+    bool bClosing = false;
+    bool autoConvertDone = false;
+
+    // Adding files in the background.
+    std::thread adder;
+    std::atomic<bool> addStop{false};
+    std::atomic<int> addPending{0};
 };

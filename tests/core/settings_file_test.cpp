@@ -46,7 +46,10 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     ini.SetText(QStringLiteral("[MAIN]\nMyOwnKey=kept\n"));
     s.OutDirMode = 3;
     params.FileAnalysis = faNone;
-    SaveCoreSettings(ini, params, s);
+    TWindowSettings window;
+    window.Maximized = true;
+    SaveSettingsFile(ini, params, s, window);
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("MAIN"), QStringLiteral("Left"))); // maximized: the place stays
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("OutDirMode"), {}),
               QStringLiteral("MYDOCUMENTS"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("FileAnalysis"), {}),

@@ -1,5 +1,7 @@
 #include "profiles/profile_list.h"
 
+#include "profiles/profile_file.h"
+
 #include "core/format_utils.h"
 #include "test_util.h"
 
@@ -44,4 +46,20 @@ TEST(ProfileList, ColourMarkers) {
     EXPECT_EQ(DisplayNameColor(name, QStringLiteral("[clb=")), RGBColor(0, 100, 0));
     EXPECT_FALSE(DisplayNameColor(name, QStringLiteral("[clf=")).has_value());
     EXPECT_EQ(ProfileDisplayText(name), QStringLiteral("HD 720"));
+}
+
+TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
+    const QString dir = QStringLiteral(CORVANE_DATA_DIR "/profiles");
+    const auto profiles = GetProfiles(dir, QString());
+    ASSERT_EQ(profiles.size(), 3u);
+    EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName), QStringLiteral("H.264 fast\nquick sharing copies"));
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+    const int codecs[] = {0, 1, 3};
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        TEncoderSettings s;
+        SetDefaultParams(s);
+        ASSERT_TRUE(LoadProfile(dir + u'/' + profiles[i].ShortFileName, s, tables));
+        EXPECT_EQ(s.VideoCodec, codecs[i]);
+        EXPECT_EQ(s.AudioCodec, 1);
+    }
 }

@@ -1,27 +1,213 @@
 #include "ui/main_window.h"
 
-#include <gtest/gtest.h>
+#include "core/ini_file.h"
+#include "profiles/profile_file.h"
+#include "test_util.h"
+#include "ui/collapsible_panel.h"
+#include "ui/quit_signals.h"
+#include "ui/settings_panel.h"
 
-TEST(MainWindow, OpensWithTheProgramTitleAndSize) {
-    TFormMain window;
-    window.show();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
-    EXPECT_EQ(window.minimumSize(), QSize(600, 400));
-    EXPECT_TRUE(window.isVisible());
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    std::unique_ptr<TFormMain> Start(const QStringList& args = {}) {
+        TMainWindowOptions options;
+        options.Location = TAppLocation{dir.path(), true, dir.path()};
+        options.Arguments = args;
+        auto window = std::make_unique<TFormMain>(options);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    QString File(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QWidget* Find(TFormMain& w, const char* name) { return w.findChild<QWidget*>(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+};
+
+// Every kind of control changed from the defaults.
+TEncoderSettings Changed(TEncoderSettings s) {
+    s.VideoCodec = 1;
+    s.VideoBitrate = QStringLiteral("2500");
+    s.VideoFPS = QStringLiteral("25");
+    s.VideoAspect = QStringLiteral("16:9");
+    s.VideoThreads = QStringLiteral("4");
+    s.VideoPreset = 3;
+    s.x264Level = 5;
+    s.x265Tune = 2;
+    s.Video2Pass = true;
+    s.AudioCodec = 2;
+    s.AudioBitrate = QStringLiteral("192");
+    s.AudioSampling = QStringLiteral("44100");
+    s.AudioChannels = 2;
+    s.AudioVolume = 150;
+    s.Interlacing = 1;
+    s.ConvertColors = true;
+    s.ConvertColorsIndex = 1;
+    s.Brightness = true;
+    s.BrightnessPos = -5;
+    s.Saturation = true;
+    s.SaturationPos = 20;
+    s.FlipHorizontal = s.FlipVertical = s.Negative = s.Rotate = true;
+    s.RotateText = QStringLiteral("90");
+    s.Resolution = 1;
+    s.ResWidth = 640;
+    s.ResHeight = 360;
+    s.CropTop = 8;
+    s.CropRight = 16;
+    s.TimeStart = true;
+    s.TimeStartS = 5;
+    s.TimeEnd = true;
+    s.TimeEndM = 2;
+    s.TimeEndMs = 250;
+    s.Params = {QStringLiteral("-metadata title=\"x y\"")};
+    s.OutputExt = 1;
+    s.OutputExists = 2;
+    s.OutDirMode = 4;
+    s.OutDir = QStringLiteral("/tmp/out");
+    s.AfterConversion = 1;
+    s.KeepDates = true;
+    s.SaveHtml = true;
+    return s;
 }
 
-#include "ui/window_helpers.h"
+} // namespace
 
-TEST(WindowHelpers, StayOnTopAndMonospaceFont) {
-    QWidget window;
-    window.show();
-    EXPECT_TRUE(SetWindowTopMost(&window, true));
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(SetWindowTopMost(&window, false));
-    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
+    auto w = Start();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
+    EXPECT_EQ(w->minimumSize(), QSize(600, 400));
+    EXPECT_TRUE(QFileInfo(File("profiles")).isDir());
+    EXPECT_TRUE(w->IsFirstRun());
+    EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
+    EXPECT_EQ(w->Action("actConvert")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_EQ(w->Action("actShowHideFormErrors")->shortcut(), QKeySequence(QStringLiteral("F11")));
+    EXPECT_FALSE(w->Action("actShowOptions")->isEnabled()); // its window comes later
+    for (const char* name : {"actConvert", "actAddFiles", "actStayOnTop", "actPreview_Filters"})
+        EXPECT_FALSE(w->Action(name)->icon().isNull()) << name;
+    auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
+    ASSERT_EQ(selector->count(), 2);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("The last session settings"));
+}
 
-    const TFontParams font = ChooseMonospaceFont();
-    EXPECT_FALSE(font.Name.isEmpty());
-    EXPECT_GT(font.Size, 0);
+TEST_F(MainWindow, SettingsComeBackAfterARestartAndHandKeysSurvive) {
+    TEncoderSettings wanted;
+    {
+        auto w = Start();
+        wanted = Changed(w->EncoderSettings());
+        w->SettingsPanel()->SetSettings(wanted);
+        w->SettingsPanel()->fpAudio->SetExpanded(false);
+        w->Action("actShowHideSettingsPanel")->trigger();
+        w->close();
+    }
+    TIniFile ini(File("Corvex.ini"));
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("MyKey"), QStringLiteral("mine"));
+    ini.UpdateFile();
+    TIniFile last(File("profiles/__Last.ini"));
+    last.WriteString(QStringLiteral("MAIN"), QStringLiteral("BgColor"), QStringLiteral("255"));
+    last.UpdateFile();
+
+    auto w = Start();
+    EXPECT_EQ(w->EncoderSettings(), wanted);
+    EXPECT_FALSE(w->SettingsPanel()->fpAudio->IsExpanded());
+    EXPECT_TRUE(w->SettingsPanelHidden());
+    w->close();
+    EXPECT_EQ(TIniFile(File("Corvex.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("MyKey"), {}),
+              QStringLiteral("mine"));
+    EXPECT_EQ(TIniFile(File("profiles/__Last.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("BgColor"), {}),
+              QStringLiteral("255"));
+}
+
+TEST_F(MainWindow, ProfilesInTheSelectorApply) {
+    QDir().mkpath(File("profiles"));
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    s.VideoCodec = 3;
+    s.AudioBitrate = QStringLiteral("96");
+    SaveProfile(File("profiles/Copy video.ini"), s, tables, QStringLiteral("user"), QStringLiteral("5"));
+    auto w = Start();
+    auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
+    ASSERT_EQ(selector->count(), 3);
+    EXPECT_EQ(selector->itemText(2), QStringLiteral("Copy video"));
+    w->ApplyProfileEntry(2);
+    EXPECT_EQ(w->EncoderSettings().VideoCodec, 3);
+    EXPECT_EQ(w->EncoderSettings().AudioBitrate, QStringLiteral("96"));
+    w->ApplyProfileEntry(1); // the defaults
+    EXPECT_EQ(w->EncoderSettings().VideoCodec, 0);
+}
+
+TEST_F(MainWindow, EnablingRulesFollowTheCodecs) {
+    auto w = Start();
+    auto* codec = w->findChild<QComboBox*>(QStringLiteral("cbVideoCodec"));
+    auto* audio = w->findChild<QComboBox*>(QStringLiteral("cbAudioCodec"));
+    auto* twoPass = w->findChild<QCheckBox*>(QStringLiteral("chVideo2Pass"));
+    const struct {
+        int Codec;
+        bool Bitrate, Preset, Profile, Tune264Visible, Tune265Visible;
+    } cases[] = {{0, true, true, true, true, false},  {1, true, true, false, false, true},
+                 {2, true, false, false, true, false}, {3, false, false, false, true, false},
+                 {4, false, false, false, true, false}};
+    twoPass->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Codec);
+        codec->setCurrentIndex(c.Codec);
+        EXPECT_EQ(Find(*w, "cbVideoBitrate")->isEnabled(), c.Bitrate);
+        EXPECT_EQ(Find(*w, "cbVideoPreset")->isEnabled(), c.Preset);
+        EXPECT_EQ(Find(*w, "cbx264Profile")->isEnabled(), c.Profile);
+        EXPECT_EQ(Find(*w, "cbx264Tune")->isVisibleTo(w.get()), c.Tune264Visible);
+        EXPECT_EQ(Find(*w, "cbx265Tune")->isVisibleTo(w.get()), c.Tune265Visible);
+        EXPECT_EQ(Find(*w, "cbResolution")->isEnabled(), c.Bitrate);
+        EXPECT_TRUE(twoPass->isChecked()); // stays checked while disabled
+    }
+    audio->setCurrentIndex(4);
+    EXPECT_FALSE(Find(*w, "cbAudioBitrate")->isEnabled());
+    EXPECT_FALSE(Find(*w, "gbAudioTrackNo")->isEnabled());
+    audio->setCurrentIndex(3);
+    EXPECT_FALSE(Find(*w, "cbAudioBitrate")->isEnabled());
+    EXPECT_TRUE(Find(*w, "gbAudioTrackNo")->isEnabled());
+}
+
+TEST_F(MainWindow, CommandLineLandsWhereItShould) {
+    QDir().mkpath(File("profiles"));
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    s.VideoCodec = 2;
+    s.SaveHtml = true;
+    SaveProfile(File("profiles/Web.ini"), s, tables, QStringLiteral("user"));
+    auto w = Start({QStringLiteral("-HTML"), QStringLiteral("-PROFILE=Web"), QStringLiteral("-OUTDIR=/tmp/x/"),
+                    QStringLiteral("-HTML=0")});
+    EXPECT_EQ(w->EncoderSettings().VideoCodec, 2);
+    EXPECT_FALSE(w->EncoderSettings().SaveHtml);
+    EXPECT_EQ(AppParams.RunParams.OutDir, QStringLiteral("/tmp/x"));
+    EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("chSaveHtml"))->isChecked());
+}
+
+TEST_F(MainWindow, AutoCloseLeavesTheSettingsAlone) {
+    auto w = Start({QStringLiteral("-AUTOCLOSE")});
+    w->close();
+    EXPECT_FALSE(QFileInfo::exists(File("Corvex.ini")));
+    EXPECT_FALSE(QFileInfo::exists(File("profiles/__Last.ini")));
+}
+
+TEST_F(MainWindow, TermSignalClosesLikeExit) {
+    auto w = Start();
+    CloseWindowOnQuitSignals(w.get());
+    ::raise(SIGTERM);
+    for (int i = 0; i < 50 && w->isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(File("Corvex.ini")));
+    EXPECT_TRUE(QFileInfo::exists(File("profiles/__Last.ini")));
 }
