@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QThread>
@@ -41,9 +42,19 @@
 
 namespace {
 
+// Profile entries are two lines high: a display name may hold a line break.
+class TProfileItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), 34));
+        return size;
+    }
+};
+
 constexpr int PanelWidth = 382;
 constexpr int CollapsedWidth = 24;
-const QString NoIcon;
 
 } // namespace
 
@@ -399,6 +410,7 @@ void TFormMain::CreateCentralArea() {
     connect(panel->btnDefaultSettings, &QPushButton::clicked, actions[QStringLiteral("actSetDefaultEncoderSettings")],
             &QAction::trigger);
     connect(panel->cbProfileNew, &QComboBox::activated, this, &TFormMain::ApplyProfileEntry);
+    panel->cbProfileNew->setItemDelegate(new TProfileItemDelegate(panel->cbProfileNew));
     connect(panel, &TSettingsPanel::Changed, this, &TFormMain::InitControls);
     connect(panel->btnInfoAudioBitrates, &QToolButton::clicked, this, [] {
         if (FileExists(AppParams.AudioBitratesHtml))
