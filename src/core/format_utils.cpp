@@ -311,3 +311,9 @@ double TimeTextToSeconds(const QString& text) {
     const double seconds = StrToFloatDefEx(rest.mid(second + 1), 0);
     return hours * 3600.0 + minutes * 60.0 + seconds;
 }
+
+QString FormatFixed(double value, int decimals) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}

@@ -78,3 +78,7 @@ TColor ColorShift(TColor color, int percent, bool lighter);
 // Seconds of an ffmpeg time text "hh:mm:ss.xx" (a decimal comma is read too);
 // 0 for a text without ":".
 double TimeTextToSeconds(const QString& text);
+
+// A number with a fixed count of decimals, the locale's decimal mark and no
+// thousands separators ("0.00" formats).
+QString FormatFixed(double value, int decimals);

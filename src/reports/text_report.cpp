@@ -6,7 +6,6 @@
 #include "lang/app_strings.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 

@@ -1,0 +1,74 @@
+#include "filelist/file_columns.h"
+
+#include "test_util.h"
+
+namespace {
+
+TFileRow Row(bool active, int videoBitrate) {
+    TFileRow r;
+    r.Active = active;
+    r.VideoBitrate = videoBitrate;
+    return r;
+}
+
+} // namespace
+
+TEST(FileColumns, TableAndCellTexts) {
+    EXPECT_EQ(FileColumns().size(), 38u);
+    EXPECT_STREQ(FileColumns()[colVideoCodecID].Name, "VideoCodecID");
+    EXPECT_TRUE(FileColumns()[colFileName].Shown);
+    EXPECT_FALSE(FileColumns()[colFullFileName].Shown);
+    EXPECT_EQ(ColumnCaption(colFileName), QStringLiteral(" File"));
+    EXPECT_EQ(ColumnMenuCaption(colAudioSampling), QStringLiteral("Sampling [Hz]"));
+
+    TFileRow file;
+    file.ChapterStart = -1;
+    file.Duration = 1999;
+    file.Size = 1536;
+    file.VideoBitrate = 2500;
+    file.VideoFPS = 23.976;
+    file.Menu = 1;
+    EXPECT_EQ(CellText(file, colChapterStart), QString());
+    EXPECT_EQ(CellText(file, colDuration), QStringLiteral("00:00:02"));
+    EXPECT_EQ(CellText(file, colSize), QStringLiteral("1.50 KB"));
+    EXPECT_EQ(CellText(file, colVideoBitrate), QStringLiteral("2 500"));
+    EXPECT_EQ(CellText(file, colVideoFPS), QStringLiteral("23.98"));
+    EXPECT_EQ(CellText(file, colMenu), QStringLiteral("Yes"));
+    EXPECT_EQ(CellText(file, colVideoWidth), QString());
+    TFileRow chapter;
+    chapter.FileType = 1;
+    chapter.ChapterStart = 0;
+    EXPECT_EQ(CellText(chapter, colChapterStart), QStringLiteral("00:00:00"));
+    EXPECT_EQ(CellText(chapter, colMenu), QString());
+
+    // Typed order: 10 after 9 as numbers, texts by the locale.
+    TFileRow a, b;
+    a.VideoBitrate = 9;
+    b.VideoBitrate = 10;
+    EXPECT_TRUE(CellLess(a, b, colVideoBitrate));
+    a.FileName = QStringLiteral("b.mkv");
+    b.FileName = QStringLiteral("A.mkv");
+    EXPECT_TRUE(CellLess(b, a, colFileName));
+}
+
+TEST(FileColumns, Footer) {
+    TFileList list;
+    EXPECT_TRUE(CalcFooter(list)[colNo].isEmpty());
+    list.Rows = {Row(true, 1000), Row(true, 0), Row(false, 5000)};
+    list.Rows[0].Size = 1024;
+    list.Rows[1].Duration = 61000;
+    auto footer = CalcFooter(list);
+    EXPECT_EQ(footer[colNo], QStringLiteral("3"));
+    EXPECT_EQ(footer[colActive], QStringLiteral("2"));
+    EXPECT_EQ(footer[colVideoBitrate], QStringLiteral("AVG  1000.00"));
+    EXPECT_EQ(footer[colSize], QStringLiteral("1.00 KB"));
+    EXPECT_EQ(footer[colDuration], QStringLiteral("00:01:01"));
+    EXPECT_TRUE(footer[colVideoFPS].isEmpty());
+
+    for (TFileRow& r : list.Rows) r.Active = false;
+    footer = CalcFooter(list);
+    EXPECT_EQ(footer[colNo], QStringLiteral("3"));
+    EXPECT_EQ(footer[colActive], QStringLiteral("0"));
+    EXPECT_TRUE(footer[colVideoBitrate].isEmpty());
+    EXPECT_TRUE(footer[colSize].isEmpty());
+}
