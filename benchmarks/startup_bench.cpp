@@ -40,6 +40,9 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     TMainWindowOptions options;
     options.Location = TAppLocation{dir.path(), true, dir.path()};
+    // Arguments after "--" go to the window as its command line (files to add).
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    if (dashes >= 0) options.Arguments = args.mid(dashes + 1);
     TFormMain window(options);
     TPaintWatch watch;
     watch.clock = &clock;
@@ -54,6 +57,7 @@ int main(int argc, char* argv[]) {
     std::printf("start-up to a painted main window: %.1f ms\n", watch.painted / 1e6);
 
     if (shot >= 0 && shot + 1 < args.size()) {
+        while (window.IsAdding()) QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::processEvents();
         window.grab().save(args[shot + 1]);
         std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(), window.height());

@@ -13,6 +13,7 @@
 #include "profiles/profile_list.h"
 #include "ui/collapsible_panel.h"
 #include "ui/conversion_controller.h"
+#include "ui/file_list_view.h"
 #include "ui/settings_panel.h"
 #include "ui/window_helpers.h"
 
@@ -33,7 +34,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -142,9 +143,12 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     ParseRunParams(arguments, AppParams, target);
     InitControls();
 
-    connect(conversion, &TConversionController::RowStatus, this, [this](int row, const QString& status, int) {
-        if (row >= 0 && row < fileList.RowCount()) fileList.Rows[row].Status = status;
-        RefreshList();
+    connect(conversion, &TConversionController::RowStatus, this, [this](int row, const QString& status, int kind) {
+        if (!fileList.IsValidRowIndex(row)) return;
+        fileList.Rows[row].Status = status;
+        // The hidden status number holds the colour kind: 1 done, 2 failed.
+        fileList.Rows[row].StatusInt = kind;
+        listView->Refresh();
     });
     connect(conversion, &TConversionController::Progress, this,
             [this](int, const QString& text, int) { statusBar()->showMessage(text); });
@@ -270,10 +274,10 @@ void TFormMain::CreateActions() {
     on("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });
     on("actInvertSelection", [setChecks] { setChecks([](int, bool on) { return !on; }); });
     on("actCheckSelected", [this, setChecks] {
-        setChecks([this](int i, bool on) { return ng->selectionModel()->isRowSelected(i, {}) ? true : on; });
+        setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? true : on; });
     });
     on("actUncheckSelected", [this, setChecks] {
-        setChecks([this](int i, bool on) { return ng->selectionModel()->isRowSelected(i, {}) ? false : on; });
+        setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? false : on; });
     });
     on("actLoadFileList", [this] {
         const QString file = QFileDialog::getOpenFileName(
@@ -297,7 +301,7 @@ void TFormMain::CreateActions() {
         }
     });
     on("actExploreDirectory", [this] {
-        const int row = ng->currentRow();
+        const int row = listView->CurrentRow();
         if (!fileList.IsValidRowIndex(row)) return;
         const QString dir = fileList.Rows[row].Directory;
         if (!DirectoryExists(dir)) {
@@ -385,17 +389,9 @@ void TFormMain::CreateActions() {
 }
 
 void TFormMain::CreateCentralArea() {
-    ng = new QTableWidget(0, 5);
-    ng->setObjectName(QStringLiteral("ng"));
-    ng->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ng->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ng->verticalHeader()->setVisible(false);
-    ng->horizontalHeader()->setStretchLastSection(true);
-    ng->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(ng, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 1 && fileList.IsValidRowIndex(item->row()))
-            fileList.Rows[item->row()].Active = item->checkState() == Qt::Checked;
-    });
+    listView = new TFileListView(fileList);
+    ng = listView->Table();
+    connect(listView, &TFileListView::Changed, this, &TFormMain::InitControls);
 
     panel = new TSettingsPanel;
     panel->btnBrowseOutDir->setDefaultAction(actions[QStringLiteral("actBrowseOutDir")]);
@@ -454,13 +450,13 @@ void TFormMain::CreateCentralArea() {
 
     spMain = new QSplitter(Qt::Horizontal);
     spMain->setObjectName(QStringLiteral("spMain"));
-    spMain->addWidget(ng);
+    spMain->addWidget(listView);
     spMain->addWidget(navigation);
     spMain->setStretchFactor(0, 1);
     spMain->setStretchFactor(1, 0);
     spMain->setCollapsible(0, false);
     spMain->setCollapsible(1, false);
-    ng->setMinimumWidth(80);
+    listView->setMinimumWidth(80);
     setCentralWidget(spMain);
     SetSettingsPanelHidden(false);
 }
@@ -480,7 +476,13 @@ void TFormMain::CreateMenus() {
                       "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
                       "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
     mnuColumns = mnuFileList->addMenu(QString());
-    mnuColumns->setEnabled(false); // the grid's columns come with the grid
+    mnuColumns->addActions(listView->ColumnActions());
+    connect(mnuColumns, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : listView->ColumnActions()) {
+            const QSignalBlocker block(a);
+            a->setChecked(!ng->isColumnHidden(a->data().toInt()));
+        }
+    });
     mnuEncoder = menuBar()->addMenu(QString());
     add(mnuEncoder, {"actShowProgressWindow", nullptr, "actLoadProfile", "actSaveProfile",
                      "actSetDefaultEncoderSettings", nullptr, "actPreview_Filters", "actPreview_Encoding",
@@ -609,8 +611,7 @@ void TFormMain::SetLang() {
     panel->btnLoadProfile->setText(t.actLoadProfile);
     panel->btnSaveProfile->setText(t.actSaveProfile);
     panel->btnDefaultSettings->setText(t.actSetDefaultEncoderSettings);
-    ng->setHorizontalHeaderLabels({t.colNo, QString(), u' ' + t.colFile, u' ' + t.colDirectory, t.colStatus});
-    ng->resizeColumnsToContents();
+    listView->SetLang();
     tables = PrepareOptionTables(AppParams.ResolutionTxt);
     panel->SetTables(tables);
     panel->SetLang();
@@ -702,28 +703,7 @@ void TFormMain::ShowOnlyPanel(int index) {
 }
 
 void TFormMain::RefreshList() {
-    const QSignalBlocker block(ng);
-    ng->setRowCount(fileList.RowCount());
-    for (int i = 0; i < fileList.RowCount(); ++i) {
-        const TFileRow& r = fileList.Rows[i];
-        const auto set = [&](int column, const QString& text) {
-            QTableWidgetItem* item = ng->item(i, column);
-            if (!item) ng->setItem(i, column, item = new QTableWidgetItem);
-            item->setText(text);
-            return item;
-        };
-        set(0, QString::number(r.No));
-        QTableWidgetItem* check = set(1, QString());
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        check->setCheckState(r.Active ? Qt::Checked : Qt::Unchecked);
-        QTableWidgetItem* name = set(2, r.FileName);
-        QFont font = ng->font();
-        font.setBold(!r.IsChapterRow());
-        name->setFont(font);
-        set(3, r.Directory);
-        set(4, r.Status);
-    }
-    ng->resizeColumnsToContents();
+    listView->Refresh();
     InitControls();
 }
 

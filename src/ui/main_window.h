@@ -23,7 +23,8 @@ class QAction;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
-class QTableWidget;
+class QTableView;
+class TFileListView;
 class QToolBar;
 class QToolButton;
 class TConversionController;
@@ -48,6 +49,7 @@ public:
     TSettingsPanel* SettingsPanel() const { return panel; }
     TEncoderSettings EncoderSettings() const;
     const TFileList& FileList() const { return fileList; }
+    TFileListView* ListView() const { return listView; }
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
     bool SettingsPanelHidden() const { return bSettingsPanelHidden; }
@@ -96,7 +98,8 @@ private:
     QList<QToolButton*> panelButtons;
     QToolButton* btnExpander = nullptr;
     QSplitter* spMain = nullptr;
-    QTableWidget* ng = nullptr;
+    TFileListView* listView = nullptr;
+    QTableView* ng = nullptr;
     QToolBar* tbMain = nullptr;
     QMenu *mnuFile = nullptr, *mnuFileList = nullptr, *mnuEncoder = nullptr, *mnuHelp = nullptr,
           *mnuColumns = nullptr, *popTi = nullptr;

@@ -1,0 +1,198 @@
+#include "ui/file_list_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFileListModel::TFileListModel(TFileList& l, QObject* parent) : QAbstractTableModel(parent), list(l) {}
+
+int TFileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list.RowCount(); }
+
+int TFileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TFileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !list.IsValidRowIndex(index.row())) return {};
+    const TFileRow& r = list.Rows[index.row()];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole: return CellText(r, column);
+    case Qt::CheckStateRole:
+        if (column == colActive) return r.Active ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (column != colIcon) return {};
+        if (r.IsChapterRow()) return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
+        return QFileIconProvider().icon(QFileInfo(r.FullFileName));
+    case Qt::FontRole:
+        if (column == colFileName && !r.IsChapterRow()) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (column == colStatus && r.StatusInt == 1) return QColor(0, 128, 0);
+        if (column == colStatus && r.StatusInt == 2) return QColor(200, 0, 0);
+        if (!r.Active) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    case Qt::UserRole: return CellValue(r, column);
+    default: return {};
+    }
+}
+
+QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return ColumnCaption(section);
+    if (role == Qt::ToolTipRole) return ColumnMenuCaption(section);
+    return {};
+}
+
+bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || index.column() != colActive || !list.IsValidRowIndex(index.row())) return false;
+    list.Rows[index.row()].Active = value.toInt() == Qt::Checked;
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    Q_EMIT CheckToggled(index.row());
+    return true;
+}
+
+Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == colActive) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void TFileListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount) return;
+    Q_EMIT layoutAboutToBeChanged();
+    std::stable_sort(list.Rows.begin(), list.Rows.end(), [&](const TFileRow& a, const TFileRow& b) {
+        return order == Qt::AscendingOrder ? CellLess(a, b, column) : CellLess(b, a, column);
+    });
+    Q_EMIT layoutChanged();
+}
+
+void TFileListModel::Refresh() {
+    beginResetModel();
+    endResetModel();
+}
+
+// The footer row under the grid, each text under its column.
+class TFileListView::TFooterBar : public QWidget {
+public:
+    TFooterBar(TFileListView* owner) : QWidget(owner), view(owner) {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        const QHeaderView* header = view->table->horizontalHeader();
+        const int offset = view->table->frameWidth() + (view->table->verticalHeader()->isVisible()
+                                                             ? view->table->verticalHeader()->width()
+                                                             : 0);
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (header->isSectionHidden(column) || view->footer[column].isEmpty()) continue;
+            const QRect cell(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
+            const QString text = QFontMetrics(bold).elidedText(view->footer[column], Qt::ElideRight, cell.width() - 6);
+            p.drawText(cell.adjusted(3, 0, -3, 0),
+                       int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter),
+                       text);
+        }
+    }
+
+private:
+    TFileListView* view;
+};
+
+TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), list(l) {
+    model = new TFileListModel(list, this);
+    table = new QTableView;
+    table->setObjectName(QStringLiteral("ng"));
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setSortingEnabled(true);
+    table->sortByColumn(-1, Qt::AscendingOrder);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table->setWordWrap(false);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setHighlightSections(false);
+    for (int c = 0; c < ColumnCount; ++c) {
+        const TColumnInfo& info = FileColumns()[c];
+        if (info.Width > 0) header->resizeSection(c, info.Width);
+        header->setSectionHidden(c, !info.Shown);
+    }
+    footerBar = new TFooterBar(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table, 1);
+    layout->addWidget(footerBar);
+
+    popColumns = new QMenu(this);
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!FileColumns()[c].Hideable) continue;
+        if (c == colVideo || c == colAudio || c == colMenu) popColumns->addSeparator();
+        auto* action = popColumns->addAction(QString());
+        action->setObjectName(QStringLiteral("actCol%1Visible").arg(QLatin1String(FileColumns()[c].Name)));
+        action->setCheckable(true);
+        action->setData(c);
+        connect(action, &QAction::toggled, this, [this, c](bool on) {
+            table->horizontalHeader()->setSectionHidden(c, !on);
+            footerBar->update();
+        });
+        columnActions << action;
+    }
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        for (QAction* a : std::as_const(columnActions)) {
+            const QSignalBlocker block(a);
+            a->setChecked(!table->horizontalHeader()->isSectionHidden(a->data().toInt()));
+        }
+        popColumns->exec(table->horizontalHeader()->mapToGlobal(at));
+    });
+    for (auto signal : {&QHeaderView::sectionResized, &QHeaderView::sectionMoved})
+        connect(header, signal, footerBar, [this] { footerBar->update(); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar, [this] { footerBar->update(); });
+    connect(model, &TFileListModel::CheckToggled, this, [this] {
+        footer = CalcFooter(list);
+        footerBar->update();
+        Q_EMIT Changed();
+    });
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TFileListView::Changed);
+    SetLang();
+}
+
+void TFileListView::SetLang() {
+    for (QAction* a : std::as_const(columnActions)) a->setText(ColumnMenuCaption(a->data().toInt()));
+    model->headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    footer = CalcFooter(list);
+    footerBar->update();
+}
+
+void TFileListView::Refresh() {
+    model->Refresh();
+    footer = CalcFooter(list);
+    footerBar->update();
+}
+
+int TFileListView::CurrentRow() const { return table->currentIndex().isValid() ? table->currentIndex().row() : -1; }
+
+bool TFileListView::IsRowSelected(int row) const { return table->selectionModel()->isRowSelected(row, {}); }

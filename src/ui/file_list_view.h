@@ -1,0 +1,69 @@
+#pragma once
+
+// The file list grid: a model over TFileList with the 38 typed columns, the
+// check-box column, bold file names, greyed unchecked rows, status colours and
+// a footer row with the sums and averages of the checked rows.
+
+#include "filelist/file_columns.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+class QHeaderView;
+class QMenu;
+class QTableView;
+
+class TFileListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TFileListModel(TFileList& list, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // After the list changed underneath.
+    void Refresh();
+
+Q_SIGNALS:
+    void CheckToggled(int row);
+
+private:
+    TFileList& list;
+};
+
+class TFileListView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFileListView(TFileList& list, QWidget* parent = nullptr);
+
+    QTableView* Table() const { return table; }
+    TFileListModel* Model() const { return model; }
+    // The column-visibility commands, one per column that has one.
+    const QList<QAction*>& ColumnActions() const { return columnActions; }
+    QString FooterText(int column) const { return footer.at(column); }
+    int CurrentRow() const;
+    bool IsRowSelected(int row) const;
+    void SetLang();
+
+public Q_SLOTS:
+    // Refills the grid and the footer from the list.
+    void Refresh();
+
+Q_SIGNALS:
+    void Changed();
+
+private:
+    class TFooterBar;
+    TFileList& list;
+    TFileListModel* model;
+    QTableView* table;
+    TFooterBar* footerBar;
+    QMenu* popColumns;
+    QList<QAction*> columnActions;
+    std::array<QString, ColumnCount> footer;
+};
