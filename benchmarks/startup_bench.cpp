@@ -1,7 +1,8 @@
 // Prints the time from program start to a painted main window, and can save a
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
-// "--filters" for the video filters page). Run it on a display, under Xvfb or with QT_QPA_PLATFORM=offscreen.
+// "--filters" for the video filters page). Run it on a display, under Xvfb or with
+// QT_QPA_PLATFORM=offscreen.
 #include "ui/main_window.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@ namespace {
 
 // Notes the first paint of the window.
 class TPaintWatch : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && painted < 0) painted = clock->nsecsElapsed();
         return QObject::eventFilter(watched, event);
@@ -47,20 +48,25 @@ int main(int argc, char* argv[]) {
     TPaintWatch watch;
     watch.clock = &clock;
     window.installEventFilter(&watch);
-    if (args.contains(QStringLiteral("--collapsed"))) window.Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
+    if (args.contains(QStringLiteral("--collapsed")))
+        window.Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
     const qsizetype size = args.indexOf(QStringLiteral("--height"));
     if (size >= 0 && size + 1 < args.size()) window.resize(window.width(), args[size + 1].toInt());
     if (args.contains(QStringLiteral("--filters")))
-        if (auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcVideo"))) tabs->setCurrentIndex(1);
+        if (auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcVideo")))
+            tabs->setCurrentIndex(1);
     window.show();
-    while (watch.painted < 0 && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (watch.painted < 0 && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     std::printf("start-up to a painted main window: %.1f ms\n", watch.painted / 1e6);
 
     if (shot >= 0 && shot + 1 < args.size()) {
-        while (window.IsAdding()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (window.IsAdding())
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::processEvents();
         window.grab().save(args[shot + 1]);
-        std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(), window.height());
+        std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(),
+                    window.height());
     }
     return 0;
 }

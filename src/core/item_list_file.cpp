@@ -26,7 +26,8 @@ bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, b
     QStringList lines;
     if (encodingLine) lines << QStringLiteral(";Encoding: UTF-8");
     if (!comment.isEmpty())
-        for (const QString& line : SplitTextLines(comment)) lines << u';' + line;
+        for (const QString& line : SplitTextLines(comment))
+            lines << u';' + line;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString value = folders ? NormalizeDirName(items[i].ItemValue) : items[i].ItemValue;
         lines << QStringLiteral("[Item_%1]").arg(i + 1, 2, 10, QChar(u'0'))

@@ -21,15 +21,20 @@ const QString LanguageIni = QStringLiteral("LanguageIni"),
               SplitChapters = QStringLiteral("SplitChapters"), ffmpeg = QStringLiteral("ffmpeg"),
               ffplay = QStringLiteral("ffplay"), ffprobe = QStringLiteral("ffprobe"),
               MediaInfoDll = QStringLiteral("MediaInfoDll"), ToolsDir = QStringLiteral("ToolsDir"),
-              AcceptAllMediaFiles = QStringLiteral("AcceptAllMediaFiles"), Maximized = QStringLiteral("Maximized"),
-              Left = QStringLiteral("Left"), Top = QStringLiteral("Top"), Width = QStringLiteral("Width"),
-              Height = QStringLiteral("Height"), RightPanelCollapsed = QStringLiteral("RightPanelCollapsed"),
-              OpenFileAfterIconClick = QStringLiteral("OpenFileAfterIconClick"), LastDir = QStringLiteral("LastDir"),
-              DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"), StylesDir = QStringLiteral("StylesDir"),
-              StyleName = QStringLiteral("StyleName"), EscExit = QStringLiteral("EscExit");
-const QString PanelExpanded[5] = {QStringLiteral("fpOutputExpanded"), QStringLiteral("fpProfileExpanded"),
-                                  QStringLiteral("fpVideoExpanded"), QStringLiteral("fpAudioExpanded"),
-                                  QStringLiteral("fpAdditionalExpanded")};
+              AcceptAllMediaFiles = QStringLiteral("AcceptAllMediaFiles"),
+              Maximized = QStringLiteral("Maximized"), Left = QStringLiteral("Left"),
+              Top = QStringLiteral("Top"), Width = QStringLiteral("Width"),
+              Height = QStringLiteral("Height"),
+              RightPanelCollapsed = QStringLiteral("RightPanelCollapsed"),
+              OpenFileAfterIconClick = QStringLiteral("OpenFileAfterIconClick"),
+              LastDir = QStringLiteral("LastDir"),
+              DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"),
+              StylesDir = QStringLiteral("StylesDir"), StyleName = QStringLiteral("StyleName"),
+              EscExit = QStringLiteral("EscExit");
+const QString PanelExpanded[5] = {
+    QStringLiteral("fpOutputExpanded"), QStringLiteral("fpProfileExpanded"),
+    QStringLiteral("fpVideoExpanded"), QStringLiteral("fpAudioExpanded"),
+    QStringLiteral("fpAdditionalExpanded")};
 } // namespace K
 
 const QStringList DirModeNames = {QStringLiteral("THESAME"), QStringLiteral("DESKTOP"),
@@ -92,26 +97,31 @@ void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings&
     params.SplitChapters = ini.ReadBool(Main, K::SplitChapters, params.SplitChapters);
 }
 
-void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& s, TWindowSettings& w) {
+void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& s,
+                      TWindowSettings& w) {
     w.EscExit = ini.ReadBool(Main, K::EscExit, w.EscExit);
     LoadCoreSettings(ini, params, s);
-    for (int i = 0; i < 5; ++i) w.PanelExpanded[i] = ini.ReadBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
+    for (int i = 0; i < 5; ++i)
+        w.PanelExpanded[i] = ini.ReadBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
     w.Left = ini.ReadInteger(Main, K::Left, w.Left);
     w.Top = ini.ReadInteger(Main, K::Top, w.Top);
     w.Width = ini.ReadInteger(Main, K::Width, w.Width);
     w.Height = ini.ReadInteger(Main, K::Height, w.Height);
     w.Maximized = ini.ReadBool(Main, K::Maximized, w.Maximized);
     w.RightPanelCollapsed = ini.ReadBool(Main, K::RightPanelCollapsed, false);
-    params.OpenFileAfterIconClick = ini.ReadBool(Main, K::OpenFileAfterIconClick, params.OpenFileAfterIconClick);
+    params.OpenFileAfterIconClick =
+        ini.ReadBool(Main, K::OpenFileAfterIconClick, params.OpenFileAfterIconClick);
     const QString lastDir = ini.ReadString(Main, K::LastDir, QString());
     if (!lastDir.isEmpty() && DirectoryExists(lastDir)) params.LastDir = lastDir;
-    params.DragAcceptDirectories = ini.ReadBool(Main, K::DragAcceptDirectories, params.DragAcceptDirectories);
+    params.DragAcceptDirectories =
+        ini.ReadBool(Main, K::DragAcceptDirectories, params.DragAcceptDirectories);
     const QString stylesDir = ini.ReadString(Main, K::StylesDir, QString());
     if (!stylesDir.isEmpty() && DirectoryExists(stylesDir)) params.StylesDir = stylesDir;
     params.StyleName = ini.ReadString(Main, K::StyleName, params.StyleName);
 }
 
-void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSettings& s, const TWindowSettings& w) {
+void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSettings& s,
+                      const TWindowSettings& w) {
     ini.WriteString(Main, K::LanguageIni, params.LanguageIni);
     ini.WriteBool(Main, K::Maximized, w.Maximized);
     // A maximized window keeps the normal place of the last save.
@@ -128,15 +138,18 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     ini.WriteString(Main, K::OutDir, s.OutDir);
     ini.WriteBool(Main, K::KeepFileDates, s.KeepDates);
     ini.WriteBool(Main, K::SaveHtml, s.SaveHtml);
-    ini.WriteString(Main, K::OutputExt, s.OutputExt == 1 ? QStringLiteral(".m4v") : QStringLiteral(".mp4"));
-    ini.WriteString(Main, K::FileAnalysis, params.FileAnalysis == faQuick  ? QStringLiteral("Quick")
-                                           : params.FileAnalysis == faNone ? QStringLiteral("None")
-                                                                           : QStringLiteral("Full"));
+    ini.WriteString(Main, K::OutputExt,
+                    s.OutputExt == 1 ? QStringLiteral(".m4v") : QStringLiteral(".mp4"));
+    ini.WriteString(Main, K::FileAnalysis,
+                    params.FileAnalysis == faQuick  ? QStringLiteral("Quick")
+                    : params.FileAnalysis == faNone ? QStringLiteral("None")
+                                                    : QStringLiteral("Full"));
     ini.WriteBool(Main, K::OpenFileAfterIconClick, params.OpenFileAfterIconClick);
     ini.WriteString(Main, K::LastDir, params.LastDir);
     ini.WriteBool(Main, K::DragAcceptDirectories, params.DragAcceptDirectories);
     ini.WriteString(Main, K::StylesDir, params.StylesDir);
     ini.WriteString(Main, K::StyleName, params.StyleName);
-    for (int i = 0; i < 5; ++i) ini.WriteBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
+    for (int i = 0; i < 5; ++i)
+        ini.WriteBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
     ini.WriteBool(Main, K::SplitChapters, params.SplitChapters);
 }

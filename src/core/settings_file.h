@@ -29,7 +29,8 @@ struct TWindowSettings {
 void LoadCoreSettings(const QString& iniName, TAppParams& params, TEncoderSettings& settings);
 void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings& settings);
 // The core keys and the window's; a key missing from the file keeps the value given.
-void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& settings, TWindowSettings& window);
+void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& settings,
+                      TWindowSettings& window);
 // Writes every key in its order, in place; the hand-edited keys are never written.
 void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSettings& settings,
                       const TWindowSettings& window);

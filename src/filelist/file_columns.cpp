@@ -3,15 +3,22 @@
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
 
-
 namespace {
 
 using K = TColumnKind;
 
-QString Grouped(double v) { return v > 0 ? InsertNumSep(static_cast<std::int64_t>(v), u' ') : QString(); }
-QString Size(double v) { return v > 0 ? GetFileSizeString(RoundHalfEven(v)) : QString(); }
-QString Clock(double ms) { return ms > 0 ? MsToTimeStr(static_cast<int>(RoundHalfEven(ms)), true) : QString(); }
-QString Fixed(double v, int decimals) { return v > 0 ? FormatFixed(v, decimals) : QString(); }
+QString Grouped(double v) {
+    return v > 0 ? InsertNumSep(static_cast<std::int64_t>(v), u' ') : QString();
+}
+QString Size(double v) {
+    return v > 0 ? GetFileSizeString(RoundHalfEven(v)) : QString();
+}
+QString Clock(double ms) {
+    return ms > 0 ? MsToTimeStr(static_cast<int>(RoundHalfEven(ms)), true) : QString();
+}
+QString Fixed(double v, int decimals) {
+    return v > 0 ? FormatFixed(v, decimals) : QString();
+}
 
 } // namespace
 
@@ -62,120 +69,206 @@ const std::array<TColumnInfo, ColumnCount>& FileColumns() {
 QString ColumnMenuCaption(int column) {
     const TMainModuleStrings& t = AppStrings().Main;
     switch (column) {
-    case colNo: return t.colNo;
-    case colIcon: return t.colIcon;
-    case colFullFileName: return t.colFullFileName;
-    case colFileName: return t.colFile;
-    case colDirectory: return t.colDirectory;
-    case colSize: return t.colSize;
-    case colDuration: return t.colDuration;
-    case colVideo: return t.colVideo;
-    case colVideoCodec: return t.colVideoCodec;
-    case colVideoCodecID: return t.colVideoCodecID;
-    case colVideoProfile: return t.colVideoProfile;
-    case colVideoBitrate: return t.colVideoBitrate;
-    case colVideoWidth: return t.colVideoWidth;
-    case colVideoHeight: return t.colVideoHeight;
-    case colVideoResolution: return t.colVideoResolution;
-    case colVideoDisplayAspect: return t.colVideoDisplayAspect;
-    case colVideoFPS: return t.colVideoFPS;
-    case colVideoBpp: return t.colVideoBpp;
-    case colVideoScanType: return t.colVideoScanType;
-    case colVideoStreamSize: return t.colVideoStreamSize;
-    case colAudio: return t.colAudio;
-    case colAudioCodec: return t.colAudioCodec;
-    case colAudioCodecID: return t.colAudioCodecID;
-    case colAudioProfile: return t.colAudioProfile;
-    case colAudioBitrate: return t.colAudioBitrate;
-    case colAudioChannels: return t.colAudioChannels;
-    case colAudioSampling: return t.colAudioSampling;
-    case colAudioStreamSize: return t.colAudioStreamSize;
-    case colMenu: return t.colMenu;
-    case colChapterCount: return t.colChapterCount;
-    case colChapterNo: return t.colChapterNo;
-    case colChapterTitle: return t.colChapterTitle;
-    case colChapterStart: return t.colChapterStart;
-    case colChapterEnd: return t.colChapterEnd;
-    case colStatus: return t.colStatus;
-    default: return QString();
+    case colNo:
+        return t.colNo;
+    case colIcon:
+        return t.colIcon;
+    case colFullFileName:
+        return t.colFullFileName;
+    case colFileName:
+        return t.colFile;
+    case colDirectory:
+        return t.colDirectory;
+    case colSize:
+        return t.colSize;
+    case colDuration:
+        return t.colDuration;
+    case colVideo:
+        return t.colVideo;
+    case colVideoCodec:
+        return t.colVideoCodec;
+    case colVideoCodecID:
+        return t.colVideoCodecID;
+    case colVideoProfile:
+        return t.colVideoProfile;
+    case colVideoBitrate:
+        return t.colVideoBitrate;
+    case colVideoWidth:
+        return t.colVideoWidth;
+    case colVideoHeight:
+        return t.colVideoHeight;
+    case colVideoResolution:
+        return t.colVideoResolution;
+    case colVideoDisplayAspect:
+        return t.colVideoDisplayAspect;
+    case colVideoFPS:
+        return t.colVideoFPS;
+    case colVideoBpp:
+        return t.colVideoBpp;
+    case colVideoScanType:
+        return t.colVideoScanType;
+    case colVideoStreamSize:
+        return t.colVideoStreamSize;
+    case colAudio:
+        return t.colAudio;
+    case colAudioCodec:
+        return t.colAudioCodec;
+    case colAudioCodecID:
+        return t.colAudioCodecID;
+    case colAudioProfile:
+        return t.colAudioProfile;
+    case colAudioBitrate:
+        return t.colAudioBitrate;
+    case colAudioChannels:
+        return t.colAudioChannels;
+    case colAudioSampling:
+        return t.colAudioSampling;
+    case colAudioStreamSize:
+        return t.colAudioStreamSize;
+    case colMenu:
+        return t.colMenu;
+    case colChapterCount:
+        return t.colChapterCount;
+    case colChapterNo:
+        return t.colChapterNo;
+    case colChapterTitle:
+        return t.colChapterTitle;
+    case colChapterStart:
+        return t.colChapterStart;
+    case colChapterEnd:
+        return t.colChapterEnd;
+    case colStatus:
+        return t.colStatus;
+    default:
+        return QString();
     }
 }
 
 QString ColumnCaption(int column) {
     switch (column) {
     case colActive:
-    case colIcon: return QString();
+    case colIcon:
+        return QString();
     case colFileName:
-    case colDirectory: return u' ' + ColumnMenuCaption(column);
-    default: return ColumnMenuCaption(column);
+    case colDirectory:
+        return u' ' + ColumnMenuCaption(column);
+    default:
+        return ColumnMenuCaption(column);
     }
 }
 
 QVariant CellValue(const TFileRow& r, int column) {
     switch (column) {
-    case colNo: return r.No;
-    case colActive: return r.Active;
-    case colIcon: return r.Icon;
-    case colFullFileName: return r.FullFileName;
-    case colFileName: return r.FileName;
-    case colDirectory: return r.Directory;
-    case colSize: return r.Size;
-    case colDuration: return r.Duration;
-    case colVideo: return r.Video;
-    case colVideoCodec: return r.VideoCodec;
-    case colVideoCodecID: return r.VideoCodecID;
-    case colVideoProfile: return r.VideoProfile;
-    case colVideoBitrate: return r.VideoBitrate;
-    case colVideoWidth: return r.VideoWidth;
-    case colVideoHeight: return r.VideoHeight;
-    case colVideoResolution: return r.VideoResolution;
-    case colVideoDisplayAspect: return r.VideoDisplayAspect;
-    case colVideoFPS: return r.VideoFPS;
-    case colVideoBpp: return r.VideoBpp;
-    case colVideoScanType: return r.VideoScanType;
-    case colVideoStreamSize: return r.VideoStreamSize;
-    case colAudio: return r.Audio;
-    case colAudioCodec: return r.AudioCodec;
-    case colAudioCodecID: return r.AudioCodecID;
-    case colAudioProfile: return r.AudioProfile;
-    case colAudioBitrate: return r.AudioBitrate;
-    case colAudioChannels: return r.AudioChannels;
-    case colAudioSampling: return r.AudioSampling;
-    case colAudioStreamSize: return r.AudioStreamSize;
-    case colMenu: return r.Menu;
-    case colChapterCount: return r.ChapterCount;
-    case colChapterNo: return r.ChapterNo;
-    case colChapterTitle: return r.ChapterTitle;
-    case colChapterStart: return r.ChapterStart;
-    case colChapterEnd: return r.ChapterEnd;
-    case colStatus: return r.Status;
-    case colFileType: return r.FileType;
-    case colStatusInt: return r.StatusInt;
-    default: return {};
+    case colNo:
+        return r.No;
+    case colActive:
+        return r.Active;
+    case colIcon:
+        return r.Icon;
+    case colFullFileName:
+        return r.FullFileName;
+    case colFileName:
+        return r.FileName;
+    case colDirectory:
+        return r.Directory;
+    case colSize:
+        return r.Size;
+    case colDuration:
+        return r.Duration;
+    case colVideo:
+        return r.Video;
+    case colVideoCodec:
+        return r.VideoCodec;
+    case colVideoCodecID:
+        return r.VideoCodecID;
+    case colVideoProfile:
+        return r.VideoProfile;
+    case colVideoBitrate:
+        return r.VideoBitrate;
+    case colVideoWidth:
+        return r.VideoWidth;
+    case colVideoHeight:
+        return r.VideoHeight;
+    case colVideoResolution:
+        return r.VideoResolution;
+    case colVideoDisplayAspect:
+        return r.VideoDisplayAspect;
+    case colVideoFPS:
+        return r.VideoFPS;
+    case colVideoBpp:
+        return r.VideoBpp;
+    case colVideoScanType:
+        return r.VideoScanType;
+    case colVideoStreamSize:
+        return r.VideoStreamSize;
+    case colAudio:
+        return r.Audio;
+    case colAudioCodec:
+        return r.AudioCodec;
+    case colAudioCodecID:
+        return r.AudioCodecID;
+    case colAudioProfile:
+        return r.AudioProfile;
+    case colAudioBitrate:
+        return r.AudioBitrate;
+    case colAudioChannels:
+        return r.AudioChannels;
+    case colAudioSampling:
+        return r.AudioSampling;
+    case colAudioStreamSize:
+        return r.AudioStreamSize;
+    case colMenu:
+        return r.Menu;
+    case colChapterCount:
+        return r.ChapterCount;
+    case colChapterNo:
+        return r.ChapterNo;
+    case colChapterTitle:
+        return r.ChapterTitle;
+    case colChapterStart:
+        return r.ChapterStart;
+    case colChapterEnd:
+        return r.ChapterEnd;
+    case colStatus:
+        return r.Status;
+    case colFileType:
+        return r.FileType;
+    case colStatusInt:
+        return r.StatusInt;
+    default:
+        return {};
     }
 }
 
 QString CellText(const TFileRow& r, int column) {
     switch (column) {
-    case colNo: return InsertNumSep(r.No, u' ');
+    case colNo:
+        return InsertNumSep(r.No, u' ');
     case colActive:
     case colIcon:
     case colFileType:
-    case colStatusInt: return QString();
+    case colStatusInt:
+        return QString();
     case colSize:
     case colVideoStreamSize:
-    case colAudioStreamSize: return Size(CellValue(r, column).toDouble());
-    case colDuration: return Clock(r.Duration);
-    case colVideoFPS: return Fixed(r.VideoFPS, 2);
-    case colVideoBpp: return Fixed(r.VideoBpp, 3);
-    case colMenu: return r.Menu > 0 ? AppStrings().Main.Yes : QString();
+    case colAudioStreamSize:
+        return Size(CellValue(r, column).toDouble());
+    case colDuration:
+        return Clock(r.Duration);
+    case colVideoFPS:
+        return Fixed(r.VideoFPS, 2);
+    case colVideoBpp:
+        return Fixed(r.VideoBpp, 3);
+    case colMenu:
+        return r.Menu > 0 ? AppStrings().Main.Yes : QString();
     case colChapterStart:
     case colChapterEnd: {
         const int ms = CellValue(r, column).toInt();
         return ms < 0 ? QString() : MsToTimeStr(ms, true);
     }
     default:
-        if (FileColumns()[column].Kind == TColumnKind::Integer) return Grouped(CellValue(r, column).toDouble());
+        if (FileColumns()[column].Kind == TColumnKind::Integer)
+            return Grouped(CellValue(r, column).toDouble());
         return CellValue(r, column).toString();
     }
 }
@@ -183,8 +276,10 @@ QString CellText(const TFileRow& r, int column) {
 bool CellLess(const TFileRow& a, const TFileRow& b, int column) {
     const QVariant x = CellValue(a, column), y = CellValue(b, column);
     switch (FileColumns()[column].Kind) {
-    case TColumnKind::Text: return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
-    default: return x.toDouble() < y.toDouble();
+    case TColumnKind::Text:
+        return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
+    default:
+        return x.toDouble() < y.toDouble();
     }
 }
 

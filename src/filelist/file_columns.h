@@ -11,24 +11,56 @@
 #include <array>
 
 enum TFileColumn : int {
-    colNo, colActive, colIcon, colFullFileName, colFileName, colDirectory, colSize, colDuration,
-    colVideo, colVideoCodec, colVideoCodecID, colVideoProfile, colVideoBitrate, colVideoWidth, colVideoHeight,
-    colVideoResolution, colVideoDisplayAspect, colVideoFPS, colVideoBpp, colVideoScanType, colVideoStreamSize,
-    colAudio, colAudioCodec, colAudioCodecID, colAudioProfile, colAudioBitrate, colAudioChannels, colAudioSampling,
-    colAudioStreamSize, colMenu, colChapterCount, colChapterNo, colChapterTitle, colChapterStart, colChapterEnd,
-    colStatus, colFileType, colStatusInt,
+    colNo,
+    colActive,
+    colIcon,
+    colFullFileName,
+    colFileName,
+    colDirectory,
+    colSize,
+    colDuration,
+    colVideo,
+    colVideoCodec,
+    colVideoCodecID,
+    colVideoProfile,
+    colVideoBitrate,
+    colVideoWidth,
+    colVideoHeight,
+    colVideoResolution,
+    colVideoDisplayAspect,
+    colVideoFPS,
+    colVideoBpp,
+    colVideoScanType,
+    colVideoStreamSize,
+    colAudio,
+    colAudioCodec,
+    colAudioCodecID,
+    colAudioProfile,
+    colAudioBitrate,
+    colAudioChannels,
+    colAudioSampling,
+    colAudioStreamSize,
+    colMenu,
+    colChapterCount,
+    colChapterNo,
+    colChapterTitle,
+    colChapterStart,
+    colChapterEnd,
+    colStatus,
+    colFileType,
+    colStatusInt,
     ColumnCount
 };
 
 enum class TColumnKind { Integer, Number, Text, Check, Image };
 
 struct TColumnInfo {
-    const char* Name;   // "FileName": the settings keys are "col" + Name + "_Width" ...
+    const char* Name; // "FileName": the settings keys are "col" + Name + "_Width" ...
     TColumnKind Kind;
-    bool Shown;         // at first start
-    int Width;          // default width, 0 for the grid's default
+    bool Shown; // at first start
+    int Width;  // default width, 0 for the grid's default
     bool LeftAligned;
-    bool Hideable;      // has a visibility command
+    bool Hideable; // has a visibility command
 };
 
 const std::array<TColumnInfo, ColumnCount>& FileColumns();

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString Key(const QString& text) { return text.trimmed().toUpper(); }
+QString Key(const QString& text) {
+    return text.trimmed().toUpper();
+}
 
 } // namespace
 
@@ -22,9 +24,11 @@ void TLangIniList::AddIniFilesFromDir(const QString& dir, const QString& ext) {
         const TIniFile ini(folder.filePath(name));
         const QString display = ini.ReadString(SectionWithDisplayName, DisplayNameID, QString());
         if (display.isEmpty()) continue;
-        items.push_back({folder.filePath(name), display,
-                         ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_InEnglish"), QString()),
-                         ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_Native"), QString())});
+        items.push_back(
+            {folder.filePath(name), display,
+             ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_InEnglish"),
+                            QString()),
+             ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_Native"), QString())});
     }
 }
 
@@ -42,53 +46,90 @@ const TLangIniListItem* TLangIniList::GetItemByShortFileName(const QString& shor
 
 QString LanguageFileForSystemLanguage(QLocale::Language language) {
     switch (language) {
-    case QLocale::Arabic: return QStringLiteral("Arabic.ini");
-    case QLocale::Bulgarian: return QStringLiteral("Bulgarian.ini");
-    case QLocale::Chinese: return QStringLiteral("Chinese_Simplified.ini");
-    case QLocale::Czech: return QStringLiteral("Czech.ini");
-    case QLocale::Danish: return QStringLiteral("Danish.ini");
-    case QLocale::German: return QStringLiteral("German.ini");
-    case QLocale::Greek: return QStringLiteral("Greek.ini");
-    case QLocale::Spanish: return QStringLiteral("Spanish.ini");
-    case QLocale::Finnish: return QStringLiteral("Finnish.ini");
-    case QLocale::French: return QStringLiteral("French.ini");
-    case QLocale::Hebrew: return QStringLiteral("Hebrew.ini");
-    case QLocale::Hungarian: return QStringLiteral("Hungarian.ini");
-    case QLocale::Icelandic: return QStringLiteral("Icelandic.ini");
-    case QLocale::Italian: return QStringLiteral("Italian.ini");
-    case QLocale::Japanese: return QStringLiteral("Japanese.ini");
-    case QLocale::Korean: return QStringLiteral("Korean.ini");
-    case QLocale::Dutch: return QStringLiteral("Dutch.ini");
+    case QLocale::Arabic:
+        return QStringLiteral("Arabic.ini");
+    case QLocale::Bulgarian:
+        return QStringLiteral("Bulgarian.ini");
+    case QLocale::Chinese:
+        return QStringLiteral("Chinese_Simplified.ini");
+    case QLocale::Czech:
+        return QStringLiteral("Czech.ini");
+    case QLocale::Danish:
+        return QStringLiteral("Danish.ini");
+    case QLocale::German:
+        return QStringLiteral("German.ini");
+    case QLocale::Greek:
+        return QStringLiteral("Greek.ini");
+    case QLocale::Spanish:
+        return QStringLiteral("Spanish.ini");
+    case QLocale::Finnish:
+        return QStringLiteral("Finnish.ini");
+    case QLocale::French:
+        return QStringLiteral("French.ini");
+    case QLocale::Hebrew:
+        return QStringLiteral("Hebrew.ini");
+    case QLocale::Hungarian:
+        return QStringLiteral("Hungarian.ini");
+    case QLocale::Icelandic:
+        return QStringLiteral("Icelandic.ini");
+    case QLocale::Italian:
+        return QStringLiteral("Italian.ini");
+    case QLocale::Japanese:
+        return QStringLiteral("Japanese.ini");
+    case QLocale::Korean:
+        return QStringLiteral("Korean.ini");
+    case QLocale::Dutch:
+        return QStringLiteral("Dutch.ini");
     case QLocale::NorwegianBokmal:
-    case QLocale::NorwegianNynorsk: return QStringLiteral("Norwegian.ini");
-    case QLocale::Polish: return QStringLiteral("Polish.ini");
-    case QLocale::Portuguese: return QStringLiteral("Portuguese_BR.ini");
-    case QLocale::Romanian: return QStringLiteral("Romanian.ini");
-    case QLocale::Russian: return QStringLiteral("Russian.ini");
+    case QLocale::NorwegianNynorsk:
+        return QStringLiteral("Norwegian.ini");
+    case QLocale::Polish:
+        return QStringLiteral("Polish.ini");
+    case QLocale::Portuguese:
+        return QStringLiteral("Portuguese_BR.ini");
+    case QLocale::Romanian:
+        return QStringLiteral("Romanian.ini");
+    case QLocale::Russian:
+        return QStringLiteral("Russian.ini");
     // One group in the system's scheme: Croatian, Serbian and Bosnian.
     case QLocale::Croatian:
     case QLocale::Serbian:
-    case QLocale::Bosnian: return QStringLiteral("Croatian.ini");
-    case QLocale::Slovak: return QStringLiteral("Slovak.ini");
-    case QLocale::Albanian: return QStringLiteral("Albanian.ini");
-    case QLocale::Swedish: return QStringLiteral("Swedish.ini");
-    case QLocale::Thai: return QStringLiteral("Thai.ini");
-    case QLocale::Turkish: return QStringLiteral("Turkish.ini");
-    case QLocale::Ukrainian: return QStringLiteral("Ukrainian.ini");
-    case QLocale::Belarusian: return QStringLiteral("Belarusian.ini");
-    case QLocale::Slovenian: return QStringLiteral("Slovenian.ini");
-    case QLocale::Estonian: return QStringLiteral("Estonian.ini");
-    case QLocale::Latvian: return QStringLiteral("Latvian.ini");
-    case QLocale::Lithuanian: return QStringLiteral("Lithuanian.ini");
-    case QLocale::Vietnamese: return QStringLiteral("Vietnamese.ini");
-    default: return QStringLiteral("English.ini");
+    case QLocale::Bosnian:
+        return QStringLiteral("Croatian.ini");
+    case QLocale::Slovak:
+        return QStringLiteral("Slovak.ini");
+    case QLocale::Albanian:
+        return QStringLiteral("Albanian.ini");
+    case QLocale::Swedish:
+        return QStringLiteral("Swedish.ini");
+    case QLocale::Thai:
+        return QStringLiteral("Thai.ini");
+    case QLocale::Turkish:
+        return QStringLiteral("Turkish.ini");
+    case QLocale::Ukrainian:
+        return QStringLiteral("Ukrainian.ini");
+    case QLocale::Belarusian:
+        return QStringLiteral("Belarusian.ini");
+    case QLocale::Slovenian:
+        return QStringLiteral("Slovenian.ini");
+    case QLocale::Estonian:
+        return QStringLiteral("Estonian.ini");
+    case QLocale::Latvian:
+        return QStringLiteral("Latvian.ini");
+    case QLocale::Lithuanian:
+        return QStringLiteral("Lithuanian.ini");
+    case QLocale::Vietnamese:
+        return QStringLiteral("Vietnamese.ini");
+    default:
+        return QStringLiteral("English.ini");
     }
 }
 
 void InitLang(bool firstRun, const QString& iniName, QLocale::Language systemLanguage) {
     if (!firstRun) {
         const TIniFile ini(iniName);
-        AppParams.LanguageIni = ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QString());
+        AppParams.LanguageIni =
+            ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QString());
         const QString file = AppParams.LangDir + u'/' + AppParams.LanguageIni;
         if (!AppParams.LanguageIni.isEmpty() && FileExists(file)) AppStrings().LoadFromFile(file);
         return;

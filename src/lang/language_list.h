@@ -17,7 +17,7 @@ struct TLangIniListItem {
 };
 
 class TLangIniList {
-public:
+  public:
     QString SectionWithDisplayName = QStringLiteral("INFO");
     QString DisplayNameID = QStringLiteral("LangName_InEnglish");
 
@@ -27,7 +27,7 @@ public:
     const TLangIniListItem* GetItemByShortFileName(const QString& shortFileName) const;
     const std::vector<TLangIniListItem>& Items() const { return items; }
 
-private:
+  private:
     std::vector<TLangIniListItem> items;
 };
 

@@ -16,8 +16,10 @@ void QuickSort(std::vector<TProfileInfo>& list, int lo, int hi) {
     const double pivot = list[(lo + hi) / 2].SortIndex;
     int i = lo, j = hi;
     do {
-        while (list[i].SortIndex < pivot) ++i;
-        while (list[j].SortIndex > pivot) --j;
+        while (list[i].SortIndex < pivot)
+            ++i;
+        while (list[j].SortIndex > pivot)
+            --j;
         if (i <= j) {
             std::swap(list[i], list[j]);
             ++i;
@@ -33,7 +35,8 @@ void QuickSort(std::vector<TProfileInfo>& list, int lo, int hi) {
 std::optional<TProfileInfo> AP_AddProfile(const QString& fName) {
     if (!FileExists(fName)) return std::nullopt;
     const TIniFile ini(fName);
-    if (ini.ReadString(Main, QStringLiteral("AppVer"), QString()).toUpper() != AppVersion.toUpper() ||
+    if (ini.ReadString(Main, QStringLiteral("AppVer"), QString()).toUpper() !=
+            AppVersion.toUpper() ||
         ini.ReadString(Main, QStringLiteral("AppName"), QString()).toUpper() != AppName.toUpper())
         return std::nullopt;
     TProfileInfo p;
@@ -41,9 +44,11 @@ std::optional<TProfileInfo> AP_AddProfile(const QString& fName) {
     p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
     if (p.DisplayName.isEmpty()) p.DisplayName = QFileInfo(fName).completeBaseName();
     // "2.5" sorts between 2 and 3 whatever the locale writes.
-    p.SortIndex = StrToFloatDefEx(ini.ReadString(Main, QStringLiteral("SortIndex"), QStringLiteral("-1")), -1);
+    p.SortIndex = StrToFloatDefEx(
+        ini.ReadString(Main, QStringLiteral("SortIndex"), QStringLiteral("-1")), -1);
     p.BgColor = static_cast<TColor>(ini.ReadInteger(Main, QStringLiteral("BgColor"), int(White)));
-    p.FontColor = static_cast<TColor>(ini.ReadInteger(Main, QStringLiteral("FontColor"), int(White)));
+    p.FontColor =
+        static_cast<TColor>(ini.ReadInteger(Main, QStringLiteral("FontColor"), int(White)));
     return p;
 }
 
@@ -55,9 +60,11 @@ std::vector<TProfileInfo> GetProfiles(const QString& profilesDir, const QString&
     std::vector<TProfileInfo> profiles;
     const QDir dir(profilesDir);
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files)) files << dir.filePath(name);
-    std::sort(files.begin(), files.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files))
+        files << dir.filePath(name);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     for (const QString& file : files) {
         if (file == lastProfileFile) continue;
         if (const auto p = AP_AddProfile(file)) profiles.push_back(*p);
@@ -71,7 +78,8 @@ std::optional<TColor> DisplayNameColor(const QString& displayName, const QString
     if (at < 0) return std::nullopt;
     const QString rest = displayName.mid(at + marker.size());
     int r = 0, g = 0, b = 0;
-    if (!TryStrToInt(rest.mid(0, 3), r) || !TryStrToInt(rest.mid(4, 3), g) || !TryStrToInt(rest.mid(8, 3), b))
+    if (!TryStrToInt(rest.mid(0, 3), r) || !TryStrToInt(rest.mid(4, 3), g) ||
+        !TryStrToInt(rest.mid(8, 3), b))
         return std::nullopt;
     return RGBColor(r, g, b);
 }
@@ -82,5 +90,7 @@ QString ProfileDisplayText(const QString& displayName) {
         const qsizetype at = text.indexOf(marker);
         if (at >= 0) text = text.left(at);
     }
-    return text.trimmed().replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    return text.trimmed()
+        .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+        .replace(QStringLiteral("\\t"), QStringLiteral("\t"));
 }

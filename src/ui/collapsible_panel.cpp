@@ -34,10 +34,18 @@ TCollapsiblePanel::TCollapsiblePanel(const QString& name, QWidget* parent) : QWi
     });
 }
 
-void TCollapsiblePanel::SetTitle(const QString& title) { header->setText(title); }
+void TCollapsiblePanel::SetTitle(const QString& title) {
+    header->setText(title);
+}
 
-QString TCollapsiblePanel::Title() const { return header->text(); }
+QString TCollapsiblePanel::Title() const {
+    return header->text();
+}
 
-bool TCollapsiblePanel::IsExpanded() const { return header->isChecked(); }
+bool TCollapsiblePanel::IsExpanded() const {
+    return header->isChecked();
+}
 
-void TCollapsiblePanel::SetExpanded(bool expanded) { header->setChecked(expanded); }
+void TCollapsiblePanel::SetExpanded(bool expanded) {
+    header->setChecked(expanded);
+}

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 class TCollapsiblePanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TCollapsiblePanel(const QString& objectName, QWidget* parent = nullptr);
 
     void SetTitle(const QString& title);
@@ -18,10 +18,10 @@ public:
     void SetExpanded(bool expanded);
     QVBoxLayout* ContentLayout() const { return contentLayout; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void ExpandedChanged(bool expanded);
 
-private:
+  private:
     QToolButton* header;
     QWidget* content;
     QVBoxLayout* contentLayout;

@@ -5,11 +5,10 @@
 
 // Forwards every report to the controller's thread; progress at most every 100 ms.
 class TConversionController::TQueuedObserver : public TConversionObserver {
-public:
+  public:
     explicit TQueuedObserver(TConversionController* target) : c(target) {}
 
-    template <typename F>
-    void Post(F&& f) {
+    template <typename F> void Post(F&& f) {
         QMetaObject::invokeMethod(c, std::forward<F>(f), Qt::QueuedConnection);
     }
     void BatchStarted(int n) override {
@@ -18,13 +17,16 @@ public:
     void FileStarted(int row, int no, const QString& input) override {
         Post([c = c, row, no, input] { Q_EMIT c->FileStarted(row, no, input); });
     }
+    void OutputChosen(int row, const QString& output) override {
+        Post([c = c, row, output] { Q_EMIT c->OutputChosen(row, output); });
+    }
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
         Post([c = c, row, status, kind] { Q_EMIT c->RowStatus(row, status, int(kind)); });
     }
     void Progress(int row, const TProgressSnapshot& s, const QStringList& output) override {
         if (!s.Valid || (clock.isValid() && clock.elapsed() < 100 && s.Percentage < 100)) return;
         clock.start();
-        Post([c = c, row, text = s.StatusText, p = s.Percentage, output] { Q_EMIT c->Progress(row, text, p, output); });
+        Post([c = c, row, s, output] { Q_EMIT c->Progress(row, s, output); });
     }
     void ErrorEntry(const QString& text, int number) override {
         Post([c = c, text, number] { Q_EMIT c->ErrorEntry(text, number); });
@@ -33,13 +35,14 @@ public:
         Post([c = c, text] { Q_EMIT c->Warning(text); });
     }
 
-private:
+  private:
     TConversionController* c;
     QElapsedTimer clock;
 };
 
 TConversionController::TConversionController(QObject* parent) : QObject(parent) {
     qRegisterMetaType<TBatchResult>();
+    qRegisterMetaType<TProgressSnapshot>();
 }
 
 TConversionController::~TConversionController() {
@@ -65,4 +68,6 @@ bool TConversionController::Start(std::vector<TConversionRow> rows, TConversionJ
     return true;
 }
 
-void TConversionController::Abort() { engine.Abort(); }
+void TConversionController::Abort() {
+    engine.Abort();
+}

@@ -11,10 +11,11 @@
 #include <thread>
 
 Q_DECLARE_METATYPE(TBatchResult)
+Q_DECLARE_METATYPE(TProgressSnapshot)
 
 class TConversionController : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TConversionController(QObject* parent = nullptr);
     ~TConversionController() override;
 
@@ -24,16 +25,17 @@ public:
     void Abort();
     const TErrorLog& ErrorLog() const { return engine.ErrorLog(); }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void BatchStarted(int fileCount);
     void FileStarted(int row, int fileNo, const QString& input);
     void RowStatus(int row, const QString& status, int kind);
-    void Progress(int row, const QString& statusText, int percentage, const QStringList& output);
+    void OutputChosen(int row, const QString& output);
+    void Progress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
     void ErrorEntry(const QString& text, int number);
     void Warning(const QString& text);
     void Finished(const TBatchResult& result);
 
-private:
+  private:
     class TQueuedObserver;
     TConversionEngine engine;
     std::thread worker;

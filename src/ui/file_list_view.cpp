@@ -12,24 +12,31 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFileListModel::TFileListModel(TFileList& l, QObject* parent) : QAbstractTableModel(parent), list(l) {}
+TFileListModel::TFileListModel(TFileList& l, QObject* parent)
+    : QAbstractTableModel(parent), list(l) {}
 
-int TFileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list.RowCount(); }
+int TFileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : list.RowCount();
+}
 
-int TFileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TFileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !list.IsValidRowIndex(index.row())) return {};
     const TFileRow& r = list.Rows[index.row()];
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole: return CellText(r, column);
+    case Qt::DisplayRole:
+        return CellText(r, column);
     case Qt::CheckStateRole:
         if (column == colActive) return r.Active ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
         if (column != colIcon) return {};
-        if (r.IsChapterRow()) return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
+        if (r.IsChapterRow())
+            return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
         return QFileIconProvider().icon(QFileInfo(r.FullFileName));
     case Qt::FontRole:
         if (column == colFileName && !r.IsChapterRow()) {
@@ -44,9 +51,12 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         if (!r.Active) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::TextAlignmentRole:
-        return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    case Qt::UserRole: return CellValue(r, column);
-    default: return {};
+        return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter
+                                                     : Qt::AlignCenter);
+    case Qt::UserRole:
+        return CellValue(r, column);
+    default:
+        return {};
     }
 }
 
@@ -58,7 +68,9 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || index.column() != colActive || !list.IsValidRowIndex(index.row())) return false;
+    if (role != Qt::CheckStateRole || index.column() != colActive ||
+        !list.IsValidRowIndex(index.row()))
+        return false;
     list.Rows[index.row()].Active = value.toInt() == Qt::Checked;
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
     Q_EMIT CheckToggled(index.row());
@@ -87,12 +99,12 @@ void TFileListModel::Refresh() {
 
 // The footer row under the grid, each text under its column.
 class TFileListView::TFooterBar : public QWidget {
-public:
+  public:
     TFooterBar(TFileListView* owner) : QWidget(owner), view(owner) {
         setFixedHeight(fontMetrics().height() + 8);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
@@ -101,19 +113,22 @@ protected:
         p.setFont(bold);
         const QHeaderView* header = view->table->horizontalHeader();
         const int offset = view->table->frameWidth() + (view->table->verticalHeader()->isVisible()
-                                                             ? view->table->verticalHeader()->width()
-                                                             : 0);
+                                                            ? view->table->verticalHeader()->width()
+                                                            : 0);
         for (int column = 0; column < ColumnCount; ++column) {
             if (header->isSectionHidden(column) || view->footer[column].isEmpty()) continue;
-            const QRect cell(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
-            const QString text = QFontMetrics(bold).elidedText(view->footer[column], Qt::ElideRight, cell.width() - 6);
+            const QRect cell(offset + header->sectionViewportPosition(column), 0,
+                             header->sectionSize(column), height());
+            const QString text = QFontMetrics(bold).elidedText(view->footer[column], Qt::ElideRight,
+                                                               cell.width() - 6);
             p.drawText(cell.adjusted(3, 0, -3, 0),
-                       int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter),
+                       int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter
+                                                             : Qt::AlignCenter),
                        text);
         }
     }
 
-private:
+  private:
     TFileListView* view;
 };
 
@@ -151,7 +166,8 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
         if (!FileColumns()[c].Hideable) continue;
         if (c == colVideo || c == colAudio || c == colMenu) popColumns->addSeparator();
         auto* action = popColumns->addAction(QString());
-        action->setObjectName(QStringLiteral("actCol%1Visible").arg(QLatin1String(FileColumns()[c].Name)));
+        action->setObjectName(
+            QStringLiteral("actCol%1Visible").arg(QLatin1String(FileColumns()[c].Name)));
         action->setCheckable(true);
         action->setData(c);
         connect(action, &QAction::toggled, this, [this, c](bool on) {
@@ -170,7 +186,8 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
     });
     for (auto signal : {&QHeaderView::sectionResized, &QHeaderView::sectionMoved})
         connect(header, signal, footerBar, [this] { footerBar->update(); });
-    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar, [this] { footerBar->update(); });
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar,
+            [this] { footerBar->update(); });
     connect(model, &TFileListModel::CheckToggled, this, [this] {
         footer = CalcFooter(list);
         footerBar->update();
@@ -181,7 +198,8 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
 }
 
 void TFileListView::SetLang() {
-    for (QAction* a : std::as_const(columnActions)) a->setText(ColumnMenuCaption(a->data().toInt()));
+    for (QAction* a : std::as_const(columnActions))
+        a->setText(ColumnMenuCaption(a->data().toInt()));
     model->headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     footer = CalcFooter(list);
     footerBar->update();
@@ -193,6 +211,10 @@ void TFileListView::Refresh() {
     footerBar->update();
 }
 
-int TFileListView::CurrentRow() const { return table->currentIndex().isValid() ? table->currentIndex().row() : -1; }
+int TFileListView::CurrentRow() const {
+    return table->currentIndex().isValid() ? table->currentIndex().row() : -1;
+}
 
-bool TFileListView::IsRowSelected(int row) const { return table->selectionModel()->isRowSelected(row, {}); }
+bool TFileListView::IsRowSelected(int row) const {
+    return table->selectionModel()->isRowSelected(row, {});
+}

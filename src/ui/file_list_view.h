@@ -15,7 +15,7 @@ class QTableView;
 
 class TFileListModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit TFileListModel(TFileList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -29,16 +29,16 @@ public:
     // After the list changed underneath.
     void Refresh();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void CheckToggled(int row);
 
-private:
+  private:
     TFileList& list;
 };
 
 class TFileListView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TFileListView(TFileList& list, QWidget* parent = nullptr);
 
     QTableView* Table() const { return table; }
@@ -50,14 +50,14 @@ public:
     bool IsRowSelected(int row) const;
     void SetLang();
 
-public Q_SLOTS:
+  public Q_SLOTS:
     // Refills the grid and the footer from the list.
     void Refresh();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Changed();
 
-private:
+  private:
     class TFooterBar;
     TFileList& list;
     TFileListModel* model;

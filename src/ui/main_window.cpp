@@ -13,7 +13,10 @@
 #include "profiles/profile_list.h"
 #include "ui/collapsible_panel.h"
 #include "ui/conversion_controller.h"
+#include "ui/error_log_window.h"
+#include "ui/file_adder.h"
 #include "ui/file_list_view.h"
+#include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/window_helpers.h"
 
@@ -23,11 +26,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -45,7 +51,7 @@ namespace {
 
 // Profile entries are two lines high: a display name may hold a line break.
 class TProfileItemDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -54,6 +60,12 @@ public:
     }
 };
 
+// Commands whose windows come later: present, but disabled.
+constexpr const char* LaterActions[] = {"actShowOptions", "actShowHideFileInfo", "actPreview_Filters",
+                                        "actPreview_Encoding", "actShowCmdLine",  "actToolsInfo",
+                                        "actCheckUpdate",     "actAbout",         "actEditOutputDirList",
+                                        "actHelp"};
+
 constexpr int PanelWidth = 382;
 constexpr int CollapsedWidth = 24;
 
@@ -61,10 +73,12 @@ constexpr int CollapsedWidth = 24;
 
 // What the command line asks of the window.
 class TFormMain::TCommandLine : public TCommandLineTarget {
-public:
+  public:
     explicit TCommandLine(TFormMain* window) : w(window) {}
     void LoadProfile(const QString& presetFile) override { w->LoadProfileFile(presetFile); }
-    void SetDefaultEncoderSettings() override { w->actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger(); }
+    void SetDefaultEncoderSettings() override {
+        w->actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger();
+    }
     void SetSaveHtml(bool checked) override {
         TEncoderSettings s = w->EncoderSettings();
         s.SaveHtml = checked;
@@ -78,7 +92,7 @@ public:
     }
     void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
 
-private:
+  private:
     TFormMain* w;
 };
 
@@ -90,8 +104,10 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     resize(1045, 676);
 
     // 2-4. Paths, tools, the string table.
-    if (options.Location) InitAppParams(AppParams, *options.Location);
-    else InitAppParams(AppParams);
+    if (options.Location)
+        InitAppParams(AppParams, *options.Location);
+    else
+        InitAppParams(AppParams);
     GetFFmpegExe(AppParams);
     GetFFplayExe(AppParams);
     GetFFprobeExe(AppParams);
@@ -104,17 +120,25 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
 
     // 5. Title.
     setWindowTitle(AppFullName);
+    setAcceptDrops(true);
 
     // 6. Settings file check, language, item lists, option lists and defaults.
     firstRun = true;
     if (FileExists(AppParams.IniName))
-        firstRun = TIniFile(AppParams.IniName).ReadBool(QStringLiteral("MAIN"), QStringLiteral("Left"), true);
+        firstRun = TIniFile(AppParams.IniName)
+                       .ReadBool(QStringLiteral("MAIN"), QStringLiteral("Left"), true);
     InitLang(firstRun, AppParams.IniName, QLocale::system().language());
     AppParams.ArrListOutputDirectories.clear();
     LoadListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true);
     tables = PrepareOptionTables(AppParams.ResolutionTxt);
 
     conversion = new TConversionController(this);
+    adder = new TFileAdder(this);
+    connect(adder, &TFileAdder::RowsReady, this, &TFormMain::FinishAdding);
+    connect(adder, &TFileAdder::Finished, this, &TFormMain::OnAddsFinished);
+    progressWindow = new TFormProgress(this);
+    errorsWindow = new TFormErrors(this);
+    connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
     CreateCentralArea();
     CreateMenus();
@@ -143,30 +167,54 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     ParseRunParams(arguments, AppParams, target);
     InitControls();
 
-    connect(conversion, &TConversionController::RowStatus, this, [this](int row, const QString& status, int kind) {
-        if (!fileList.IsValidRowIndex(row)) return;
-        fileList.Rows[row].Status = status;
-        // The hidden status number holds the colour kind: 1 done, 2 failed.
-        fileList.Rows[row].StatusInt = kind;
-        listView->Refresh();
+    connect(conversion, &TConversionController::RowStatus, this,
+            [this](int row, const QString& status, int kind) {
+                if (!fileList.IsValidRowIndex(row)) return;
+                fileList.Rows[row].Status = status;
+                // The hidden status number holds the colour kind: 1 done, 2 failed.
+                fileList.Rows[row].StatusInt = kind;
+                listView->Refresh();
+                if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
+                    progressWindow->FileFinished(status, kind == int(TStatusKind::Error));
+            });
+    connect(conversion, &TConversionController::BatchStarted, this, [this](int count) {
+        fileCount = count;
+        progressWindow->BatchStarted();
     });
+    connect(conversion, &TConversionController::FileStarted, this,
+            [this](int, int no, const QString& input) {
+                fileNo = no;
+                progressWindow->FileStarted(input, no, fileCount);
+            });
+    connect(conversion, &TConversionController::OutputChosen, progressWindow,
+            [this](int, const QString& output) { progressWindow->OutputChosen(output); });
     connect(conversion, &TConversionController::Progress, this,
-            [this](int, const QString& text, int) { statusBar()->showMessage(text); });
+            [this](int, const TProgressSnapshot& s, const QStringList& output) {
+                progressWindow->ShowProgress(s, output);
+                if (s.Percentage > 0)
+                    setWindowTitle(QStringLiteral("%1 / %2  ::::  %3% ")
+                                       .arg(fileNo)
+                                       .arg(fileCount)
+                                       .arg(s.Percentage) +
+                                   AppFullName);
+            });
+    connect(conversion, &TConversionController::ErrorEntry, errorsWindow,
+            [this](const QString& text, int number) { errorsWindow->AddErrorEntry(text, number); });
     connect(conversion, &TConversionController::Warning, this,
             [this](const QString& text) { ShowWarningBox(FormatAppString(text), AppName, this); });
     connect(conversion, &TConversionController::Finished, this, &TFormMain::OnBatchFinished);
 }
 
 TFormMain::~TFormMain() {
-    addStop = true;
-    if (adder.joinable()) adder.join();
+    adder->Stop();
 }
 
 QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int icon) {
     auto* action = new QAction(this);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-    if (icon >= 0) action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    if (icon >= 0)
+        action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
     actions.insert(name, action);
     addAction(action);
     return action;
@@ -177,59 +225,78 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actAddFiles"), QStringLiteral("Ctrl+O"), QStyle::SP_FileIcon);
     NewAction(QStringLiteral("actAddFolder"), QStringLiteral("Ctrl+F"), QStyle::SP_DirIcon);
     NewAction(QStringLiteral("actSaveBAT"), QString(), QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actShowOptions"), QStringLiteral("F12"), QStyle::SP_FileDialogDetailedView);
-    NewAction(QStringLiteral("actStayOnTop"), QString(), QStyle::SP_TitleBarMaxButton)->setCheckable(true);
-    NewAction(QStringLiteral("actMinimizeToTray"), QStringLiteral("Ctrl+Shift+M"), QStyle::SP_TitleBarMinButton);
+    NewAction(QStringLiteral("actShowOptions"), QStringLiteral("F12"),
+              QStyle::SP_FileDialogDetailedView);
+    NewAction(QStringLiteral("actStayOnTop"), QString(), QStyle::SP_TitleBarMaxButton)
+        ->setCheckable(true);
+    NewAction(QStringLiteral("actMinimizeToTray"), QStringLiteral("Ctrl+Shift+M"),
+              QStyle::SP_TitleBarMinButton);
     NewAction(QStringLiteral("actExit"), QString(), QStyle::SP_DialogCloseButton);
     NewAction(QStringLiteral("actRemoveChecked"), QString(), QStyle::SP_TrashIcon);
     NewAction(QStringLiteral("actClearFileList"), QString(), QStyle::SP_DialogResetButton);
-    NewAction(QStringLiteral("actCheckAll"), QStringLiteral("Ctrl+A"), QStyle::SP_DialogApplyButton);
+    NewAction(QStringLiteral("actCheckAll"), QStringLiteral("Ctrl+A"),
+              QStyle::SP_DialogApplyButton);
     NewAction(QStringLiteral("actUncheckAll"), QString(), QStyle::SP_DialogCancelButton);
-    NewAction(QStringLiteral("actInvertSelection"), QStringLiteral("Ctrl+I"), QStyle::SP_BrowserReload);
+    NewAction(QStringLiteral("actInvertSelection"), QStringLiteral("Ctrl+I"),
+              QStyle::SP_BrowserReload);
     NewAction(QStringLiteral("actCheckSelected"), QString(), QStyle::SP_DialogYesButton);
     NewAction(QStringLiteral("actUncheckSelected"), QString(), QStyle::SP_DialogNoButton);
-    NewAction(QStringLiteral("actLoadFileList"), QStringLiteral("Ctrl+Shift+O"), QStyle::SP_DialogOpenButton);
-    NewAction(QStringLiteral("actSaveFileList"), QStringLiteral("Ctrl+Shift+S"), QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actShowHideFileInfo"), QStringLiteral("F10"), QStyle::SP_FileDialogInfoView);
+    NewAction(QStringLiteral("actLoadFileList"), QStringLiteral("Ctrl+Shift+O"),
+              QStyle::SP_DialogOpenButton);
+    NewAction(QStringLiteral("actSaveFileList"), QStringLiteral("Ctrl+Shift+S"),
+              QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actShowHideFileInfo"), QStringLiteral("F10"),
+              QStyle::SP_FileDialogInfoView);
     NewAction(QStringLiteral("actExploreDirectory"), QString(), QStyle::SP_DirOpenIcon);
-    NewAction(QStringLiteral("actShowProgressWindow"), QStringLiteral("F8"), QStyle::SP_ComputerIcon);
-    NewAction(QStringLiteral("actLoadProfile"), QStringLiteral("Ctrl+P"), QStyle::SP_DialogOpenButton);
-    NewAction(QStringLiteral("actSaveProfile"), QStringLiteral("Ctrl+S"), QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actSetDefaultEncoderSettings"), QString(), QStyle::SP_DialogResetButton);
+    NewAction(QStringLiteral("actShowProgressWindow"), QStringLiteral("F8"),
+              QStyle::SP_ComputerIcon);
+    NewAction(QStringLiteral("actLoadProfile"), QStringLiteral("Ctrl+P"),
+              QStyle::SP_DialogOpenButton);
+    NewAction(QStringLiteral("actSaveProfile"), QStringLiteral("Ctrl+S"),
+              QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actSetDefaultEncoderSettings"), QString(),
+              QStyle::SP_DialogResetButton);
     NewAction(QStringLiteral("actLoadSelectedProfile"), QString(), QStyle::SP_ArrowLeft);
-    NewAction(QStringLiteral("actPreview_Filters"), QStringLiteral("F5"), QStyle::SP_MediaSeekForward);
-    NewAction(QStringLiteral("actPreview_Encoding"), QStringLiteral("F6"), QStyle::SP_MediaSkipForward);
-    NewAction(QStringLiteral("actShowCmdLine"), QStringLiteral("F2"), QStyle::SP_FileDialogContentsView);
-    NewAction(QStringLiteral("actShowHideFormErrors"), QStringLiteral("F11"), QStyle::SP_MessageBoxWarning);
-    NewAction(QStringLiteral("actToolsInfo"), QStringLiteral("Ctrl+Shift+I"), QStyle::SP_MessageBoxInformation);
+    NewAction(QStringLiteral("actPreview_Filters"), QStringLiteral("F5"),
+              QStyle::SP_MediaSeekForward);
+    NewAction(QStringLiteral("actPreview_Encoding"), QStringLiteral("F6"),
+              QStyle::SP_MediaSkipForward);
+    NewAction(QStringLiteral("actShowCmdLine"), QStringLiteral("F2"),
+              QStyle::SP_FileDialogContentsView);
+    NewAction(QStringLiteral("actShowHideFormErrors"), QStringLiteral("F11"),
+              QStyle::SP_MessageBoxWarning);
+    NewAction(QStringLiteral("actToolsInfo"), QStringLiteral("Ctrl+Shift+I"),
+              QStyle::SP_MessageBoxInformation);
     NewAction(QStringLiteral("actHelp"), QStringLiteral("F1"), QStyle::SP_DialogHelpButton);
     NewAction(QStringLiteral("actGoToHomePage"), QString(), QStyle::SP_DriveNetIcon);
-    NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Ctrl+Shift+U"), QStyle::SP_BrowserReload);
-    NewAction(QStringLiteral("actAbout"), QStringLiteral("Ctrl+Shift+F1"), QStyle::SP_MessageBoxQuestion);
+    NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Ctrl+Shift+U"),
+              QStyle::SP_BrowserReload);
+    NewAction(QStringLiteral("actAbout"), QStringLiteral("Ctrl+Shift+F1"),
+              QStyle::SP_MessageBoxQuestion);
     NewAction(QStringLiteral("actBrowseOutDir"), QString(), QStyle::SP_DirOpenIcon);
     NewAction(QStringLiteral("actExploreOutDir"), QString(), QStyle::SP_DirLinkIcon);
     NewAction(QStringLiteral("actEditOutputDirList"), QString(), QStyle::SP_FileDialogListView);
-    NewAction(QStringLiteral("actShowHideSettingsPanel"), QStringLiteral("Ctrl+Shift+P"), QStyle::SP_ArrowRight);
+    NewAction(QStringLiteral("actShowHideSettingsPanel"), QStringLiteral("Ctrl+Shift+P"),
+              QStyle::SP_ArrowRight);
     NewAction(QStringLiteral("actPanelsExpand"), QString(), QStyle::SP_ArrowDown);
     NewAction(QStringLiteral("actPanelsCollapse"), QString(), QStyle::SP_ArrowUp);
-    const char* panelIcons[] = {"actPanels_ShowOutput", "actPanels_ShowProfile", "actPanels_ShowVideo",
-                                "actPanels_ShowAudio", "actPanels_ShowAdditional"};
+    const char* panelIcons[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
+                                "actPanels_ShowVideo", "actPanels_ShowAudio",
+                                "actPanels_ShowAdditional"};
     const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogListView,
                                               QStyle::SP_MediaPlay, QStyle::SP_MediaVolume,
                                               QStyle::SP_FileDialogDetailedView};
     for (int i = 0; i < 5; ++i)
-        NewAction(QLatin1String(panelIcons[i]), QStringLiteral("Ctrl+Shift+%1").arg(i + 1), pixmaps[i]);
+        NewAction(QLatin1String(panelIcons[i]), QStringLiteral("Ctrl+Shift+%1").arg(i + 1),
+                  pixmaps[i]);
     NewAction(QStringLiteral("actShowHideMainWindow"), QString(), QStyle::SP_TitleBarNormalButton);
     NewAction(QStringLiteral("actEsc"), QStringLiteral("Escape"));
 
-    // Commands whose windows come later stay visible but disabled.
-    for (const char* later : {"actShowOptions", "actShowHideFileInfo", "actShowProgressWindow", "actPreview_Filters",
-                              "actPreview_Encoding", "actShowCmdLine", "actShowHideFormErrors", "actToolsInfo",
-                              "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
-        actions[QLatin1String(later)]->setEnabled(false);
+    for (const char* later : LaterActions) actions[QLatin1String(later)]->setEnabled(false);
 
     const auto on = [this](const char* name, auto&& slot) {
-        connect(actions[QLatin1String(name)], &QAction::triggered, this, std::forward<decltype(slot)>(slot));
+        connect(actions[QLatin1String(name)], &QAction::triggered, this,
+                std::forward<decltype(slot)>(slot));
     };
     on("actConvert", [this] { OnConvert(false); });
     on("actSaveBAT", [this] {
@@ -238,11 +305,13 @@ void TFormMain::CreateActions() {
         if (!file.isEmpty()) OnConvert(true, file);
     });
     on("actAddFiles", [this] {
-        const QString filter = AppParams.AcceptAllMediaFiles
-                                   ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
-                                         MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
-                                   : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
-        const QStringList files = QFileDialog::getOpenFileNames(this, QString(), AppParams.LastDir, filter);
+        const QString filter =
+            AppParams.AcceptAllMediaFiles
+                ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
+                      MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
+                : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
+        const QStringList files =
+            QFileDialog::getOpenFileNames(this, QString(), AppParams.LastDir, filter);
         if (!files.isEmpty()) {
             AppParams.LastDir = QFileInfo(files.first()).absolutePath();
             AddFiles(files);
@@ -252,10 +321,7 @@ void TFormMain::CreateActions() {
         const QString dir = QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
         if (dir.isEmpty()) return;
         AppParams.LastDir = dir;
-        QStringList found;
-        FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
-        found.removeIf([](const QString& f) { return !IsMediaFile(f); });
-        AddFiles(found);
+        AddFolder(dir);
     });
     on("actRemoveChecked", [this] {
         std::erase_if(fileList.Rows, [](const TFileRow& r) { return r.Active; });
@@ -267,7 +333,8 @@ void TFormMain::CreateActions() {
         RefreshList();
     });
     const auto setChecks = [this](auto&& decide) {
-        for (int i = 0; i < fileList.RowCount(); ++i) fileList.Rows[i].Active = decide(i, fileList.Rows[i].Active);
+        for (int i = 0; i < fileList.RowCount(); ++i)
+            fileList.Rows[i].Active = decide(i, fileList.Rows[i].Active);
         RefreshList();
     };
     on("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
@@ -281,8 +348,9 @@ void TFormMain::CreateActions() {
     });
     on("actLoadFileList", [this] {
         const QString file = QFileDialog::getOpenFileName(
-            this, QString(), AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
-                                                    QStringLiteral("(*.lst)"));
+            this, QString(), AppParams.LastDir,
+            AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
+                QStringLiteral("(*.lst)"));
         if (file.isEmpty()) return;
         try {
             AddFiles(ReadFileList(file));
@@ -291,7 +359,8 @@ void TFormMain::CreateActions() {
         }
     });
     on("actSaveFileList", [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir, QStringLiteral("(*.lst)"));
+        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
+                                                    QStringLiteral("(*.lst)"));
         if (file.isEmpty()) return;
         if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".lst");
         try {
@@ -305,7 +374,8 @@ void TFormMain::CreateActions() {
         if (!fileList.IsValidRowIndex(row)) return;
         const QString dir = fileList.Rows[row].Directory;
         if (!DirectoryExists(dir)) {
-            ShowWarningBox(QStringLiteral("Directory \"") + dir + QStringLiteral("\" does not exists!"),
+            ShowWarningBox(QStringLiteral("Directory \"") + dir +
+                               QStringLiteral("\" does not exists!"),
                            QStringLiteral("Warning"), this);
             return;
         }
@@ -328,10 +398,12 @@ void TFormMain::CreateActions() {
             ShowWarningBox(file, AppName, this);
             return;
         }
-        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) == 0) {
+        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) ==
+            0) {
             GetProfiles();
             for (std::size_t k = 0; k < profiles.size(); ++k)
-                if (profiles[k].ShortFileName.compare(QFileInfo(file).fileName(), Qt::CaseInsensitive) == 0)
+                if (profiles[k].ShortFileName.compare(QFileInfo(file).fileName(),
+                                                      Qt::CaseInsensitive) == 0)
                     panel->cbProfileNew->setCurrentIndex(static_cast<int>(k) + 2);
         }
     });
@@ -342,7 +414,10 @@ void TFormMain::CreateActions() {
         panel->cbProfileNew->setCurrentIndex(1);
         InitControls();
     });
-    on("actLoadSelectedProfile", [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
+    on("actLoadSelectedProfile",
+       [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
+    on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow->isVisible()); });
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
     on("actStayOnTop", [this](bool checked) {
         bStayOnTop = checked;
@@ -353,7 +428,8 @@ void TFormMain::CreateActions() {
         hide();
     });
     on("actShowHideMainWindow", [this] {
-        if (isVisible()) hide();
+        if (isVisible())
+            hide();
         else {
             show();
             raise();
@@ -365,14 +441,18 @@ void TFormMain::CreateActions() {
     });
     on("actShowHideSettingsPanel", [this] { SetSettingsPanelHidden(!bSettingsPanelHidden); });
     on("actPanelsExpand", [this] {
-        for (TCollapsiblePanel* p : panel->Panels()) p->SetExpanded(true);
+        for (TCollapsiblePanel* p : panel->Panels())
+            p->SetExpanded(true);
     });
     on("actPanelsCollapse", [this] {
-        for (TCollapsiblePanel* p : panel->Panels()) p->SetExpanded(false);
+        for (TCollapsiblePanel* p : panel->Panels())
+            p->SetExpanded(false);
     });
-    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile", "actPanels_ShowVideo",
-                                  "actPanels_ShowAudio", "actPanels_ShowAdditional"};
-    for (int i = 0; i < 5; ++i) on(panelActions[i], [this, i] { ShowOnlyPanel(i); });
+    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
+                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
+                                  "actPanels_ShowAdditional"};
+    for (int i = 0; i < 5; ++i)
+        on(panelActions[i], [this, i] { ShowOnlyPanel(i); });
     on("actBrowseOutDir", [this] {
         const QString current = EncoderSettings().OutDir;
         const QString dir = QFileDialog::getExistingDirectory(
@@ -384,7 +464,8 @@ void TFormMain::CreateActions() {
     });
     on("actExploreOutDir", [this] {
         const QString current = EncoderSettings().OutDir;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
     });
 }
 
@@ -397,14 +478,17 @@ void TFormMain::CreateCentralArea() {
     panel->btnBrowseOutDir->setDefaultAction(actions[QStringLiteral("actBrowseOutDir")]);
     panel->btnExploreOutDir->setDefaultAction(actions[QStringLiteral("actExploreOutDir")]);
     panel->btnEditOutputDirList->setDefaultAction(actions[QStringLiteral("actEditOutputDirList")]);
-    for (QToolButton* b : {panel->btnBrowseOutDir, panel->btnExploreOutDir, panel->btnEditOutputDirList})
+    for (QToolButton* b :
+         {panel->btnBrowseOutDir, panel->btnExploreOutDir, panel->btnEditOutputDirList})
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(panel->btnLoadSelectedProfile, &QPushButton::clicked, actions[QStringLiteral("actLoadSelectedProfile")],
+    connect(panel->btnLoadSelectedProfile, &QPushButton::clicked,
+            actions[QStringLiteral("actLoadSelectedProfile")], &QAction::trigger);
+    connect(panel->btnLoadProfile, &QPushButton::clicked, actions[QStringLiteral("actLoadProfile")],
             &QAction::trigger);
-    connect(panel->btnLoadProfile, &QPushButton::clicked, actions[QStringLiteral("actLoadProfile")], &QAction::trigger);
-    connect(panel->btnSaveProfile, &QPushButton::clicked, actions[QStringLiteral("actSaveProfile")], &QAction::trigger);
-    connect(panel->btnDefaultSettings, &QPushButton::clicked, actions[QStringLiteral("actSetDefaultEncoderSettings")],
+    connect(panel->btnSaveProfile, &QPushButton::clicked, actions[QStringLiteral("actSaveProfile")],
             &QAction::trigger);
+    connect(panel->btnDefaultSettings, &QPushButton::clicked,
+            actions[QStringLiteral("actSetDefaultEncoderSettings")], &QAction::trigger);
     connect(panel->cbProfileNew, &QComboBox::activated, this, &TFormMain::ApplyProfileEntry);
     panel->cbProfileNew->setItemDelegate(new TProfileItemDelegate(panel->cbProfileNew));
     connect(panel, &TSettingsPanel::Changed, this, &TFormMain::InitControls);
@@ -413,7 +497,8 @@ void TFormMain::CreateCentralArea() {
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppParams.AudioBitratesHtml));
     });
     connect(panel->SpeedButton1, &QToolButton::clicked, this, [] {
-        const QString help = QFileInfo(GetFFmpegExe(AppParams)).absolutePath() + QStringLiteral("/ffmpeg_HELP_long.txt");
+        const QString help = QFileInfo(GetFFmpegExe(AppParams)).absolutePath() +
+                             QStringLiteral("/ffmpeg_HELP_long.txt");
         if (FileExists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
     });
 
@@ -426,10 +511,12 @@ void TFormMain::CreateCentralArea() {
     btnExpander = new QToolButton;
     btnExpander->setObjectName(QStringLiteral("btnExpander"));
     btnExpander->setAutoRaise(true);
-    connect(btnExpander, &QToolButton::clicked, actions[QStringLiteral("actShowHideSettingsPanel")], &QAction::trigger);
+    connect(btnExpander, &QToolButton::clicked, actions[QStringLiteral("actShowHideSettingsPanel")],
+            &QAction::trigger);
     strip->addWidget(btnExpander);
-    for (const char* name : {"actPanelsExpand", "actPanelsCollapse", "actPanels_ShowOutput", "actPanels_ShowProfile",
-                             "actPanels_ShowVideo", "actPanels_ShowAudio", "actPanels_ShowAdditional"}) {
+    for (const char* name :
+         {"actPanelsExpand", "actPanelsCollapse", "actPanels_ShowOutput", "actPanels_ShowProfile",
+          "actPanels_ShowVideo", "actPanels_ShowAudio", "actPanels_ShowAdditional"}) {
         auto* b = new QToolButton;
         b->setDefaultAction(actions[QLatin1String(name)]);
         b->setAutoRaise(true);
@@ -464,17 +551,20 @@ void TFormMain::CreateCentralArea() {
 void TFormMain::CreateMenus() {
     const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            if (!name) menu->addSeparator();
-            else menu->addAction(actions[QLatin1String(name)]);
+            if (!name)
+                menu->addSeparator();
+            else
+                menu->addAction(actions[QLatin1String(name)]);
         }
     };
     mnuFile = menuBar()->addMenu(QString());
-    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", nullptr, "actShowOptions",
-                  "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
+    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", nullptr,
+                  "actShowOptions", "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
     mnuFileList = menuBar()->addMenu(QString());
-    add(mnuFileList, {"actRemoveChecked", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
-                      "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
-                      "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
+    add(mnuFileList,
+        {"actRemoveChecked", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
+         "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
+         "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
     mnuColumns = mnuFileList->addMenu(QString());
     mnuColumns->addActions(listView->ColumnActions());
     connect(mnuColumns, &QMenu::aboutToShow, this, [this] {
@@ -484,16 +574,18 @@ void TFormMain::CreateMenus() {
         }
     });
     mnuEncoder = menuBar()->addMenu(QString());
-    add(mnuEncoder, {"actShowProgressWindow", nullptr, "actLoadProfile", "actSaveProfile",
-                     "actSetDefaultEncoderSettings", nullptr, "actPreview_Filters", "actPreview_Encoding",
-                     "actShowCmdLine", nullptr, "actShowHideFormErrors", "actToolsInfo"});
+    add(mnuEncoder,
+        {"actShowProgressWindow", nullptr, "actLoadProfile", "actSaveProfile",
+         "actSetDefaultEncoderSettings", nullptr, "actPreview_Filters", "actPreview_Encoding",
+         "actShowCmdLine", nullptr, "actShowHideFormErrors", "actToolsInfo"});
     mnuHelp = menuBar()->addMenu(QString());
     add(mnuHelp, {"actHelp", "actGoToHomePage", nullptr, "actCheckUpdate", "actAbout"});
 
-    for (const char* name : {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actClearFileList",
-                             "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
-                             "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
-                             "actExploreDirectory"})
+    for (const char* name :
+         {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actClearFileList",
+          "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
+          "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
+          "actExploreDirectory"})
         ng->addAction(actions[QLatin1String(name)]);
 }
 
@@ -502,14 +594,18 @@ void TFormMain::CreateToolBar() {
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setMovable(false);
     tbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const char* name : std::initializer_list<const char*>{"actAddFiles", "actAddFolder", "actRemoveChecked", nullptr, "actConvert", nullptr})
-        if (name) tbMain->addAction(actions[QLatin1String(name)]);
-        else tbMain->addSeparator();
+    for (const char* name : std::initializer_list<const char*>{
+             "actAddFiles", "actAddFolder", "actRemoveChecked", nullptr, "actConvert", nullptr})
+        if (name)
+            tbMain->addAction(actions[QLatin1String(name)]);
+        else
+            tbMain->addSeparator();
     // The previews with their "Start from N%" choices.
     for (const char* name : {"actPreview_Filters", "actPreview_Encoding"}) {
         auto* menu = new QMenu(this);
         for (int p = 0; p <= 90; p += 10)
-            menu->addAction(FormatAppString(AppStrings().Main.StartFrom_Percent, QString::number(p) + u'%'))
+            menu->addAction(
+                    FormatAppString(AppStrings().Main.StartFrom_Percent, QString::number(p) + u'%'))
                 ->setEnabled(false);
         QAction* action = actions[QLatin1String(name)];
         action->setMenu(menu);
@@ -518,9 +614,12 @@ void TFormMain::CreateToolBar() {
             b->setPopupMode(QToolButton::MenuButtonPopup);
     }
     tbMain->addSeparator();
-    for (const char* name : std::initializer_list<const char*>{"actShowHideFileInfo", "actShowOptions", nullptr, "actGoToHomePage", "actStayOnTop"})
-        if (name) tbMain->addAction(actions[QLatin1String(name)]);
-        else tbMain->addSeparator();
+    for (const char* name : std::initializer_list<const char*>{
+             "actShowHideFileInfo", "actShowOptions", nullptr, "actGoToHomePage", "actStayOnTop"})
+        if (name)
+            tbMain->addAction(actions[QLatin1String(name)]);
+        else
+            tbMain->addSeparator();
 }
 
 void TFormMain::CreateTray() {
@@ -531,9 +630,11 @@ void TFormMain::CreateTray() {
     ti = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_MediaPlay), this);
     ti->setContextMenu(popTi);
     ti->setToolTip(AppName);
-    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && !isVisible()) actions[QStringLiteral("actShowHideMainWindow")]->trigger();
-    });
+    connect(ti, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger && !isVisible())
+                    actions[QStringLiteral("actShowHideMainWindow")]->trigger();
+            });
 }
 
 void TFormMain::SetLang() {
@@ -588,8 +689,8 @@ void TFormMain::SetLang() {
         actions[it.key()]->setText(it.value());
         actions[it.key()]->setToolTip(it.value());
     }
-    actions[QStringLiteral("actShowHideSettingsPanel")]->setText(bSettingsPanelHidden ? QStringLiteral("<<")
-                                                                                      : QStringLiteral(">>>"));
+    actions[QStringLiteral("actShowHideSettingsPanel")]->setText(
+        bSettingsPanelHidden ? QStringLiteral("<<") : QStringLiteral(">>>"));
     mnuFile->setTitle(t.mnuFile);
     mnuFileList->setTitle(t.mnuFileList);
     mnuEncoder->setTitle(t.mnuEncoder);
@@ -597,11 +698,16 @@ void TFormMain::SetLang() {
     mnuColumns->setTitle(t.mnuColumns);
     // The tool bar shows short captions; the full text is the hint.
     const QMap<QString, QString> shortCaptions = {
-        {QStringLiteral("actConvert"), t.btnConvert},   {QStringLiteral("actAddFiles"), t.btnAdd},
-        {QStringLiteral("actAddFolder"), t.btnAddFolder}, {QStringLiteral("actRemoveChecked"), t.btnRemove},
-        {QStringLiteral("actShowHideFileInfo"), t.btnFileInfo}, {QStringLiteral("actShowOptions"), t.btnOptions},
-        {QStringLiteral("actPreview_Filters"), t.Preview},    {QStringLiteral("actPreview_Encoding"), t.Preview},
-        {QStringLiteral("actGoToHomePage"), QString()},       {QStringLiteral("actStayOnTop"), QString()}};
+        {QStringLiteral("actConvert"), t.btnConvert},
+        {QStringLiteral("actAddFiles"), t.btnAdd},
+        {QStringLiteral("actAddFolder"), t.btnAddFolder},
+        {QStringLiteral("actRemoveChecked"), t.btnRemove},
+        {QStringLiteral("actShowHideFileInfo"), t.btnFileInfo},
+        {QStringLiteral("actShowOptions"), t.btnOptions},
+        {QStringLiteral("actPreview_Filters"), t.Preview},
+        {QStringLiteral("actPreview_Encoding"), t.Preview},
+        {QStringLiteral("actGoToHomePage"), QString()},
+        {QStringLiteral("actStayOnTop"), QString()}};
     for (auto it = shortCaptions.begin(); it != shortCaptions.end(); ++it) {
         actions[it.key()]->setIconText(it.value());
         if (it.value().isEmpty())
@@ -621,16 +727,21 @@ void TFormMain::SetLang() {
     }
 }
 
-TEncoderSettings TFormMain::EncoderSettings() const { return panel->Settings(); }
+TEncoderSettings TFormMain::EncoderSettings() const {
+    return panel->Settings();
+}
 
-bool TFormMain::IsConverting() const { return conversion->IsRunning(); }
+bool TFormMain::IsConverting() const {
+    return conversion->IsRunning();
+}
 
 void TFormMain::InitControls() {
     panel->ApplyControlStates(fileList.RowCount());
     const bool hasRows = fileList.RowCount() > 0;
-    for (const char* name : {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
-                             "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
-                             "actSaveFileList", "actExploreDirectory"})
+    for (const char* name :
+         {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
+          "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
+          "actSaveFileList", "actExploreDirectory"})
         actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());
 }
 
@@ -673,8 +784,10 @@ void TFormMain::GetProfiles() {
 }
 
 void TFormMain::ApplyProfileEntry(int entry) {
-    if (entry == 0) LoadProfileFile(AppParams.LastProfileFile);
-    else if (entry == 1) actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger();
+    if (entry == 0)
+        LoadProfileFile(AppParams.LastProfileFile);
+    else if (entry == 1)
+        actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger();
     else if (entry >= 2 && entry - 2 < static_cast<int>(profiles.size()))
         LoadProfileFile(AppParams.ProfilesDir + u'/' + profiles[entry - 2].ShortFileName);
     InitControls();
@@ -683,11 +796,13 @@ void TFormMain::ApplyProfileEntry(int entry) {
 void TFormMain::SetSettingsPanelHidden(bool hidden) {
     bSettingsPanelHidden = hidden;
     panel->setVisible(!hidden);
-    for (QToolButton* b : panelButtons) b->setVisible(!hidden);
+    for (QToolButton* b : panelButtons)
+        b->setVisible(!hidden);
     btnExpander->setText(hidden ? QStringLiteral("<<") : QStringLiteral(">>>"));
     // The strip is too narrow for the text; the arrow says the same.
     btnExpander->setArrowType(hidden ? Qt::LeftArrow : Qt::RightArrow);
-    btnExpander->setToolTip(hidden ? AppStrings().Main.actShowSettingsPanel : AppStrings().Main.actHideSettingsPanel);
+    btnExpander->setToolTip(hidden ? AppStrings().Main.actShowSettingsPanel
+                                   : AppStrings().Main.actHideSettingsPanel);
     const int navWidth = hidden ? CollapsedWidth : PanelWidth;
     navigation->setMinimumWidth(navWidth);
     navigation->setMaximumWidth(hidden ? CollapsedWidth : QWIDGETSIZE_MAX);
@@ -699,7 +814,8 @@ void TFormMain::SetSettingsPanelHidden(bool hidden) {
 void TFormMain::ShowOnlyPanel(int index) {
     if (bSettingsPanelHidden) SetSettingsPanelHidden(false);
     const QList<TCollapsiblePanel*> panels = panel->Panels();
-    for (int i = 0; i < panels.size(); ++i) panels[i]->SetExpanded(i == index);
+    for (int i = 0; i < panels.size(); ++i)
+        panels[i]->SetExpanded(i == index);
 }
 
 void TFormMain::RefreshList() {
@@ -713,33 +829,73 @@ void TFormMain::AddFiles(const QStringList& files) {
     for (const QString& f : files) {
         if (!PassesTypeFilter(f, options.AcceptAllMediaFiles)) continue;
         const QString absolute = QFileInfo(f).absoluteFilePath();
-        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute)) continue;
+        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute))
+            continue;
         accepted << absolute;
     }
-    if (accepted.isEmpty()) return;
-    if (adder.joinable() && addPending == 0) adder.join();
-    addPending += static_cast<int>(accepted.size());
-    // One worker after the other keeps the rows in the order given.
-    std::thread previous = std::move(adder);
-    adder = std::thread([this, accepted, options, previous = std::move(previous)]() mutable {
-        if (previous.joinable()) previous.join();
-        for (const QString& file : accepted) {
-            if (addStop) break;
-            std::vector<TFileRow> rows = MakeFileRows(file, true, options);
-            QMetaObject::invokeMethod(this, [this, rows = std::move(rows)]() mutable { FinishAdding(std::move(rows)); },
-                                      Qt::QueuedConnection);
-        }
-    });
+    adder->Add(accepted, options);
+}
+
+void TFormMain::AddFolder(const QString& dir) {
+    QStringList found;
+    FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
+    found.removeIf([](const QString& f) { return !IsMediaFile(f); });
+    AddFiles(found);
 }
 
 void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
-    --addPending;
-    if (!rows.empty() && !fileList.IsFileOnList(rows.front().FullFileName)) fileList.AppendRows(std::move(rows));
+    // A file added twice while both were being analysed gets one row.
+    if (!rows.empty() && !fileList.IsFileOnList(rows.front().FullFileName))
+        fileList.AppendRows(std::move(rows));
     RefreshList();
-    if (addPending == 0 && AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
 }
 
-bool TFormMain::IsAdding() const { return addPending > 0; }
+void TFormMain::OnAddsFinished() {
+    if (AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
+}
+
+void TFormMain::DropNames(QStringList names) {
+    names.removeAll(QString());
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList files;
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(QStringLiteral("lst"), Qt::CaseInsensitive) == 0) {
+            AddFiles(files);
+            files.clear();
+            try {
+                AddFiles(ReadFileList(name));
+            } catch (const std::exception&) {
+            }
+        } else if (IsDirectory(name)) {
+            if (!AppParams.DragAcceptDirectories) continue;
+            AddFiles(files);
+            files.clear();
+            AddFolder(name);
+        } else {
+            files << name;
+            AppParams.LastDir = QFileInfo(name).absolutePath();
+        }
+    }
+    AddFiles(files);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !IsConverting()) event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) names << url.toLocalFile();
+    DropNames(names);
+    event->acceptProposedAction();
+}
+
+bool TFormMain::IsAdding() const {
+    return adder->IsBusy();
+}
 
 void TFormMain::StartAutoConvert() {
     if (!AppParams.RunParams.bAutoConvert || autoConvertDone || IsAdding()) return;
@@ -752,7 +908,10 @@ void TFormMain::DisableAll() {
     ng->setEnabled(false);
     panel->setEnabled(false);
     for (QAction* a : std::as_const(actions))
-        if (a->objectName() != QStringLiteral("actShowHideMainWindow") && a->objectName() != QStringLiteral("actExit"))
+        if (!QStringList{QStringLiteral("actShowHideMainWindow"), QStringLiteral("actExit"),
+                         QStringLiteral("actShowProgressWindow"),
+                         QStringLiteral("actShowHideFormErrors")}
+                 .contains(a->objectName()))
             a->setEnabled(false);
 }
 
@@ -760,11 +919,9 @@ void TFormMain::EnableAll() {
     tbMain->setEnabled(true);
     ng->setEnabled(true);
     panel->setEnabled(true);
-    for (QAction* a : std::as_const(actions)) a->setEnabled(true);
-    for (const char* later : {"actShowOptions", "actShowHideFileInfo", "actShowProgressWindow", "actPreview_Filters",
-                              "actPreview_Encoding", "actShowCmdLine", "actShowHideFormErrors", "actToolsInfo",
-                              "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
-        actions[QLatin1String(later)]->setEnabled(false);
+    for (QAction* a : std::as_const(actions))
+        a->setEnabled(true);
+    for (const char* later : LaterActions) actions[QLatin1String(later)]->setEnabled(false);
     InitControls();
 }
 
@@ -783,20 +940,29 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
         return;
     }
     DisableAll();
+    errorsWindow->ClearErrorLog();
+    const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
+    if (!exportMode && !silent) progressWindow->show();
     conversion->Start(ConversionRows(fileList), job);
+}
+
+void TFormMain::AbortConversion() {
+    conversion->Abort();
 }
 
 void TFormMain::OnBatchFinished(const TBatchResult& result) {
     EnableAll();
     setWindowTitle(AppFullName);
-    statusBar()->clearMessage();
-    if (result.End == TBatchEnd::Aborted) return;
+    progressWindow->BatchFinished();
+    if (result.ShowErrorLog) errorsWindow->SetErrorCountCaption(result.ErrorCount);
     if (result.CloseProgram) {
+        // A command-line run closes now; its errors are shown first.
+        if (result.ShowErrorLog) errorsWindow->exec();
+        progressWindow->hide();
         close();
         return;
     }
-    if (result.ShowErrorLog)
-        statusBar()->showMessage(AppStrings().Main.Errors + QStringLiteral(" (%1)").arg(result.ErrorCount));
+    if (result.ShowErrorLog) errorsWindow->show();
     if (result.After == TAfterConversion::CloseApplication) close();
     if (result.After == TAfterConversion::PowerOff) {
         PowerOffSystem();
@@ -811,14 +977,15 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     bClosing = true;
-    addStop = true;
+    adder->Stop();
     if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
     SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
                  QStringLiteral("\n List of directories\n"), true);
     DeleteFileForce(AppParams.BatPreview);
     if (!AppParams.RunParams.bAutoClose) {
         try {
-            SaveProfile(AppParams.LastProfileFile, EncoderSettings(), tables, QStringLiteral("last"));
+            SaveProfile(AppParams.LastProfileFile, EncoderSettings(), tables,
+                        QStringLiteral("last"));
         } catch (const std::exception&) {
         }
     }

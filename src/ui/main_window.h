@@ -13,10 +13,7 @@
 #include <QMainWindow>
 #include <QMap>
 
-#include <atomic>
-#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QAction;
@@ -28,6 +25,9 @@ class TFileListView;
 class QToolBar;
 class QToolButton;
 class TConversionController;
+class TFileAdder;
+class TFormErrors;
+class TFormProgress;
 class TSettingsPanel;
 
 struct TMainWindowOptions {
@@ -38,7 +38,7 @@ struct TMainWindowOptions {
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TFormMain(const TMainWindowOptions& options = {}, QWidget* parent = nullptr);
     ~TFormMain() override;
 
@@ -50,6 +50,9 @@ public:
     TEncoderSettings EncoderSettings() const;
     const TFileList& FileList() const { return fileList; }
     TFileListView* ListView() const { return listView; }
+    TFormProgress* ProgressWindow() const { return progressWindow; }
+    TFormErrors* ErrorsWindow() const { return errorsWindow; }
+    void AbortConversion();
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
     bool SettingsPanelHidden() const { return bSettingsPanelHidden; }
@@ -63,11 +66,20 @@ public:
     void AddFiles(const QStringList& files);
     // True while files given to AddFiles are still being analysed.
     bool IsAdding() const;
+    // Adds the media files found below the folder, 20 levels deep.
+    void AddFolder(const QString& dir);
+    // Writes the job as a script instead of converting.
+    void ExportScript(const QString& file) { OnConvert(true, file); }
 
-protected:
+    // Files, folders and list files dropped on the window, sorted by name.
+    void DropNames(QStringList names);
+
+  protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     class TCommandLine;
 
     void CreateActions();
@@ -88,6 +100,7 @@ private:
     void OnConvert(bool exportMode, const QString& exportFile = QString());
     void OnBatchFinished(const struct TBatchResult& result);
     void FinishAdding(std::vector<TFileRow> rows);
+    void OnAddsFinished();
 
     QMap<QString, QAction*> actions;
     QAction* NewAction(const QString& name, const QString& shortcut = QString(), int icon = -1);
@@ -105,6 +118,8 @@ private:
           *mnuColumns = nullptr, *popTi = nullptr;
     QSystemTrayIcon* ti = nullptr;
     TConversionController* conversion = nullptr;
+    TFormProgress* progressWindow = nullptr;
+    TFormErrors* errorsWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;
@@ -115,9 +130,7 @@ private:
     bool bSettingsPanelHidden = false;
     bool bClosing = false;
     bool autoConvertDone = false;
+    int fileNo = 0, fileCount = 0;
 
-    // Adding files in the background.
-    std::thread adder;
-    std::atomic<bool> addStop{false};
-    std::atomic<int> addPending{0};
+    TFileAdder* adder = nullptr;
 };

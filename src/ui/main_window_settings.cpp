@@ -25,17 +25,20 @@ void TFormMain::LoadSettingsFromIni() {
     // The settings file's language wins; a missing file leaves English.
     AppStrings().SetEN();
     const QString language = AppParams.LangDir + u'/' + AppParams.LanguageIni;
-    if (!AppParams.LanguageIni.isEmpty() && FileExists(language)) AppStrings().LoadFromFile(language);
+    if (!AppParams.LanguageIni.isEmpty() && FileExists(language))
+        AppStrings().LoadFromFile(language);
     actions[QStringLiteral("actEsc")]->setEnabled(w.EscExit);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    const QRect screen =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     if (w.Left > screen.width() || w.Left < -screen.width()) w.Left = 0;
     if (w.Top < 0 || w.Top > screen.height()) w.Top = 0;
     move(w.Left, w.Top);
     resize(w.Width, w.Height);
     if (w.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
     const QList<TCollapsiblePanel*> panels = panel->Panels();
-    for (int i = 0; i < panels.size(); ++i) panels[i]->SetExpanded(w.PanelExpanded[i]);
+    for (int i = 0; i < panels.size(); ++i)
+        panels[i]->SetExpanded(w.PanelExpanded[i]);
     SetSettingsPanelHidden(w.RightPanelCollapsed);
     panel->SetSettings(s);
 }
@@ -51,7 +54,8 @@ void TFormMain::SaveSettingsToIni() {
     w.Height = normal.height();
     w.RightPanelCollapsed = bSettingsPanelHidden;
     const QList<TCollapsiblePanel*> panels = panel->Panels();
-    for (int i = 0; i < panels.size(); ++i) w.PanelExpanded[i] = panels[i]->IsExpanded();
+    for (int i = 0; i < panels.size(); ++i)
+        w.PanelExpanded[i] = panels[i]->IsExpanded();
     SaveSettingsFile(ini, AppParams, EncoderSettings(), w);
     // Errors while saving are not the user's concern at exit.
     ini.UpdateFile();

@@ -24,7 +24,8 @@ extern "C" void OnQuitSignal(int) {
 void CloseWindowOnQuitSignals(QWidget* window) {
     if (signalPipe[0] < 0) {
         if (::pipe(signalPipe) != 0) return;
-        for (int fd : signalPipe) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        for (int fd : signalPipe)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);

@@ -29,8 +29,10 @@ void Refill(QComboBox* box, const QStringList& entries) {
     const QSignalBlocker block(box);
     box->clear();
     box->addItems(entries);
-    if (box->isEditable()) box->setEditText(text);
-    else box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
+    if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
 }
 
 void SetEntry(QComboBox* box, int index) {
@@ -57,7 +59,8 @@ QWidget* Row(std::initializer_list<QWidget*> widgets, int stretchIndex = -1) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     int i = 0;
-    for (QWidget* w : widgets) layout->addWidget(w, i++ == stretchIndex ? 1 : 0);
+    for (QWidget* w : widgets)
+        layout->addWidget(w, i++ == stretchIndex ? 1 : 0);
     if (stretchIndex < 0) layout->addStretch(1);
     return row;
 }
@@ -78,7 +81,8 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QScrollArea(parent) {
     fpVideo = new TCollapsiblePanel(QStringLiteral("fpVideo"));
     fpAudio = new TCollapsiblePanel(QStringLiteral("fpAudio"));
     fpAdditional = new TCollapsiblePanel(QStringLiteral("fpAdditional"));
-    for (TCollapsiblePanel* p : Panels()) layout->addWidget(p);
+    for (TCollapsiblePanel* p : Panels())
+        layout->addWidget(p);
     layout->addStretch(1);
     setWidget(column);
 
@@ -90,7 +94,9 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QScrollArea(parent) {
     SetLang();
 }
 
-QList<TCollapsiblePanel*> TSettingsPanel::Panels() const { return {fpOutput, fpProfile, fpVideo, fpAudio, fpAdditional}; }
+QList<TCollapsiblePanel*> TSettingsPanel::Panels() const {
+    return {fpOutput, fpProfile, fpVideo, fpAudio, fpAdditional};
+}
 
 QLabel* TSettingsPanel::Label(const QString& name) {
     auto* label = new QLabel;
@@ -253,7 +259,8 @@ void TSettingsPanel::BuildVideo() {
     lblSaturationValue = Label(QStringLiteral("lblSaturationValue"));
     lblSaturationValue->setMinimumWidth(lblBrightnessValue->minimumWidth());
     f->addRow(chSaturation, Row({tbSaturation, lblSaturationValue}, 0));
-    for (QSlider* s : {tbBrightness, tbSaturation}) connect(s, &QSlider::valueChanged, this, &TSettingsPanel::OnChanged);
+    for (QSlider* s : {tbBrightness, tbSaturation})
+        connect(s, &QSlider::valueChanged, this, &TSettingsPanel::OnChanged);
     chFlipHorizontal = Check(QStringLiteral("chFlipHorizontal"));
     chFlipVertical = Check(QStringLiteral("chFlipVertical"));
     f->addRow(Row({chFlipHorizontal, chFlipVertical}));
@@ -414,7 +421,8 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
     Refill(cbOutDirMode, t.OutDirMode);
     Refill(cbAfterConversion, t.AfterConversion);
     if (cbAudioTrackNo->count() == 0) cbAudioTrackNo->addItem(QString());
-    cbAudioTrackNo->setItemText(0, AppStrings().Main.Auto + u' ' + AppStrings().Main.FirstAudioTrack);
+    cbAudioTrackNo->setItemText(0,
+                                AppStrings().Main.Auto + u' ' + AppStrings().Main.FirstAudioTrack);
     updating = was;
 }
 
@@ -558,28 +566,40 @@ TEncoderSettings TSettingsPanel::Settings() const {
 void TSettingsPanel::ApplyControlStates(int fileRowCount) {
     fileRows = fileRowCount;
     const TControlStates c = InitControls(Settings(), fileRowCount);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoFPS, lblVideoFPS}) w->setEnabled(c.VideoFPS);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoAspect, lblVideoAspect}) w->setEnabled(c.VideoAspect);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoBitrate, lblVideoBitrate}) w->setEnabled(c.VideoBitrate);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoFPS, lblVideoFPS})
+        w->setEnabled(c.VideoFPS);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoAspect, lblVideoAspect})
+        w->setEnabled(c.VideoAspect);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoBitrate, lblVideoBitrate})
+        w->setEnabled(c.VideoBitrate);
     chVideo2Pass->setEnabled(c.Video2Pass);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoThreads, lblVideoThreads}) w->setEnabled(c.VideoThreads);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoPreset, lblVideoPreset}) w->setEnabled(c.VideoPreset);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoThreads, lblVideoThreads})
+        w->setEnabled(c.VideoThreads);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoPreset, lblVideoPreset})
+        w->setEnabled(c.VideoPreset);
     lblVideoTune->setEnabled(c.TuneLabel);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbx264Profile, lblVideoProfile}) w->setEnabled(c.x264Profile);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbx264Level, lblVideoLevel}) w->setEnabled(c.x264Level);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbx264Profile, lblVideoProfile})
+        w->setEnabled(c.x264Profile);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbx264Level, lblVideoLevel})
+        w->setEnabled(c.x264Level);
     cbx264Tune->setEnabled(c.x264Tune);
     cbx264Tune->setVisible(c.x264TuneVisible);
     cbx265Tune->setEnabled(c.x265Tune);
     cbx265Tune->setVisible(c.x265TuneVisible);
     cbx265Profile->setVisible(c.x265ProfileVisible);
     cbx265Level->setVisible(c.x265LevelVisible);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioBitrate, lblAudioBitrate}) w->setEnabled(c.AudioBitrate);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioSampling, lblAudioSampling}) w->setEnabled(c.AudioSampling);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioChannels, lblAudioChannels}) w->setEnabled(c.AudioChannels);
-    for (QWidget* w : std::initializer_list<QWidget*>{tbAudioVolume, lblAudioVolume, lblAudioVolumeInfo})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioBitrate, lblAudioBitrate})
+        w->setEnabled(c.AudioBitrate);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioSampling, lblAudioSampling})
+        w->setEnabled(c.AudioSampling);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbAudioChannels, lblAudioChannels})
+        w->setEnabled(c.AudioChannels);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{tbAudioVolume, lblAudioVolume, lblAudioVolumeInfo})
         w->setEnabled(c.AudioVolume);
     gbAudioTrackNo->setEnabled(c.AudioTrack);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbInterlacing, lblInterlacing}) w->setEnabled(c.Interlacing);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbInterlacing, lblInterlacing})
+        w->setEnabled(c.Interlacing);
     chConvertColors->setEnabled(c.ConvertColorsCheck);
     cbConvertColors->setEnabled(c.ConvertColorsList);
     chBrightness->setEnabled(c.BrightnessCheck);
@@ -594,14 +614,18 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
     chRotate->setEnabled(c.RotateCheck);
     cbRotate->setEnabled(c.RotateList);
     cbResolution->setEnabled(c.Resolution);
-    for (QWidget* w : std::initializer_list<QWidget*>{udResWidth, udResHeight, lblResWidth, lblResHeight})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{udResWidth, udResHeight, lblResWidth, lblResHeight})
         w->setEnabled(c.CustomSize);
     gbCropping->setEnabled(c.Crop);
-    for (QWidget* w : std::initializer_list<QWidget*>{udTimeStartH, udTimeStartM, udTimeStartS, udTimeStartMs})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{udTimeStartH, udTimeStartM, udTimeStartS, udTimeStartMs})
         w->setEnabled(c.TimeStartFields);
-    for (QWidget* w : std::initializer_list<QWidget*>{udTimeEndH, udTimeEndM, udTimeEndS, udTimeEndMs})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{udTimeEndH, udTimeEndM, udTimeEndS, udTimeEndMs})
         w->setEnabled(c.TimeEndFields);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbOutDir, btnBrowseOutDir, btnExploreOutDir, btnEditOutputDirList})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbOutDir, btnBrowseOutDir, btnExploreOutDir,
+                                                      btnEditOutputDirList})
         w->setEnabled(c.OutDirControls);
 }
 
@@ -671,7 +695,8 @@ void TSettingsPanel::SetLang() {
     chTimeStart->setText(t.chTimeStart);
     chTimeEnd->setText(t.chTimeEnd);
     const QStringList units = {t.lblTimeH, t.lblTimeM, t.lblTimeS, t.lblTimeMs};
-    for (qsizetype i = 0; i < timeUnitLabels.size(); ++i) timeUnitLabels[i]->setText(units[i % 4]);
+    for (qsizetype i = 0; i < timeUnitLabels.size(); ++i)
+        timeUnitLabels[i]->setText(units[i % 4]);
     gbFFmpegParams->setTitle(t.gbFFmpegParams);
     btnLoadSelectedProfile->setText(t.actLoadSelectedProfile);
     btnBrowseOutDir->setText(QStringLiteral("..."));

@@ -25,7 +25,7 @@ class TCollapsiblePanel;
 
 class TSettingsPanel : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit TSettingsPanel(QWidget* parent = nullptr);
 
     // Fills every list from the tables; the selected entries stay.
@@ -46,11 +46,11 @@ public:
     QComboBox* cbProfileNew;
     QToolButton *btnInfoAudioBitrates, *SpeedButton1;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The user changed a setting.
     void Changed();
 
-private:
+  private:
     void BuildOutput();
     void BuildProfile();
     void BuildVideo();
@@ -72,25 +72,26 @@ private:
     QLabel *lblOutDir, *lblOutputFileExt, *lblIfOutputExists, *lblAfterConversion;
     // Video
     QTabWidget* tabVideo;
-    QComboBox *cbVideoCodec, *cbVideoBitrate, *cbVideoFPS, *cbVideoAspect, *cbVideoThreads, *cbVideoPreset;
+    QComboBox *cbVideoCodec, *cbVideoBitrate, *cbVideoFPS, *cbVideoAspect, *cbVideoThreads,
+        *cbVideoPreset;
     QComboBox *cbx264Profile, *cbx265Profile, *cbx264Level, *cbx265Level, *cbx264Tune, *cbx265Tune;
     QCheckBox* chVideo2Pass;
-    QLabel *lblVideoCodec, *lblVideoBitrate, *lblVideoFPS, *lblVideoAspect, *lblVideoThreads, *lblVideoPreset,
-        *lblVideoProfile, *lblVideoLevel, *lblVideoTune;
+    QLabel *lblVideoCodec, *lblVideoBitrate, *lblVideoFPS, *lblVideoAspect, *lblVideoThreads,
+        *lblVideoPreset, *lblVideoProfile, *lblVideoLevel, *lblVideoTune;
     // Filters
     QComboBox *cbInterlacing, *cbConvertColors, *cbRotate, *cbResolution;
-    QCheckBox *chConvertColors, *chBrightness, *chSaturation, *chFlipHorizontal, *chFlipVertical, *chNegative,
-        *chRotate;
+    QCheckBox *chConvertColors, *chBrightness, *chSaturation, *chFlipHorizontal, *chFlipVertical,
+        *chNegative, *chRotate;
     QSlider *tbBrightness, *tbSaturation;
-    QLabel *lblBrightnessValue, *lblSaturationValue, *lblInterlacing, *lblResWidth, *lblResHeight, *lblCropTop,
-        *lblCropBottom, *lblCropLeft, *lblCropRight;
+    QLabel *lblBrightnessValue, *lblSaturationValue, *lblInterlacing, *lblResWidth, *lblResHeight,
+        *lblCropTop, *lblCropBottom, *lblCropLeft, *lblCropRight;
     QSpinBox *udResWidth, *udResHeight, *udCropTop, *udCropBottom, *udCropLeft, *udCropRight;
     QGroupBox *gbResolution, *gbCropping;
     // Audio
     QComboBox *cbAudioCodec, *cbAudioBitrate, *cbAudioSampling, *cbAudioChannels, *cbAudioTrackNo;
     QSlider* tbAudioVolume;
-    QLabel *lblAudioCodec, *lblAudioBitrate, *lblAudioSampling, *lblAudioChannels, *lblAudioVolumeInfo,
-        *lblAudioVolume;
+    QLabel *lblAudioCodec, *lblAudioBitrate, *lblAudioSampling, *lblAudioChannels,
+        *lblAudioVolumeInfo, *lblAudioVolume;
     QGroupBox* gbAudioTrackNo;
     // Additional
     QGroupBox *gbTimeRange, *gbFFmpegParams;

@@ -6,8 +6,8 @@
 #include <QFontDatabase>
 #include <QWidget>
 
-QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title, QWidget* owner,
-                                           QMessageBox::Icon icon,
+QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title,
+                                           QWidget* owner, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -23,10 +23,10 @@ void ShowInfoDlg(const QString& text) {
 }
 
 void ShowFFmpegNotFound(QWidget* owner) {
-    QMessageBox box(QMessageBox::Warning, AppName,
-                    FormatAppString(AppStrings().Main.FFmpegNotExists, QStringLiteral("Corvane.zip"),
-                                    AppName),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(
+        QMessageBox::Warning, AppName,
+        FormatAppString(AppStrings().Main.FFmpegNotExists, QStringLiteral("Corvane.zip"), AppName),
+        QMessageBox::Ok, owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title, QWidget* owner,
+QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title,
+                                           QWidget* owner,
                                            QMessageBox::Icon icon = QMessageBox::Information,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 void ShowWarningBox(const QString& text, const QString& title, QWidget* owner);

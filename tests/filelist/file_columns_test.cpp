@@ -65,7 +65,8 @@ TEST(FileColumns, Footer) {
     EXPECT_EQ(footer[colDuration], QStringLiteral("00:01:01"));
     EXPECT_TRUE(footer[colVideoFPS].isEmpty());
 
-    for (TFileRow& r : list.Rows) r.Active = false;
+    for (TFileRow& r : list.Rows)
+        r.Active = false;
     footer = CalcFooter(list);
     EXPECT_EQ(footer[colNo], QStringLiteral("3"));
     EXPECT_EQ(footer[colActive], QStringLiteral("0"));

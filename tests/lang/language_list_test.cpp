@@ -8,17 +8,21 @@
 
 TEST(LanguageList, FilesAndStartUpChoice) {
     QTemporaryDir dir;
-    WriteTestFile(dir.filePath(QStringLiteral("Polish.ini")),
-                  "[INFO]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n[MAIN]\nReady=Gotowy\n");
-    WriteTestFile(dir.filePath(QStringLiteral("Polski2.ini")), "[INFO]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n");
+    WriteTestFile(
+        dir.filePath(QStringLiteral("Polish.ini")),
+        "[INFO]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n[MAIN]\nReady=Gotowy\n");
+    WriteTestFile(dir.filePath(QStringLiteral("Polski2.ini")),
+                  "[INFO]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n");
     WriteTestFile(dir.filePath(QStringLiteral("Nameless.ini")), "[INFO]\nLangName_Native=X\n");
     TLangIniList list;
     list.AddIniFilesFromDir(dir.path(), QStringLiteral(".ini"));
     ASSERT_EQ(list.Items().size(), 2u);
-    EXPECT_EQ(list.GetItemByNativeName(QStringLiteral(" polski "))->FileName, dir.filePath(QStringLiteral("Polish.ini")));
+    EXPECT_EQ(list.GetItemByNativeName(QStringLiteral(" polski "))->FileName,
+              dir.filePath(QStringLiteral("Polish.ini")));
     EXPECT_TRUE(list.GetItemByShortFileName(QStringLiteral("POLSKI2.INI")));
 
-    EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Portuguese), QStringLiteral("Portuguese_BR.ini"));
+    EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Portuguese),
+              QStringLiteral("Portuguese_BR.ini"));
     EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Serbian), QStringLiteral("Croatian.ini"));
     EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Zulu), QStringLiteral("English.ini"));
 

@@ -20,11 +20,15 @@ TEST(ProfileList, QualifiesSortsAndSkipsTheLastRun) {
     const QString ok = QStringLiteral("AppName=corvane\nAppVer=1.2\n");
     WriteProfile(dir.filePath(QStringLiteral("__Last.ini")), ok);
     WriteProfile(dir.filePath(QStringLiteral("b.ini")), ok + QStringLiteral("SortIndex=3"));
-    WriteProfile(dir.filePath(QStringLiteral("a.ini")), ok + QStringLiteral("SortIndex=2.5\nDisplayName=Web\\nSmall"));
+    WriteProfile(dir.filePath(QStringLiteral("a.ini")),
+                 ok + QStringLiteral("SortIndex=2.5\nDisplayName=Web\\nSmall"));
     WriteProfile(dir.filePath(QStringLiteral("c.ini")), ok + QStringLiteral("SortIndex=2"));
-    WriteProfile(dir.filePath(QStringLiteral("d.ini")), ok + QStringLiteral("SortIndex=abc\nBgColor=255"));
-    WriteProfile(dir.filePath(QStringLiteral("newer.ini")), QStringLiteral("AppName=Corvane\nAppVer=1.3"));
-    WriteProfile(dir.filePath(QStringLiteral("other.ini")), QStringLiteral("AppName=Other\nAppVer=1.2"));
+    WriteProfile(dir.filePath(QStringLiteral("d.ini")),
+                 ok + QStringLiteral("SortIndex=abc\nBgColor=255"));
+    WriteProfile(dir.filePath(QStringLiteral("newer.ini")),
+                 QStringLiteral("AppName=Corvane\nAppVer=1.3"));
+    WriteProfile(dir.filePath(QStringLiteral("other.ini")),
+                 QStringLiteral("AppName=Other\nAppVer=1.2"));
 
     const auto profiles = GetProfiles(dir.path(), dir.filePath(QStringLiteral("__Last.ini")));
     ASSERT_EQ(profiles.size(), 4u);
@@ -52,7 +56,8 @@ TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
     const QString dir = QStringLiteral(CORVANE_DATA_DIR "/profiles");
     const auto profiles = GetProfiles(dir, QString());
     ASSERT_EQ(profiles.size(), 3u);
-    EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName), QStringLiteral("H.264 fast\nquick sharing copies"));
+    EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName),
+              QStringLiteral("H.264 fast\nquick sharing copies"));
     TEncoderOptionTables tables = PrepareOptionTables(QString());
     const int codecs[] = {0, 1, 3};
     for (std::size_t i = 0; i < profiles.size(); ++i) {

@@ -20,7 +20,7 @@
 namespace {
 
 class MainWindow : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<TFormMain> Start(const QStringList& args = {}) {
         TMainWindowOptions options;
         options.Location = TAppLocation{dir.path(), true, dir.path()};
@@ -31,7 +31,9 @@ protected:
         return window;
     }
     QString File(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    QWidget* Find(TFormMain& w, const char* name) { return w.findChild<QWidget*>(QString::fromUtf8(name)); }
+    QWidget* Find(TFormMain& w, const char* name) {
+        return w.findChild<QWidget*>(QString::fromUtf8(name));
+    }
 
     QTemporaryDir dir;
 };
@@ -123,9 +125,11 @@ TEST_F(MainWindow, SettingsComeBackAfterARestartAndHandKeysSurvive) {
     EXPECT_FALSE(w->SettingsPanel()->fpAudio->IsExpanded());
     EXPECT_TRUE(w->SettingsPanelHidden());
     w->close();
-    EXPECT_EQ(TIniFile(File("Corvex.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("MyKey"), {}),
+    EXPECT_EQ(TIniFile(File("Corvex.ini"))
+                  .ReadString(QStringLiteral("MAIN"), QStringLiteral("MyKey"), {}),
               QStringLiteral("mine"));
-    EXPECT_EQ(TIniFile(File("profiles/__Last.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("BgColor"), {}),
+    EXPECT_EQ(TIniFile(File("profiles/__Last.ini"))
+                  .ReadString(QStringLiteral("MAIN"), QStringLiteral("BgColor"), {}),
               QStringLiteral("255"));
 }
 
@@ -136,7 +140,8 @@ TEST_F(MainWindow, ProfilesInTheSelectorApply) {
     SetDefaultParams(s);
     s.VideoCodec = 3;
     s.AudioBitrate = QStringLiteral("96");
-    SaveProfile(File("profiles/Copy video.ini"), s, tables, QStringLiteral("user"), QStringLiteral("5"));
+    SaveProfile(File("profiles/Copy video.ini"), s, tables, QStringLiteral("user"),
+                QStringLiteral("5"));
     auto w = Start();
     auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
     ASSERT_EQ(selector->count(), 3);
@@ -156,8 +161,10 @@ TEST_F(MainWindow, EnablingRulesFollowTheCodecs) {
     const struct {
         int Codec;
         bool Bitrate, Preset, Profile, Tune264Visible, Tune265Visible;
-    } cases[] = {{0, true, true, true, true, false},  {1, true, true, false, false, true},
-                 {2, true, false, false, true, false}, {3, false, false, false, true, false},
+    } cases[] = {{0, true, true, true, true, false},
+                 {1, true, true, false, false, true},
+                 {2, true, false, false, true, false},
+                 {3, false, false, false, true, false},
                  {4, false, false, false, true, false}};
     twoPass->setChecked(true);
     for (const auto& c : cases) {
@@ -187,8 +194,8 @@ TEST_F(MainWindow, CommandLineLandsWhereItShould) {
     s.VideoCodec = 2;
     s.SaveHtml = true;
     SaveProfile(File("profiles/Web.ini"), s, tables, QStringLiteral("user"));
-    auto w = Start({QStringLiteral("-HTML"), QStringLiteral("-PROFILE=Web"), QStringLiteral("-OUTDIR=/tmp/x/"),
-                    QStringLiteral("-HTML=0")});
+    auto w = Start({QStringLiteral("-HTML"), QStringLiteral("-PROFILE=Web"),
+                    QStringLiteral("-OUTDIR=/tmp/x/"), QStringLiteral("-HTML=0")});
     EXPECT_EQ(w->EncoderSettings().VideoCodec, 2);
     EXPECT_FALSE(w->EncoderSettings().SaveHtml);
     EXPECT_EQ(AppParams.RunParams.OutDir, QStringLiteral("/tmp/x"));
@@ -206,7 +213,8 @@ TEST_F(MainWindow, TermSignalClosesLikeExit) {
     auto w = Start();
     CloseWindowOnQuitSignals(w.get());
     ::raise(SIGTERM);
-    for (int i = 0; i < 50 && w->isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 50 && w->isVisible(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(QFileInfo::exists(File("Corvex.ini")));
     EXPECT_TRUE(QFileInfo::exists(File("profiles/__Last.ini")));

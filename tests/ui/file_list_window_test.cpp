@@ -1,0 +1,156 @@
+// The file list and converting in the window, on the offscreen platform with
+// tiny generated files.
+#include "ui/main_window.h"
+
+#include "media_maker.h"
+#include "ui/error_log_window.h"
+#include "ui/file_list_view.h"
+#include "ui/progress_window.h"
+#include "ui/settings_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class WindowList : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        media = new QTemporaryDir;
+        InitAppParams(AppParams);
+        QDir().mkpath(Media("folder/sub"));
+        MakeClip(Media("folder/a.mkv"));
+        MakeClip(Media("folder/b.mkv"));
+        MakeClip(Media("folder/sub/d.mkv"));
+        MakeMedia(Media("folder/c.webm"),
+                  QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1 -c:v libvpx"));
+        WriteTestFile(Media("folder/notes.txt"), "text");
+        WriteTestFile(Media("damaged.mkv"), QByteArray(4096, 'z'));
+        MakeChapteredClip(Media("chapters.mkv"), 3, 500);
+        MakeMedia(Media("long.mkv"),
+                  QStringLiteral("-f lavfi -i testsrc=size=640x360:rate=25:duration=60 "
+                                 "-c:v libx264 -preset ultrafast"));
+    }
+    static void TearDownTestSuite() { delete media; }
+    static QString Media(const char* name) { return media->filePath(QString::fromUtf8(name)); }
+
+    void SetUp() override {
+        TMainWindowOptions options;
+        options.Location = TAppLocation{program.path(), true, program.path()};
+        w = std::make_unique<TFormMain>(options);
+        w->show();
+        TEncoderSettings s = w->EncoderSettings();
+        s.OutDirMode = 4;
+        s.OutDir = out.path();
+        s.VideoPreset = 1;
+        w->SettingsPanel()->SetSettings(s);
+    }
+    void TearDown() override {
+        w->AbortConversion();
+        WaitUntil([&] { return !w->IsConverting(); });
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (const TFileRow& r : w->FileList().Rows)
+            names << r.FileName.trimmed();
+        return names;
+    }
+    void Add(const QStringList& files) {
+        w->AddFiles(files);
+        ASSERT_TRUE(WaitUntil([&] { return !w->IsAdding(); }));
+    }
+
+    static inline QTemporaryDir* media = nullptr;
+    QTemporaryDir program, out;
+    std::unique_ptr<TFormMain> w;
+};
+
+} // namespace
+
+TEST_F(WindowList, FoldersFilesAndDropsGiveTheRightRowsInOrder) {
+    w->AddFolder(Media("folder"));
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsAdding(); }));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a.mkv"), QStringLiteral("b.mkv"),
+                                    QStringLiteral("d.mkv")}));
+    EXPECT_EQ(w->ListView()->FooterText(colNo), QStringLiteral("3"));
+
+    w->Action("actClearFileList")->trigger();
+    AppParams.AcceptAllMediaFiles = true;
+    w->DropNames({Media("folder/c.webm"), Media("folder/b.mkv"), Media("folder/notes.txt"),
+                  Media("folder/b.mkv")});
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsAdding(); }));
+    AppParams.AcceptAllMediaFiles = false;
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("b.mkv"), QStringLiteral("c.webm")}));
+
+    // A dropped folder counts only when the option allows it.
+    AppParams.DragAcceptDirectories = false;
+    w->DropNames({Media("folder/sub")});
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsAdding(); }));
+    EXPECT_EQ(w->FileList().RowCount(), 2);
+}
+
+TEST_F(WindowList, ChaptersGiveAFileRowAndCheckedChapterRows) {
+    AppParams.FileAnalysis = faFull;
+    AppParams.SplitChapters = true;
+    Add({Media("chapters.mkv")});
+    ASSERT_EQ(w->FileList().RowCount(), 4);
+    EXPECT_FALSE(w->FileList().Rows[0].Active);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(w->FileList().Rows[i].IsChapterRow());
+        EXPECT_TRUE(w->FileList().Rows[i].Active);
+    }
+    EXPECT_EQ(w->ListView()->FooterText(colActive), QStringLiteral("3"));
+}
+
+TEST_F(WindowList, ConvertingWithADamagedRow) {
+    Add({Media("folder/a.mkv"), Media("damaged.mkv"), Media("folder/b.mkv")});
+    ASSERT_EQ(w->FileList().RowCount(), 3);
+    w->Action("actConvert")->trigger();
+    EXPECT_TRUE(w->IsConverting());
+    EXPECT_FALSE(w->Action("actConvert")->isEnabled()); // the window's controls wait
+    EXPECT_TRUE(w->ProgressWindow()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
+    const auto& rows = w->FileList().Rows;
+    EXPECT_EQ(rows[0].Status, QStringLiteral("Done"));
+    EXPECT_EQ(rows[1].Status, QStringLiteral("Error (1)"));
+    EXPECT_EQ(rows[2].Status, QStringLiteral("Done"));
+    EXPECT_EQ(w->ErrorsWindow()->windowTitle(), QStringLiteral("Errors (1)"));
+    EXPECT_TRUE(w->ErrorsWindow()->isVisible());
+    EXPECT_EQ(w->ErrorsWindow()->LogText().count(QStringLiteral("Error # ")), 1);
+    EXPECT_TRUE(w->Action("actConvert")->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
+}
+
+TEST_F(WindowList, AbortStopsTheRunningRow) {
+    Add({Media("long.mkv"), Media("folder/a.mkv")});
+    w->Action("actConvert")->trigger();
+    ASSERT_TRUE(
+        WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
+    w->AbortConversion();
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
+    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Aborted"));
+    EXPECT_EQ(w->FileList().Rows[1].Status, QStringLiteral("Ready"));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
+}
+
+TEST_F(WindowList, SavingTheScriptConvertsNothing) {
+    Add({Media("folder/a.mkv")});
+    const QString script = out.filePath(QStringLiteral("job.sh"));
+    w->ExportScript(script);
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
+    EXPECT_TRUE(QFileInfo(script).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
+    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Ready"));
+}
