@@ -42,6 +42,7 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -61,10 +62,11 @@ class TProfileItemDelegate : public QStyledItemDelegate {
 };
 
 // Commands whose windows come later: present, but disabled.
-constexpr const char* LaterActions[] = {"actShowOptions", "actShowHideFileInfo", "actPreview_Filters",
-                                        "actPreview_Encoding", "actShowCmdLine",  "actToolsInfo",
-                                        "actCheckUpdate",     "actAbout",         "actEditOutputDirList",
-                                        "actHelp"};
+constexpr const char* LaterActions[] = {"actShowOptions",       "actShowHideFileInfo",
+                                        "actPreview_Filters",   "actPreview_Encoding",
+                                        "actShowCmdLine",       "actToolsInfo",
+                                        "actCheckUpdate",       "actAbout",
+                                        "actEditOutputDirList", "actHelp"};
 
 constexpr int PanelWidth = 382;
 constexpr int CollapsedWidth = 24;
@@ -292,7 +294,8 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actShowHideMainWindow"), QString(), QStyle::SP_TitleBarNormalButton);
     NewAction(QStringLiteral("actEsc"), QStringLiteral("Escape"));
 
-    for (const char* later : LaterActions) actions[QLatin1String(later)]->setEnabled(false);
+    for (const char* later : LaterActions)
+        actions[QLatin1String(later)]->setEnabled(false);
 
     const auto on = [this](const char* name, auto&& slot) {
         connect(actions[QLatin1String(name)], &QAction::triggered, this,
@@ -851,6 +854,7 @@ void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
 }
 
 void TFormMain::OnAddsFinished() {
+    RefreshList();
     if (AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
 }
 
@@ -921,7 +925,8 @@ void TFormMain::EnableAll() {
     panel->setEnabled(true);
     for (QAction* a : std::as_const(actions))
         a->setEnabled(true);
-    for (const char* later : LaterActions) actions[QLatin1String(later)]->setEnabled(false);
+    for (const char* later : LaterActions)
+        actions[QLatin1String(later)]->setEnabled(false);
     InitControls();
 }
 

@@ -133,4 +133,5 @@ class TFormMain : public QMainWindow {
     int fileNo = 0, fileCount = 0;
 
     TFileAdder* adder = nullptr;
+    bool refreshPending = false;
 };
