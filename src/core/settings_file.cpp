@@ -31,6 +31,13 @@ const QString LanguageIni = QStringLiteral("LanguageIni"),
               DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"),
               StylesDir = QStringLiteral("StylesDir"), StyleName = QStringLiteral("StyleName"),
               EscExit = QStringLiteral("EscExit");
+const QString GridLines = QStringLiteral("GridLines"),
+              RowIndicator = QStringLiteral("RowIndicator"),
+              GridFooter = QStringLiteral("GridFooter"), RowHeight = QStringLiteral("RowHeight"),
+              AllowRowMoving = QStringLiteral("AllowRowMoving"),
+              AllowColumnMoving = QStringLiteral("AllowColumnMoving"),
+              ListFontName = QStringLiteral("ListFontName"),
+              ListFontSize = QStringLiteral("ListFontSize");
 const QString PanelExpanded[5] = {
     QStringLiteral("fpOutputExpanded"), QStringLiteral("fpProfileExpanded"),
     QStringLiteral("fpVideoExpanded"), QStringLiteral("fpAudioExpanded"),
@@ -50,7 +57,25 @@ void ReadToolPath(const TIniFile& ini, const QString& key, TAppParams& params,
     if (!FileExists(path)) locate(params);
 }
 
+QString ColumnKey(const QString& name, const char* suffix) {
+    return QStringLiteral("col") + name + QLatin1String(suffix);
+}
+
 } // namespace
+
+const QStringList& SettingsColumnNames() {
+    static const QStringList names =
+        QStringLiteral("No Active Icon FullFileName FileName Directory Size Duration Status Menu "
+                       "ChapterCount ChapterTitle "
+                       "ChapterStart ChapterEnd ChapterNo Video VideoCodec VideoCodecID "
+                       "VideoProfile VideoBitrate VideoWidth "
+                       "VideoHeight VideoResolution VideoDisplayAspect VideoFPS VideoScanType "
+                       "VideoBpp VideoStreamSize Audio "
+                       "AudioCodec AudioCodecID AudioProfile AudioBitrate AudioChannels "
+                       "AudioSampling AudioStreamSize")
+            .split(u' ');
+    return names;
+}
 
 QString OutDirModeName(int mode) {
     return DirModeNames.value(mode, DirModeNames.first());
@@ -109,6 +134,23 @@ void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings&
     w.Height = ini.ReadInteger(Main, K::Height, w.Height);
     w.Maximized = ini.ReadBool(Main, K::Maximized, w.Maximized);
     w.RightPanelCollapsed = ini.ReadBool(Main, K::RightPanelCollapsed, false);
+    for (const QString& name : SettingsColumnNames()) {
+        TColumnSettings& c = w.Columns[name];
+        c.Width = ini.ReadInteger(Main, ColumnKey(name, "_Width"), c.Width);
+        c.Position = ini.ReadInteger(Main, ColumnKey(name, "_Position"), c.Position);
+        if (name != QStringLiteral("Active"))
+            c.Visible = ini.ValueExists(Main, ColumnKey(name, "_Visible"))
+                            ? (ini.ReadBool(Main, ColumnKey(name, "_Visible"), true) ? 1 : 0)
+                            : c.Visible;
+    }
+    w.RowHeight = ClampInt(ini.ReadInteger(Main, K::RowHeight, w.RowHeight), 12, 50);
+    w.ListFontName = ini.ReadString(Main, K::ListFontName, w.ListFontName);
+    w.ListFontSize = ClampInt(ini.ReadInteger(Main, K::ListFontSize, w.ListFontSize), 6, 20);
+    w.GridLines = ini.ReadBool(Main, K::GridLines, true);
+    w.RowIndicator = ini.ReadBool(Main, K::RowIndicator, w.RowIndicator);
+    w.GridFooter = ini.ReadBool(Main, K::GridFooter, w.GridFooter);
+    w.AllowRowMoving = ini.ReadBool(Main, K::AllowRowMoving, w.AllowRowMoving);
+    w.AllowColumnMoving = ini.ReadBool(Main, K::AllowColumnMoving, w.AllowColumnMoving);
     params.OpenFileAfterIconClick =
         ini.ReadBool(Main, K::OpenFileAfterIconClick, params.OpenFileAfterIconClick);
     const QString lastDir = ini.ReadString(Main, K::LastDir, QString());
@@ -152,4 +194,14 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     for (int i = 0; i < 5; ++i)
         ini.WriteBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
     ini.WriteBool(Main, K::SplitChapters, params.SplitChapters);
+    if (w.Columns.isEmpty()) return;
+    const QStringList& names = SettingsColumnNames();
+    for (const QString& name : names)
+        ini.WriteInteger(Main, ColumnKey(name, "_Width"), w.Columns.value(name).Width);
+    for (const QString& name : names)
+        ini.WriteInteger(Main, ColumnKey(name, "_Position"), w.Columns.value(name).Position);
+    // The check-box column is always shown.
+    for (const QString& name : names)
+        if (name != QStringLiteral("Active"))
+            ini.WriteBool(Main, ColumnKey(name, "_Visible"), w.Columns.value(name).Visible != 0);
 }

@@ -9,9 +9,22 @@
 
 #include <QString>
 
+#include <QMap>
+#include <QStringList>
+
 #include <array>
 
 class TIniFile;
+
+// One file-list column as the settings file keeps it; -1 where a key is missing.
+struct TColumnSettings {
+    int Width = -1;
+    int Position = -1;
+    int Visible = -1; // 0 or 1
+};
+
+// The column names of the "col" + name + "_Width" ... keys, in the order written.
+const QStringList& SettingsColumnNames();
 
 // The main window's keys, as plain values; the window fills and applies them.
 struct TWindowSettings {
@@ -21,6 +34,13 @@ struct TWindowSettings {
     // Output, Profile, Video, Audio and Additional settings.
     std::array<bool, 5> PanelExpanded{true, true, true, true, true};
     bool EscExit = false; // read only: added by hand
+    // The file list.
+    bool GridLines = true, RowIndicator = false, GridFooter = true, AllowRowMoving = false,
+         AllowColumnMoving = true;
+    int RowHeight = 22;
+    QString ListFontName;
+    int ListFontSize = 9;
+    QMap<QString, TColumnSettings> Columns; // by name
 };
 
 // Reads section MAIN into the output fields of the settings and into params; a

@@ -225,3 +225,24 @@ void TFileList::RenumNg() {
     for (int i = 0; i < RowCount(); ++i)
         Rows[i].No = i + 1;
 }
+
+QStringList AudioTrackItems(const TVideoFileInfo& info) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    QStringList items;
+    const int count = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
+    for (int i = 0; i < count; ++i) {
+        const TAudioStreamInfo& a = info.AudioStreams[i];
+        const QString codec =
+            a.Codec.contains(QStringLiteral("(MP3)")) ? QStringLiteral("MP3") : a.Codec;
+        const QString language = a.Language.isEmpty() ? t.AudioLanguageUndefined : a.Language;
+        QString item =
+            QString::number(i + 1) + QStringLiteral(": ") + codec + QStringLiteral(" - ") +
+            QString::number(a.Bitrate) + QStringLiteral(" kbit/s - ") + t.AudioChannels + u' ' +
+            QString::number(a.Channels) + QStringLiteral(" - ") + t.AudioLanguage + u' ' + language;
+        // A stream without a known rate is listed without it.
+        const qsizetype zero = item.indexOf(QStringLiteral(" - 0 kbit/s"));
+        if (zero >= 0) item.remove(zero, 11);
+        items << item;
+    }
+    return items;
+}

@@ -90,3 +90,7 @@ class TFileList {
 
     std::vector<TFileRow> Rows;
 };
+
+// The entries of the audio-track selector after "Auto": one per audio stream,
+// "1: AAC - 192 kbit/s - Channels: 2 - Language: English".
+QStringList AudioTrackItems(const TVideoFileInfo& info);

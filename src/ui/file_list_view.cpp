@@ -218,3 +218,68 @@ int TFileListView::CurrentRow() const {
 bool TFileListView::IsRowSelected(int row) const {
     return table->selectionModel()->isRowSelected(row, {});
 }
+
+namespace {
+
+int ColumnByName(const QString& name) {
+    for (int c = 0; c < ColumnCount; ++c)
+        if (QLatin1String(FileColumns()[c].Name) == name) return c;
+    return -1;
+}
+
+} // namespace
+
+void TFileListView::ApplyGridSettings(const TWindowSettings& s) {
+    grid = s;
+    table->setShowGrid(s.GridLines);
+    table->verticalHeader()->setVisible(s.RowIndicator);
+    footerBar->setVisible(s.GridFooter);
+    table->verticalHeader()->setDefaultSectionSize(s.RowHeight);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(s.AllowColumnMoving);
+    if (!s.ListFontName.isEmpty()) {
+        QFont font(s.ListFontName, s.ListFontSize);
+        table->setFont(font);
+        header->setFont(font);
+        header->setFixedHeight(s.ListFontSize > 13 ? 34 : 22);
+    }
+    const QStringList& names = SettingsColumnNames();
+    for (const QString& name : names) {
+        const int c = ColumnByName(name);
+        if (c >= 0 && s.Columns.value(name).Width >= 0)
+            header->resizeSection(c, s.Columns.value(name).Width);
+    }
+    for (const QString& name : names) {
+        const int c = ColumnByName(name);
+        const int position = s.Columns.value(name).Position;
+        if (c >= 0 && position >= 0)
+            header->moveSection(header->visualIndex(c), std::clamp(position, 0, ColumnCount - 2));
+    }
+    for (const QString& name : names) {
+        const int c = ColumnByName(name);
+        if (c >= 0 && s.Columns.value(name).Visible >= 0)
+            header->setSectionHidden(c, s.Columns.value(name).Visible == 0);
+    }
+    // A list without a file name is no use.
+    if (header->isSectionHidden(colFileName) && header->isSectionHidden(colFullFileName))
+        header->setSectionHidden(colFileName, false);
+    footerBar->update();
+}
+
+void TFileListView::StoreGridSettings(TWindowSettings& s) const {
+    s.GridLines = table->showGrid();
+    s.RowIndicator = table->verticalHeader()->isVisible();
+    s.GridFooter = footerBar->isVisible();
+    s.RowHeight = table->verticalHeader()->defaultSectionSize();
+    s.AllowRowMoving = grid.AllowRowMoving;
+    s.AllowColumnMoving = table->horizontalHeader()->sectionsMovable();
+    s.ListFontName = table->font().family();
+    s.ListFontSize = table->font().pointSize();
+    const QHeaderView* header = table->horizontalHeader();
+    for (const QString& name : SettingsColumnNames()) {
+        const int c = ColumnByName(name);
+        if (c < 0) continue;
+        s.Columns[name] = {header->sectionSize(c), header->visualIndex(c),
+                           header->isSectionHidden(c) ? 0 : 1};
+    }
+}

@@ -4,6 +4,7 @@
 // check-box column, bold file names, greyed unchecked rows, status colours and
 // a footer row with the sums and averages of the checked rows.
 
+#include "core/settings_file.h"
 #include "filelist/file_columns.h"
 
 #include <QAbstractTableModel>
@@ -49,6 +50,10 @@ class TFileListView : public QWidget {
     int CurrentRow() const;
     bool IsRowSelected(int row) const;
     void SetLang();
+    // The grid's keys of the settings file: options, font, and each column's
+    // width, position and visibility.
+    void ApplyGridSettings(const TWindowSettings& settings);
+    void StoreGridSettings(TWindowSettings& settings) const;
 
   public Q_SLOTS:
     // Refills the grid and the footer from the list.
@@ -66,4 +71,5 @@ class TFileListView : public QWidget {
     QMenu* popColumns;
     QList<QAction*> columnActions;
     std::array<QString, ColumnCount> footer;
+    TWindowSettings grid;
 };

@@ -8,6 +8,7 @@
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "lang/language_list.h"
+#include "media/video_file_info.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_list.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,6 +44,7 @@
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -476,6 +479,14 @@ void TFormMain::CreateCentralArea() {
     listView = new TFileListView(fileList);
     ng = listView->Table();
     connect(listView, &TFileListView::Changed, this, &TFormMain::InitControls);
+    connect(ng->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { UpdateCbAudioTrackNo(current.row()); });
+    connect(ng, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() != colIcon || !fileList.IsValidRowIndex(index.row())) return;
+        const QString file = fileList.GetNgFullFileName(index.row());
+        if (AppParams.OpenFileAfterIconClick && FileExists(file))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    });
 
     panel = new TSettingsPanel;
     panel->btnBrowseOutDir->setDefaultAction(actions[QStringLiteral("actBrowseOutDir")]);
@@ -949,6 +960,25 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
     if (!exportMode && !silent) progressWindow->show();
     conversion->Start(ConversionRows(fileList), job);
+}
+
+void TFormMain::UpdateCbAudioTrackNo(int row) {
+    if (!fileList.IsValidRowIndex(row)) return;
+    // The analysis runs on a worker; only the answer for the latest row counts.
+    const int ticket = ++audioTrackTicket;
+    const QString file = fileList.GetNgFullFileName(row);
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    QPointer<TFormMain> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, file, ffmpeg] {
+        const QStringList items = AudioTrackItems(GetVideoFileInfo(file, ffmpeg));
+        // The answer goes through the application object: the window may be gone.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, ticket, items] {
+                if (self && ticket == self->audioTrackTicket) self->panel->SetAudioTracks(items);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TFormMain::AbortConversion() {

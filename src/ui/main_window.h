@@ -101,6 +101,8 @@ class TFormMain : public QMainWindow {
     void OnBatchFinished(const struct TBatchResult& result);
     void FinishAdding(std::vector<TFileRow> rows);
     void OnAddsFinished();
+    // Refills the audio-track list with the streams of the row's file.
+    void UpdateCbAudioTrackNo(int row);
 
     QMap<QString, QAction*> actions;
     QAction* NewAction(const QString& name, const QString& shortcut = QString(), int icon = -1);
@@ -134,4 +136,5 @@ class TFormMain : public QMainWindow {
 
     TFileAdder* adder = nullptr;
     bool refreshPending = false;
+    int audioTrackTicket = 0;
 };

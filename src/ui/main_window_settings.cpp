@@ -7,6 +7,7 @@
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 #include "ui/collapsible_panel.h"
+#include "ui/file_list_view.h"
 #include "ui/settings_panel.h"
 
 #include <QGuiApplication>
@@ -17,6 +18,7 @@ void TFormMain::LoadSettingsFromIni() {
     const TIniFile ini(AppParams.IniName);
     TEncoderSettings s = EncoderSettings();
     TWindowSettings w;
+    listView->StoreGridSettings(w);
     w.Left = x();
     w.Top = y();
     w.Width = width();
@@ -40,6 +42,7 @@ void TFormMain::LoadSettingsFromIni() {
     for (int i = 0; i < panels.size(); ++i)
         panels[i]->SetExpanded(w.PanelExpanded[i]);
     SetSettingsPanelHidden(w.RightPanelCollapsed);
+    listView->ApplyGridSettings(w);
     panel->SetSettings(s);
 }
 
@@ -53,6 +56,7 @@ void TFormMain::SaveSettingsToIni() {
     w.Width = normal.width();
     w.Height = normal.height();
     w.RightPanelCollapsed = bSettingsPanelHidden;
+    listView->StoreGridSettings(w);
     const QList<TCollapsiblePanel*> panels = panel->Panels();
     for (int i = 0; i < panels.size(); ++i)
         w.PanelExpanded[i] = panels[i]->IsExpanded();

@@ -434,6 +434,15 @@ void TSettingsPanel::SetOutputDirectories(const QStringList& dirs) {
     cbOutDir->setEditText(text);
 }
 
+void TSettingsPanel::SetAudioTracks(const QStringList& tracks) {
+    const int index = cbAudioTrackNo->currentIndex();
+    const QSignalBlocker block(cbAudioTrackNo);
+    while (cbAudioTrackNo->count() > 1)
+        cbAudioTrackNo->removeItem(1);
+    cbAudioTrackNo->addItems(tracks);
+    cbAudioTrackNo->setCurrentIndex(index >= 0 && index < cbAudioTrackNo->count() ? index : 0);
+}
+
 void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     const bool was = updating;
     updating = true;

@@ -36,6 +36,8 @@ class TSettingsPanel : public QScrollArea {
     void ApplyControlStates(int fileRowCount);
     void SetLang();
     void SetOutputDirectories(const QStringList& dirs);
+    // The audio-track entries after "Auto"; the chosen entry stays when it still exists.
+    void SetAudioTracks(const QStringList& tracks);
 
     QList<TCollapsiblePanel*> Panels() const;
     TCollapsiblePanel *fpOutput, *fpProfile, *fpVideo, *fpAudio, *fpAdditional;

@@ -73,3 +73,17 @@ TEST(FileColumns, Footer) {
     EXPECT_TRUE(footer[colVideoBitrate].isEmpty());
     EXPECT_TRUE(footer[colSize].isEmpty());
 }
+
+TEST(FileListRules, AudioTrackItems) {
+    TVideoFileInfo info;
+    info.NumberOfAudioStreams = 2;
+    info.AudioStreams[0].Codec = QStringLiteral("AAC");
+    info.AudioStreams[0].Bitrate = 192;
+    info.AudioStreams[0].Channels = 2;
+    info.AudioStreams[0].Language = QStringLiteral("English");
+    info.AudioStreams[1].Codec = QStringLiteral("MPEG Audio (MP3)");
+    info.AudioStreams[1].Channels = 1;
+    EXPECT_EQ(AudioTrackItems(info),
+              (QStringList{QStringLiteral("1: AAC - 192 kbit/s - Channels: 2 - Language: English"),
+                           QStringLiteral("2: MP3 - Channels: 1 - Language: (undefined)")}));
+}

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -153,4 +155,13 @@ TEST_F(WindowList, SavingTheScriptConvertsNothing) {
     EXPECT_TRUE(QFileInfo(script).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
     EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Ready"));
+}
+
+TEST_F(WindowList, TheAudioTrackListFollowsTheCurrentRow) {
+    Add({Media("folder/a.mkv")});
+    auto* tracks = w->findChild<QComboBox*>(QStringLiteral("cbAudioTrackNo"));
+    ASSERT_EQ(tracks->count(), 1);
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    ASSERT_TRUE(WaitUntil([&] { return tracks->count() == 2; }, 10000));
+    EXPECT_TRUE(tracks->itemText(1).startsWith(QStringLiteral("1: AAC")));
 }

@@ -4,6 +4,7 @@
 #include "profiles/profile_file.h"
 #include "test_util.h"
 #include "ui/collapsible_panel.h"
+#include "ui/file_list_view.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
 
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -218,4 +221,32 @@ TEST_F(MainWindow, TermSignalClosesLikeExit) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(QFileInfo::exists(File("Corvex.ini")));
     EXPECT_TRUE(QFileInfo::exists(File("profiles/__Last.ini")));
+}
+
+TEST_F(MainWindow, GridLayoutComesBackAndKeepsAFileName) {
+    {
+        auto w = Start();
+        QTableView* grid = w->ListView()->Table();
+        grid->horizontalHeader()->resizeSection(colDirectory, 321);
+        grid->setColumnHidden(colVideoCodec, false);
+        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(colStatus), 1);
+        w->close();
+    }
+    {
+        auto w = Start();
+        const QHeaderView* header = w->ListView()->Table()->horizontalHeader();
+        EXPECT_EQ(header->sectionSize(colDirectory), 321);
+        EXPECT_FALSE(header->isSectionHidden(colVideoCodec));
+        EXPECT_EQ(header->visualIndex(colStatus), 1);
+    }
+    TIniFile ini(File("Corvex.ini"));
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("colFileName_Visible"),
+                    QStringLiteral("0"));
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("colFullFileName_Visible"),
+                    QStringLiteral("0"));
+    ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("RowHeight"), QStringLiteral("100"));
+    ini.UpdateFile();
+    auto w = Start();
+    EXPECT_FALSE(w->ListView()->Table()->isColumnHidden(colFileName));
+    EXPECT_EQ(w->ListView()->Table()->verticalHeader()->defaultSectionSize(), 50);
 }
