@@ -165,3 +165,24 @@ TEST_F(WindowList, TheAudioTrackListFollowsTheCurrentRow) {
     ASSERT_TRUE(WaitUntil([&] { return tracks->count() == 2; }, 10000));
     EXPECT_TRUE(tracks->itemText(1).startsWith(QStringLiteral("1: AAC")));
 }
+
+TEST(WindowCommandLine, AutoConvertAndAutoCloseRunWithoutAUser) {
+    QTemporaryDir program, out, media;
+    InitAppParams(AppParams);
+    const QString clip = media.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(MakeClip(clip));
+    TMainWindowOptions options;
+    options.Location = TAppLocation{program.path(), true, program.path()};
+    options.Arguments = {QStringLiteral("-AUTOCONVERT"), QStringLiteral("-AUTOCLOSE"),
+                         QStringLiteral("-SILENT"), QStringLiteral("-OUTDIR=") + out.path(), clip};
+    TFormMain window(options);
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (window.isVisible() && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.ProgressWindow()->isVisible()); // silent
+    EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("clip.mp4"))).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(QStringLiteral("Corvex.ini"))));
+}
