@@ -22,20 +22,13 @@
 #include "ui/window_helpers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -43,9 +36,6 @@
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTableView>
-#include <QThread>
-#include <QThreadPool>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -63,13 +53,6 @@ class TProfileItemDelegate : public QStyledItemDelegate {
         return size;
     }
 };
-
-// Commands whose windows come later: present, but disabled.
-constexpr const char* LaterActions[] = {"actShowOptions",       "actShowHideFileInfo",
-                                        "actPreview_Filters",   "actPreview_Encoding",
-                                        "actShowCmdLine",       "actToolsInfo",
-                                        "actCheckUpdate",       "actAbout",
-                                        "actEditOutputDirList", "actHelp"};
 
 constexpr int PanelWidth = 382;
 constexpr int CollapsedWidth = 24;
@@ -212,267 +195,6 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
 
 TFormMain::~TFormMain() {
     adder->Stop();
-}
-
-QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int icon) {
-    auto* action = new QAction(this);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-    if (icon >= 0)
-        action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
-    actions.insert(name, action);
-    addAction(action);
-    return action;
-}
-
-void TFormMain::CreateActions() {
-    NewAction(QStringLiteral("actConvert"), QStringLiteral("Ctrl+E"), QStyle::SP_MediaPlay);
-    NewAction(QStringLiteral("actAddFiles"), QStringLiteral("Ctrl+O"), QStyle::SP_FileIcon);
-    NewAction(QStringLiteral("actAddFolder"), QStringLiteral("Ctrl+F"), QStyle::SP_DirIcon);
-    NewAction(QStringLiteral("actSaveBAT"), QString(), QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actShowOptions"), QStringLiteral("F12"),
-              QStyle::SP_FileDialogDetailedView);
-    NewAction(QStringLiteral("actStayOnTop"), QString(), QStyle::SP_TitleBarMaxButton)
-        ->setCheckable(true);
-    NewAction(QStringLiteral("actMinimizeToTray"), QStringLiteral("Ctrl+Shift+M"),
-              QStyle::SP_TitleBarMinButton);
-    NewAction(QStringLiteral("actExit"), QString(), QStyle::SP_DialogCloseButton);
-    NewAction(QStringLiteral("actRemoveChecked"), QString(), QStyle::SP_TrashIcon);
-    NewAction(QStringLiteral("actClearFileList"), QString(), QStyle::SP_DialogResetButton);
-    NewAction(QStringLiteral("actCheckAll"), QStringLiteral("Ctrl+A"),
-              QStyle::SP_DialogApplyButton);
-    NewAction(QStringLiteral("actUncheckAll"), QString(), QStyle::SP_DialogCancelButton);
-    NewAction(QStringLiteral("actInvertSelection"), QStringLiteral("Ctrl+I"),
-              QStyle::SP_BrowserReload);
-    NewAction(QStringLiteral("actCheckSelected"), QString(), QStyle::SP_DialogYesButton);
-    NewAction(QStringLiteral("actUncheckSelected"), QString(), QStyle::SP_DialogNoButton);
-    NewAction(QStringLiteral("actLoadFileList"), QStringLiteral("Ctrl+Shift+O"),
-              QStyle::SP_DialogOpenButton);
-    NewAction(QStringLiteral("actSaveFileList"), QStringLiteral("Ctrl+Shift+S"),
-              QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actShowHideFileInfo"), QStringLiteral("F10"),
-              QStyle::SP_FileDialogInfoView);
-    NewAction(QStringLiteral("actExploreDirectory"), QString(), QStyle::SP_DirOpenIcon);
-    NewAction(QStringLiteral("actShowProgressWindow"), QStringLiteral("F8"),
-              QStyle::SP_ComputerIcon);
-    NewAction(QStringLiteral("actLoadProfile"), QStringLiteral("Ctrl+P"),
-              QStyle::SP_DialogOpenButton);
-    NewAction(QStringLiteral("actSaveProfile"), QStringLiteral("Ctrl+S"),
-              QStyle::SP_DialogSaveButton);
-    NewAction(QStringLiteral("actSetDefaultEncoderSettings"), QString(),
-              QStyle::SP_DialogResetButton);
-    NewAction(QStringLiteral("actLoadSelectedProfile"), QString(), QStyle::SP_ArrowLeft);
-    NewAction(QStringLiteral("actPreview_Filters"), QStringLiteral("F5"),
-              QStyle::SP_MediaSeekForward);
-    NewAction(QStringLiteral("actPreview_Encoding"), QStringLiteral("F6"),
-              QStyle::SP_MediaSkipForward);
-    NewAction(QStringLiteral("actShowCmdLine"), QStringLiteral("F2"),
-              QStyle::SP_FileDialogContentsView);
-    NewAction(QStringLiteral("actShowHideFormErrors"), QStringLiteral("F11"),
-              QStyle::SP_MessageBoxWarning);
-    NewAction(QStringLiteral("actToolsInfo"), QStringLiteral("Ctrl+Shift+I"),
-              QStyle::SP_MessageBoxInformation);
-    NewAction(QStringLiteral("actHelp"), QStringLiteral("F1"), QStyle::SP_DialogHelpButton);
-    NewAction(QStringLiteral("actGoToHomePage"), QString(), QStyle::SP_DriveNetIcon);
-    NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Ctrl+Shift+U"),
-              QStyle::SP_BrowserReload);
-    NewAction(QStringLiteral("actAbout"), QStringLiteral("Ctrl+Shift+F1"),
-              QStyle::SP_MessageBoxQuestion);
-    NewAction(QStringLiteral("actBrowseOutDir"), QString(), QStyle::SP_DirOpenIcon);
-    NewAction(QStringLiteral("actExploreOutDir"), QString(), QStyle::SP_DirLinkIcon);
-    NewAction(QStringLiteral("actEditOutputDirList"), QString(), QStyle::SP_FileDialogListView);
-    NewAction(QStringLiteral("actShowHideSettingsPanel"), QStringLiteral("Ctrl+Shift+P"),
-              QStyle::SP_ArrowRight);
-    NewAction(QStringLiteral("actPanelsExpand"), QString(), QStyle::SP_ArrowDown);
-    NewAction(QStringLiteral("actPanelsCollapse"), QString(), QStyle::SP_ArrowUp);
-    const char* panelIcons[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                "actPanels_ShowAdditional"};
-    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileDialogListView,
-                                              QStyle::SP_MediaPlay, QStyle::SP_MediaVolume,
-                                              QStyle::SP_FileDialogDetailedView};
-    for (int i = 0; i < 5; ++i)
-        NewAction(QLatin1String(panelIcons[i]), QStringLiteral("Ctrl+Shift+%1").arg(i + 1),
-                  pixmaps[i]);
-    NewAction(QStringLiteral("actShowHideMainWindow"), QString(), QStyle::SP_TitleBarNormalButton);
-    NewAction(QStringLiteral("actEsc"), QStringLiteral("Escape"));
-
-    for (const char* later : LaterActions)
-        actions[QLatin1String(later)]->setEnabled(false);
-
-    const auto on = [this](const char* name, auto&& slot) {
-        connect(actions[QLatin1String(name)], &QAction::triggered, this,
-                std::forward<decltype(slot)>(slot));
-    };
-    on("actConvert", [this] { OnConvert(false); });
-    on("actSaveBAT", [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
-                                                          QStringLiteral("Shell scripts (*.sh)"));
-        if (!file.isEmpty()) OnConvert(true, file);
-    });
-    on("actAddFiles", [this] {
-        const QString filter =
-            AppParams.AcceptAllMediaFiles
-                ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
-                      MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
-                : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
-        const QStringList files =
-            QFileDialog::getOpenFileNames(this, QString(), AppParams.LastDir, filter);
-        if (!files.isEmpty()) {
-            AppParams.LastDir = QFileInfo(files.first()).absolutePath();
-            AddFiles(files);
-        }
-    });
-    on("actAddFolder", [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
-        if (dir.isEmpty()) return;
-        AppParams.LastDir = dir;
-        AddFolder(dir);
-    });
-    on("actRemoveChecked", [this] {
-        std::erase_if(fileList.Rows, [](const TFileRow& r) { return r.Active; });
-        fileList.RenumNg();
-        RefreshList();
-    });
-    on("actClearFileList", [this] {
-        fileList.Clear();
-        RefreshList();
-    });
-    const auto setChecks = [this](auto&& decide) {
-        for (int i = 0; i < fileList.RowCount(); ++i)
-            fileList.Rows[i].Active = decide(i, fileList.Rows[i].Active);
-        RefreshList();
-    };
-    on("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
-    on("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });
-    on("actInvertSelection", [setChecks] { setChecks([](int, bool on) { return !on; }); });
-    on("actCheckSelected", [this, setChecks] {
-        setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? true : on; });
-    });
-    on("actUncheckSelected", [this, setChecks] {
-        setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? false : on; });
-    });
-    on("actLoadFileList", [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), AppParams.LastDir,
-            AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
-                QStringLiteral("(*.lst)"));
-        if (file.isEmpty()) return;
-        try {
-            AddFiles(ReadFileList(file));
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
-        }
-    });
-    on("actSaveFileList", [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
-                                                    QStringLiteral("(*.lst)"));
-        if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".lst");
-        try {
-            SaveFileList(file, fileList);
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
-        }
-    });
-    on("actExploreDirectory", [this] {
-        const int row = listView->CurrentRow();
-        if (!fileList.IsValidRowIndex(row)) return;
-        const QString dir = fileList.Rows[row].Directory;
-        if (!DirectoryExists(dir)) {
-            ShowWarningBox(QStringLiteral("Directory \"") + dir +
-                               QStringLiteral("\" does not exists!"),
-                           QStringLiteral("Warning"), this);
-            return;
-        }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
-    });
-    on("actLoadProfile", [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), AppParams.ProfilesDir,
-                                                          AppStrings().Main.dlgOpenProfile_Filter);
-        if (!file.isEmpty()) LoadProfileFile(file);
-    });
-    on("actSaveProfile", [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.ProfilesDir,
-                                                    AppStrings().Main.dlgSaveProfile_Filter);
-        if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".ini");
-        try {
-            SaveProfile(file, EncoderSettings(), tables, QStringLiteral("user"),
-                        QString::number(panel->cbProfileNew->count() - 1000));
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
-            return;
-        }
-        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) ==
-            0) {
-            GetProfiles();
-            for (std::size_t k = 0; k < profiles.size(); ++k)
-                if (profiles[k].ShortFileName.compare(QFileInfo(file).fileName(),
-                                                      Qt::CaseInsensitive) == 0)
-                    panel->cbProfileNew->setCurrentIndex(static_cast<int>(k) + 2);
-        }
-    });
-    on("actSetDefaultEncoderSettings", [this] {
-        TEncoderSettings s = EncoderSettings();
-        SetDefaultParams(s);
-        panel->SetSettings(s);
-        panel->cbProfileNew->setCurrentIndex(1);
-        InitControls();
-    });
-    on("actLoadSelectedProfile",
-       [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
-    on("actShowProgressWindow", [this] { progressWindow->show(); });
-    on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow->isVisible()); });
-    on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
-    on("actStayOnTop", [this](bool checked) {
-        bStayOnTop = checked;
-        SetWindowTopMost(this, checked);
-    });
-    on("actMinimizeToTray", [this] {
-        if (ti) ti->show();
-        hide();
-    });
-    on("actShowHideMainWindow", [this] {
-        if (isVisible())
-            hide();
-        else {
-            show();
-            raise();
-        }
-    });
-    on("actExit", [this] { close(); });
-    on("actEsc", [this] {
-        if (!IsConverting()) close();
-    });
-    on("actShowHideSettingsPanel", [this] { SetSettingsPanelHidden(!bSettingsPanelHidden); });
-    on("actPanelsExpand", [this] {
-        for (TCollapsiblePanel* p : panel->Panels())
-            p->SetExpanded(true);
-    });
-    on("actPanelsCollapse", [this] {
-        for (TCollapsiblePanel* p : panel->Panels())
-            p->SetExpanded(false);
-    });
-    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                  "actPanels_ShowAdditional"};
-    for (int i = 0; i < 5; ++i)
-        on(panelActions[i], [this, i] { ShowOnlyPanel(i); });
-    on("actBrowseOutDir", [this] {
-        const QString current = EncoderSettings().OutDir;
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QString(), DirectoryExists(current) ? current : GetAppDir());
-        if (dir.isEmpty()) return;
-        TEncoderSettings s = EncoderSettings();
-        s.OutDir = dir;
-        panel->SetSettings(s);
-    });
-    on("actExploreOutDir", [this] {
-        const QString current = EncoderSettings().OutDir;
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
-    });
 }
 
 void TFormMain::CreateCentralArea() {
@@ -832,86 +554,6 @@ void TFormMain::ShowOnlyPanel(int index) {
         panels[i]->SetExpanded(i == index);
 }
 
-void TFormMain::RefreshList() {
-    listView->Refresh();
-    InitControls();
-}
-
-void TFormMain::AddFiles(const QStringList& files) {
-    const TAddOptions options = TAddOptions::FromAppParams();
-    QStringList accepted;
-    for (const QString& f : files) {
-        if (!PassesTypeFilter(f, options.AcceptAllMediaFiles)) continue;
-        const QString absolute = QFileInfo(f).absoluteFilePath();
-        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute))
-            continue;
-        accepted << absolute;
-    }
-    adder->Add(accepted, options);
-}
-
-void TFormMain::AddFolder(const QString& dir) {
-    QStringList found;
-    FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
-    found.removeIf([](const QString& f) { return !IsMediaFile(f); });
-    AddFiles(found);
-}
-
-void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
-    // A file added twice while both were being analysed gets one row.
-    if (!rows.empty() && !fileList.IsFileOnList(rows.front().FullFileName))
-        fileList.AppendRows(std::move(rows));
-    RefreshList();
-}
-
-void TFormMain::OnAddsFinished() {
-    RefreshList();
-    if (AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
-}
-
-void TFormMain::DropNames(QStringList names) {
-    names.removeAll(QString());
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    QStringList files;
-    for (const QString& name : names) {
-        if (QFileInfo(name).suffix().compare(QStringLiteral("lst"), Qt::CaseInsensitive) == 0) {
-            AddFiles(files);
-            files.clear();
-            try {
-                AddFiles(ReadFileList(name));
-            } catch (const std::exception&) {
-            }
-        } else if (IsDirectory(name)) {
-            if (!AppParams.DragAcceptDirectories) continue;
-            AddFiles(files);
-            files.clear();
-            AddFolder(name);
-        } else {
-            files << name;
-            AppParams.LastDir = QFileInfo(name).absolutePath();
-        }
-    }
-    AddFiles(files);
-}
-
-void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() && !IsConverting()) event->acceptProposedAction();
-}
-
-void TFormMain::dropEvent(QDropEvent* event) {
-    QStringList names;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) names << url.toLocalFile();
-    DropNames(names);
-    event->acceptProposedAction();
-}
-
-bool TFormMain::IsAdding() const {
-    return adder->IsBusy();
-}
-
 void TFormMain::StartAutoConvert() {
     if (!AppParams.RunParams.bAutoConvert || autoConvertDone || IsAdding()) return;
     autoConvertDone = true;
@@ -936,8 +578,7 @@ void TFormMain::EnableAll() {
     panel->setEnabled(true);
     for (QAction* a : std::as_const(actions))
         a->setEnabled(true);
-    for (const char* later : LaterActions)
-        actions[QLatin1String(later)]->setEnabled(false);
+    DisableLaterActions();
     InitControls();
 }
 
@@ -960,25 +601,6 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
     if (!exportMode && !silent) progressWindow->show();
     conversion->Start(ConversionRows(fileList), job);
-}
-
-void TFormMain::UpdateCbAudioTrackNo(int row) {
-    if (!fileList.IsValidRowIndex(row)) return;
-    // The analysis runs on a worker; only the answer for the latest row counts.
-    const int ticket = ++audioTrackTicket;
-    const QString file = fileList.GetNgFullFileName(row);
-    const QString ffmpeg = GetFFmpegExe(AppParams);
-    QPointer<TFormMain> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, file, ffmpeg] {
-        const QStringList items = AudioTrackItems(GetVideoFileInfo(file, ffmpeg));
-        // The answer goes through the application object: the window may be gone.
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, ticket, items] {
-                if (self && ticket == self->audioTrackTicket) self->panel->SetAudioTracks(items);
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 void TFormMain::AbortConversion() {

@@ -83,6 +83,7 @@ class TFormMain : public QMainWindow {
     class TCommandLine;
 
     void CreateActions();
+    void DisableLaterActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateCentralArea();

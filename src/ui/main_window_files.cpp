@@ -1,0 +1,125 @@
+// Adding files to the list: dialogs, folders, drops and list files; the
+// analysis runs on workers and the rows arrive in order.
+#include "ui/main_window.h"
+
+#include "filelist/list_file.h"
+#include "media/video_file_info.h"
+#include "platform/system_helpers.h"
+#include "ui/file_adder.h"
+#include "ui/file_list_view.h"
+#include "ui/settings_panel.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+void TFormMain::RefreshList() {
+    listView->Refresh();
+    InitControls();
+}
+
+void TFormMain::AddFiles(const QStringList& files) {
+    const TAddOptions options = TAddOptions::FromAppParams();
+    QStringList accepted;
+    for (const QString& f : files) {
+        if (!PassesTypeFilter(f, options.AcceptAllMediaFiles)) continue;
+        const QString absolute = QFileInfo(f).absoluteFilePath();
+        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute))
+            continue;
+        accepted << absolute;
+    }
+    adder->Add(accepted, options);
+}
+
+void TFormMain::AddFolder(const QString& dir) {
+    QStringList found;
+    FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
+    found.removeIf([](const QString& f) { return !IsMediaFile(f); });
+    AddFiles(found);
+}
+
+void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
+    // A file added twice while both were being analysed gets one row.
+    if (!rows.empty() && !fileList.IsFileOnList(rows.front().FullFileName))
+        fileList.AppendRows(std::move(rows));
+    // Rows arrive quickly one after the other; the grid is redrawn once per moment.
+    if (refreshPending) return;
+    refreshPending = true;
+    QTimer::singleShot(50, this, [this] {
+        refreshPending = false;
+        RefreshList();
+    });
+}
+
+void TFormMain::OnAddsFinished() {
+    RefreshList();
+    if (AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
+}
+
+void TFormMain::DropNames(QStringList names) {
+    names.removeAll(QString());
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList files;
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().compare(QStringLiteral("lst"), Qt::CaseInsensitive) == 0) {
+            AddFiles(files);
+            files.clear();
+            try {
+                AddFiles(ReadFileList(name));
+            } catch (const std::exception&) {
+            }
+        } else if (IsDirectory(name)) {
+            if (!AppParams.DragAcceptDirectories) continue;
+            AddFiles(files);
+            files.clear();
+            AddFolder(name);
+        } else {
+            files << name;
+            AppParams.LastDir = QFileInfo(name).absolutePath();
+        }
+    }
+    AddFiles(files);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !IsConverting()) event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) names << url.toLocalFile();
+    DropNames(names);
+    event->acceptProposedAction();
+}
+
+bool TFormMain::IsAdding() const {
+    return adder->IsBusy();
+}
+
+void TFormMain::UpdateCbAudioTrackNo(int row) {
+    if (!fileList.IsValidRowIndex(row)) return;
+    // The analysis runs on a worker; only the answer for the latest row counts.
+    const int ticket = ++audioTrackTicket;
+    const QString file = fileList.GetNgFullFileName(row);
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    QPointer<TFormMain> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, file, ffmpeg] {
+        const QStringList items = AudioTrackItems(GetVideoFileInfo(file, ffmpeg));
+        // The answer goes through the application object: the window may be gone.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, ticket, items] {
+                if (self && ticket == self->audioTrackTicket) self->panel->SetAudioTracks(items);
+            },
+            Qt::QueuedConnection);
+    });
+}
