@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -86,9 +87,16 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s %10s\n", "analysis", "ms/file");
     std::printf("%-44s %10.2f\n", "quick (MediaInfo library)", MsPerFile(files, quick));
     std::printf("%-44s %10.2f\n", "full (ffmpeg -i + MediaInfo library)", MsPerFile(files, full));
+    std::printf("%-44s %10.2f\n", "full, a file analysed before", MsPerFile(files, full));
+    // Copies under other names: the analysis remembers the files it has seen.
+    QStringList copies;
+    for (const QString& f : files) {
+        copies << QString(f).replace(QStringLiteral(".mkv"), QStringLiteral(" copy.mkv"));
+        QFile::copy(f, copies.last());
+    }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf("%-44s %10.2f\n", qPrintable(QStringLiteral("full, %1 threads at once").arg(cores)),
-                MsPerFileParallel(files, cores, full));
+                MsPerFileParallel(copies, cores, full));
     if (!mediaInfoCli.isEmpty())
         std::printf("%-44s %10.2f\n", "mediainfo FILE (command line)",
                     MsPerFile(files, [&](const QString& f) {

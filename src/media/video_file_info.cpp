@@ -252,7 +252,8 @@ class TAnalysisCache {
     }
 
   private:
-    static constexpr std::size_t Capacity = 32;
+    // About 60 KB each: a long list added and then converted stays in.
+    static constexpr std::size_t Capacity = 256;
     QMutex mutex;
     std::list<std::pair<TKey, TVideoFileInfo>> entries;
 };

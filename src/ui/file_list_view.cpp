@@ -37,7 +37,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         if (column != colIcon) return {};
         if (r.IsChapterRow())
             return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
-        return QFileIconProvider().icon(QFileInfo(r.FullFileName));
+        return FileIcon(r.FullFileName);
     case Qt::FontRole:
         if (column == colFileName && !r.IsChapterRow()) {
             QFont bold;
@@ -58,6 +58,14 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QIcon TFileListModel::FileIcon(const QString& fileName) const {
+    const QString extension = QFileInfo(fileName).suffix().toUpper();
+    auto found = icons.find(extension);
+    if (found == icons.end())
+        found = icons.insert(extension, QFileIconProvider().icon(QFileInfo(fileName)));
+    return found.value();
 }
 
 QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -8,6 +8,8 @@
 #include "filelist/file_columns.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QIcon>
 #include <QWidget>
 
 class QHeaderView;
@@ -34,7 +36,11 @@ class TFileListModel : public QAbstractTableModel {
     void CheckToggled(int row);
 
   private:
+    // One icon per file extension, as the shell gives it (looking it up is slow).
+    QIcon FileIcon(const QString& fileName) const;
+
     TFileList& list;
+    mutable QHash<QString, QIcon> icons;
 };
 
 class TFileListView : public QWidget {
