@@ -28,12 +28,12 @@ inline bool MakeClip(const QString& file, int seconds = 1) {
                   .arg(seconds));
 }
 
-// The same with chapters of chapterMs each, titled "Part 1", "Part 2", ...
+// The same with chapters of chapterMs each, titled "Scene 1", "Scene 2", ...
 inline bool MakeChapteredClip(const QString& file, int chapters, int chapterMs) {
     const QString meta = file + QStringLiteral(".chapters.txt");
     QByteArray text = ";FFMETADATA1\n";
     for (int i = 0; i < chapters; ++i)
-        text += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Part %3\n")
+        text += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Scene %3\n")
                     .arg(i * chapterMs)
                     .arg((i + 1) * chapterMs)
                     .arg(i + 1)

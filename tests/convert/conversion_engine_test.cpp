@@ -135,14 +135,14 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
         TConversionRow row = Row(Src("chapters.mkv"));
         row.IsChapter = true;
         row.ChapterNo = i;
-        row.ChapterTitle = QStringLiteral("Part %1").arg(i);
+        row.ChapterTitle = QStringLiteral("Scene %1").arg(i);
         row.ChapterStartMs = (i - 1) * 1000;
         row.ChapterEndMs = i * 1000;
         rows.push_back(row);
     }
     EXPECT_EQ(engine.Run(rows, job, rec).ErrorCount, 0);
     for (int i = 1; i <= 3; ++i) {
-        const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Part %1.mp4").arg(i));
+        const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         EXPECT_NEAR(GetVideoFileInfo(file, job.FFmpegExe).Duration, 1000, 100);
     }

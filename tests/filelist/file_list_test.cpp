@@ -79,7 +79,7 @@ TEST_F(FileList, AnalysisFillsTheColumnsAndChaptersMakeRows) {
         EXPECT_TRUE(c.IsChapterRow());
         EXPECT_TRUE(c.Active);
         EXPECT_EQ(c.ChapterNo, i + 1);
-        EXPECT_EQ(c.ChapterTitle, QStringLiteral("Part %1").arg(i + 1));
+        EXPECT_EQ(c.ChapterTitle, QStringLiteral("Scene %1").arg(i + 1));
         EXPECT_EQ(c.ChapterStart, i * 500);
         EXPECT_EQ(c.Duration, 500);
         EXPECT_EQ(list.GetNgFullFileName(2 + i), Path("three.mkv"));

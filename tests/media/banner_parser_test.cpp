@@ -130,14 +130,14 @@ TEST(FFprobeChapters, ReadsAGapFreeRunWithTitles) {
             "[chapters.chapter.0]\r\nid=1\r\nstart_time=0.000000\r\nend_time=1.500000\r\n"
             "[chapters.chapter.0.tags]\r\nlanguage=eng\r\n"
             "[chapters.chapter.1]\r\nid=2\r\nstart_time=1,5\r\nend_time=3.0004\r\n"
-            "[chapters.chapter.1.tags]\r\ntitle=Part \\#2\\: A\\=B\r\n"
+            "[chapters.chapter.1.tags]\r\ntitle=Scene \\#2\\: A\\=B\r\n"
             "[chapters.chapter.3]\r\nid=4\r\nstart_time=5\r\nend_time=6\r\n")),
         info);
     ASSERT_EQ(info.ChapterCount, 2);
     EXPECT_EQ(info.Chapters[0].Title, QStringLiteral("Chapter 1"));
     EXPECT_EQ(info.Chapters[0].IDStr, QStringLiteral("1"));
     EXPECT_EQ(info.Chapters[0].DurationMs, 1500);
-    EXPECT_EQ(info.Chapters[1].Title, QStringLiteral("Part #2: A=B"));
+    EXPECT_EQ(info.Chapters[1].Title, QStringLiteral("Scene #2: A=B"));
     EXPECT_EQ(info.Chapters[1].StartTimeMs, 1500);
     EXPECT_EQ(info.Chapters[1].EndTimeMs, 3000);
     EXPECT_FALSE(info.Chapters[2].Exists);

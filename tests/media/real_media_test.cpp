@@ -44,7 +44,7 @@ class RealMedia : public ::testing::Test {
         QByteArray chapters = ";FFMETADATA1\n";
         for (int i = 0; i < 4; ++i)
             chapters += QStringLiteral(
-                            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Part %3 = #%3\n")
+                            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Scene %3 = #%3\n")
                             .arg(i * 500)
                             .arg(i * 500 + 500)
                             .arg(i + 1)
@@ -143,7 +143,7 @@ TEST_F(RealMedia, ChaptersWithTitles) {
         EXPECT_EQ(c.StartTimeMs, i * 500);
         EXPECT_EQ(c.EndTimeMs, i * 500 + 500);
         EXPECT_EQ(c.DurationMs, 500);
-        EXPECT_EQ(c.Title, QStringLiteral("Part %1 = #%1").arg(i + 1));
+        EXPECT_EQ(c.Title, QStringLiteral("Scene %1 = #%1").arg(i + 1));
     }
     EXPECT_FALSE(info.Chapters[4].Exists);
 
@@ -231,7 +231,7 @@ TEST_F(RealMedia, FFprobeReaderOnARealFile) {
     const QString text = probe.AsText(QStringLiteral("  "));
     EXPECT_TRUE(text.startsWith(QStringLiteral("FORMAT\r\n  FORMAT INFO\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n  CHAPTER 4\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("        title=Part 4 = #4\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("        title=Scene 4 = #4\r\n")));
 }
 
 TEST_F(RealMedia, AChangedFileIsAnalysedAgain) {
