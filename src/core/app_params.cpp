@@ -104,7 +104,8 @@ QString LocateTool(TAppParams& params, const TToolInfo& tool) {
     if (result.isEmpty())
         result = tool.IsLibrary ? SystemLibrary(tool.FileName)
                                 : QStandardPaths::findExecutable(tool.FileName);
-    field = result;
+    // Written only when it changes: other threads read the field.
+    if (field != result) field = result;
     return result;
 }
 
