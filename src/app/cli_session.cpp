@@ -116,7 +116,6 @@ class TConsoleObserver : public TConversionObserver {
 
     void BatchStarted(int fileCount) override { count = fileCount; }
     void FileStarted(int row, int fileNo, const QString& input) override {
-        current = row;
         number = fileNo;
         name = QFileInfo(input).fileName();
         if (rows.Rows[row].IsChapterRow())
@@ -178,7 +177,7 @@ class TConsoleObserver : public TConversionObserver {
     const TFileList& rows;
     QStringList statuses;
     bool terminal = false;
-    int count = 0, number = 0, current = -1;
+    int count = 0, number = 0;
     QString name, outputName;
     QElapsedTimer fileClock, lastDraw;
 };
@@ -288,7 +287,6 @@ int RunCli(const QStringList& allArgs) {
     case TBatchEnd::Completed:
         return result.ErrorCount == 0 ? 0 : 1;
     case TBatchEnd::Aborted:
-        return 1;
     case TBatchEnd::Stopped:
         return 1;
     case TBatchEnd::InvalidSettings:
