@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "core/format_utils.h"
+#include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
@@ -174,8 +175,8 @@ void TFormMain::CreateActions() {
         if (file.isEmpty()) return;
         try {
             AddFiles(ReadFileList(file));
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
+        } catch (const TSystemError& e) {
+            ShowWarningBox(e.Message(), AppName, this);
         }
     });
     on("actSaveFileList", [this] {
@@ -185,8 +186,8 @@ void TFormMain::CreateActions() {
         if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".lst");
         try {
             SaveFileList(file, fileList);
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
+        } catch (const TSystemError& e) {
+            ShowWarningBox(e.Message(), AppName, this);
         }
     });
     on("actExploreDirectory", [this] {
@@ -214,8 +215,8 @@ void TFormMain::CreateActions() {
         try {
             SaveProfile(file, EncoderSettings(), tables, QStringLiteral("user"),
                         QString::number(panel->cbProfileNew->count() - 1000));
-        } catch (const std::exception&) {
-            ShowWarningBox(file, AppName, this);
+        } catch (const TSystemError& e) {
+            ShowWarningBox(e.Message(), AppName, this);
             return;
         }
         if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) ==
