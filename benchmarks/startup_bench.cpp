@@ -1,9 +1,10 @@
 // Prints the time from program start to a painted main window, and can save a
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
-// "--filters" for the video filters page). Run it on a display, under Xvfb or with
-// QT_QPA_PLATFORM=offscreen.
+// "--filters" for the video filters page, "--convert" for the progress window). Run it on a
+// display, under Xvfb or with QT_QPA_PLATFORM=offscreen.
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,17 @@ int main(int argc, char* argv[]) {
         while (window.IsAdding())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::processEvents();
+        // "--convert": a picture of the progress window while the first file converts.
+        if (args.contains(QStringLiteral("--convert"))) {
+            window.Action(QStringLiteral("actConvert"))->trigger();
+            while (window.IsConverting() && window.ProgressWindow()->Percentage() < 30)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            window.ProgressWindow()->grab().save(args[shot + 1] + QStringLiteral(".progress.png"));
+            window.AbortConversion();
+            while (window.IsConverting())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::processEvents();
+        }
         window.grab().save(args[shot + 1]);
         std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(),
                     window.height());

@@ -105,7 +105,9 @@ void TFormProgress::SetBar(int percentage) {
     // Three levels: the bar warms up as the file nears its end.
     const char* color = percentage >= 90 ? "#2e8b3a" : percentage >= 70 ? "#5aa02c" : "#3b78c8";
     pbFile->setStyleSheet(
-        QStringLiteral("QProgressBar::chunk { background: %1; }").arg(QLatin1String(color)));
+        QStringLiteral(
+            "QProgressBar { text-align: center; } QProgressBar::chunk { background: %1; }")
+            .arg(QLatin1String(color)));
 }
 
 void TFormProgress::BatchStarted() {
