@@ -1,8 +1,10 @@
 // Prints the time from program start to a painted main window, and can save a
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
-// "--filters" for the video filters page, "--convert" for the progress window). Run it on a
+// "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
+// file information window). Run it on a
 // display, under Xvfb or with QT_QPA_PLATFORM=offscreen.
+#include "ui/file_info_window.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 
@@ -75,6 +77,14 @@ int main(int argc, char* argv[]) {
             while (window.IsConverting())
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
+        }
+        // "--info": a picture of the file information window for the first row.
+        if (args.contains(QStringLiteral("--info"))) {
+            window.Action(QStringLiteral("actShowHideFileInfo"))->trigger();
+            while (window.FileInfoWindow()->IsAnalysing())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::processEvents();
+            window.FileInfoWindow()->grab().save(args[shot + 1] + QStringLiteral(".info.png"));
         }
         window.grab().save(args[shot + 1]);
         std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(),

@@ -38,11 +38,83 @@ std::pair<QString, QString> SplitStreamLine(const QString& line) {
 
 } // namespace
 
+TInfoRows GeneralInfoRows(const TVideoFileInfo& info) {
+    const TFileInfoModuleStrings& t = AppStrings().FileInfo;
+    return {
+        {t.lblFileSize, GetFileSizeStringEx(info.FileSize, QStringLiteral(" bytes"))},
+        {t.lblDuration, info.DurationStr},
+        {t.lblOverallBitrate, Grouped(info.OverallBitrate) + QStringLiteral(" kbit/s")},
+        {t.lblFormat, info.FormatInfo.isEmpty()
+                          ? info.Format
+                          : info.Format + QStringLiteral(" (") + info.FormatInfo + u')'},
+        {t.lblEncodedApplication, info.EncodedApplication},
+        {t.lblNumberOfDataStreams, QString::number(info.NumberOfDataStreams)},
+        {t.lblNumberOfVideoStreams, QString::number(info.NumberOfVideoStreams)},
+        {t.lblNumberOfAudioStreams, QString::number(info.NumberOfAudioStreams)},
+    };
+}
+
+TInfoRows VideoStreamRows(const TVideoStreamInfo& v) {
+    const TFileInfoModuleStrings& t = AppStrings().FileInfo;
+    const QString bitrate = Grouped(v.Bitrate);
+    return {
+        {t.lblVideoCodec, v.Codec},
+        {t.lblVideoProfile, v.Profile},
+        {t.lblVideoBitrate,
+         bitrate == QStringLiteral("0") ? QString() : bitrate + QStringLiteral(" kbit/s")},
+        {t.lblResolution, Grouped(v.Width) + QStringLiteral(" x ") + Grouped(v.Height)},
+        {t.lblDisplayAspectRatio, v.DARStr},
+        {t.lblFPS, Fixed(v.FPS, 2)},
+        {t.lblScanType, ScanTypeText(v.ScanType)},
+        {t.lblPixelFormat, v.PixelFormat},
+        {t.lblBitsPerPixel.isEmpty() ? QStringLiteral("Bits per pixel:") : t.lblBitsPerPixel,
+         v.BitsPerPixel > 0 ? Fixed(v.BitsPerPixel, 3) : QString()},
+        {t.lblVideoFrames, QStringLiteral("~ ") + Grouped(v.Frames), true},
+        {t.lblVideoStreamSize,
+         v.StreamSize < 1 ? QString() : StreamSizeText(v.StreamSizeStr, v.StreamSizeInPercent)},
+        {t.lblVideoEncodedLibrary, v.EncodedLibrary},
+        {t.lblVideoStreamIndex, QString::number(v.StreamIndex)},
+    };
+}
+
+TInfoRows AudioStreamRows(const TAudioStreamInfo& a) {
+    const TFileInfoModuleStrings& t = AppStrings().FileInfo;
+    const QString bitrate = Grouped(a.Bitrate);
+    const QString sampling = Grouped(a.SamplingRate);
+    return {
+        {t.lblAudioCodec, a.Codec},
+        {t.lblAudioProfile, a.Profile},
+        {t.lblAudioBitrate, bitrate == QStringLiteral("0")
+                                ? QString()
+                                : bitrate + QStringLiteral(" kbit/s  ") + a.BitrateMode},
+        {t.lblChannels, QString::number(a.Channels)},
+        {t.lblSamplingRate,
+         sampling == QStringLiteral("0") ? QString() : sampling + QStringLiteral(" Hz")},
+        {t.lblBitsPerSample, a.BitsPerSample == 0 ? QString() : QString::number(a.BitsPerSample)},
+        {t.lblAudioFrames, QStringLiteral("~ ") + Grouped(a.Frames), true},
+        {t.lblVideoDelay, QString::number(a.VideoDelay) + QStringLiteral(" ms")},
+        {t.lblAudioLanguage, a.Language},
+        {t.lblAudioStreamSize, a.StreamSizeStr.isEmpty() || a.StreamSizeStr == QStringLiteral("0")
+                                   ? QString()
+                                   : StreamSizeText(a.StreamSizeStr, a.StreamSizeInPercent)},
+        {t.lblAudioEncodedLibrary, a.EncodedLibrary},
+        {t.lblAudioStreamIndex, QString::number(a.StreamIndex)},
+    };
+}
+
+QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info) {
+    QList<QPair<QString, QString>> rows;
+    for (const TSTreamInfoStr& s : info.StreamsStr)
+        if (s.StreamExists) rows << SplitStreamLine(s.Str1);
+    return rows;
+}
+
 QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText) {
     const TFileInfoModuleStrings& t = AppStrings().FileInfo;
     QStringList out;
-    const auto line = [&](const QString& desc, const QString& value) {
-        out << desc + u' ' + value;
+    const auto lines = [&](const TInfoRows& rows) {
+        for (const TInfoRow& r : rows)
+            out << (r.Joined ? r.Desc + r.Value : r.Desc + u' ' + r.Value);
     };
     const auto section = [&](const QString& title) {
         out << QString() << QString(71, u'-') << title;
@@ -53,79 +125,27 @@ QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText) {
 
     section(t.Report_GeneralInfo);
     out << QString();
-    line(t.lblFileSize, GetFileSizeStringEx(info.FileSize, QStringLiteral(" bytes")));
-    line(t.lblDuration, info.DurationStr);
-    line(t.lblOverallBitrate, Grouped(info.OverallBitrate) + QStringLiteral(" kbit/s"));
-    line(t.lblFormat, info.FormatInfo.isEmpty()
-                          ? info.Format
-                          : info.Format + QStringLiteral(" (") + info.FormatInfo + u')');
-    line(t.lblEncodedApplication, info.EncodedApplication);
-    line(t.lblNumberOfDataStreams, QString::number(info.NumberOfDataStreams));
-    line(t.lblNumberOfVideoStreams, QString::number(info.NumberOfVideoStreams));
-    line(t.lblNumberOfAudioStreams, QString::number(info.NumberOfAudioStreams));
+    lines(GeneralInfoRows(info));
 
     const int videoCount = std::min<int>(info.NumberOfVideoStreams, MaxVideoStreams);
     for (int i = 0; i < videoCount; ++i) {
-        const TVideoStreamInfo& v = info.VideoStreams[i];
         section(videoCount >= 2 ? t.Report_VideoStream + u' ' + QString::number(i + 1)
                                 : t.Report_VideoStream);
         out << QString();
-        const QString bitrate = Grouped(v.Bitrate);
-        line(t.lblVideoCodec, v.Codec);
-        line(t.lblVideoProfile, v.Profile);
-        line(t.lblVideoBitrate,
-             bitrate == QStringLiteral("0") ? QString() : bitrate + QStringLiteral(" kbit/s"));
-        line(t.lblResolution, Grouped(v.Width) + QStringLiteral(" x ") + Grouped(v.Height));
-        line(t.lblDisplayAspectRatio, v.DARStr);
-        line(t.lblFPS, Fixed(v.FPS, 2));
-        line(t.lblScanType, ScanTypeText(v.ScanType));
-        line(t.lblPixelFormat, v.PixelFormat);
-        line(t.lblBitsPerPixel.isEmpty() ? QStringLiteral("Bits per pixel:") : t.lblBitsPerPixel,
-             v.BitsPerPixel > 0 ? Fixed(v.BitsPerPixel, 3) : QString());
-        out << t.lblVideoFrames + QStringLiteral("~ ") + Grouped(v.Frames);
-        line(t.lblVideoStreamSize,
-             v.StreamSize < 1 ? QString() : StreamSizeText(v.StreamSizeStr, v.StreamSizeInPercent));
-        line(t.lblVideoEncodedLibrary, v.EncodedLibrary);
-        line(t.lblVideoStreamIndex, QString::number(v.StreamIndex));
+        lines(VideoStreamRows(info.VideoStreams[i]));
     }
-
     const int audioCount = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
     for (int i = 0; i < audioCount; ++i) {
-        const TAudioStreamInfo& a = info.AudioStreams[i];
         section(t.Report_AudioStream + u' ' + QString::number(i + 1));
-        const QString bitrate = Grouped(a.Bitrate);
-        const QString sampling = Grouped(a.SamplingRate);
-        line(t.lblAudioCodec, a.Codec);
-        line(t.lblAudioProfile, a.Profile);
-        line(t.lblAudioBitrate, bitrate == QStringLiteral("0")
-                                    ? QString()
-                                    : bitrate + QStringLiteral(" kbit/s  ") + a.BitrateMode);
-        line(t.lblChannels, QString::number(a.Channels));
-        line(t.lblSamplingRate,
-             sampling == QStringLiteral("0") ? QString() : sampling + QStringLiteral(" Hz"));
-        line(t.lblBitsPerSample,
-             a.BitsPerSample == 0 ? QString() : QString::number(a.BitsPerSample));
-        out << t.lblAudioFrames + QStringLiteral("~ ") + Grouped(a.Frames);
-        line(t.lblVideoDelay, QString::number(a.VideoDelay) + QStringLiteral(" ms"));
-        line(t.lblAudioLanguage, a.Language);
-        line(t.lblAudioStreamSize,
-             a.StreamSizeStr.isEmpty() || a.StreamSizeStr == QStringLiteral("0")
-                 ? QString()
-                 : StreamSizeText(a.StreamSizeStr, a.StreamSizeInPercent));
-        line(t.lblAudioEncodedLibrary, a.EncodedLibrary);
-        line(t.lblAudioStreamIndex, QString::number(a.StreamIndex));
+        lines(AudioStreamRows(info.AudioStreams[i]));
     }
 
-    QStringList streams;
-    for (const TSTreamInfoStr& s : info.StreamsStr) {
-        if (!s.StreamExists) continue;
-        const auto [stream, details] = SplitStreamLine(s.Str1);
-        streams << QStringLiteral("  %1: ").arg(streams.size() + 1, 2) + stream +
-                       QStringLiteral(" - ") + details;
-    }
+    const auto streams = DataStreamRows(info);
     if (!streams.isEmpty()) {
         section(t.Report_DataStreams + QStringLiteral("   (FFmpeg)"));
-        out << streams;
+        for (qsizetype i = 0; i < streams.size(); ++i)
+            out << QStringLiteral("  %1: ").arg(i + 1, 2) + streams[i].first +
+                       QStringLiteral(" - ") + streams[i].second;
     }
     if (!info.MediaInfoFull.isEmpty()) {
         section(QStringLiteral("MediaInfo"));

@@ -16,6 +16,7 @@
 #include "ui/conversion_controller.h"
 #include "ui/error_log_window.h"
 #include "ui/file_adder.h"
+#include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -126,6 +127,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     connect(adder, &TFileAdder::Finished, this, &TFormMain::OnAddsFinished);
     progressWindow = new TFormProgress(this);
     errorsWindow = new TFormErrors(this);
+    fileInfoWindow = new TFormFileInfo(this);
     connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
     CreateCentralArea();

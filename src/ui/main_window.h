@@ -27,6 +27,7 @@ class QToolButton;
 class TConversionController;
 class TFileAdder;
 class TFormErrors;
+class TFormFileInfo;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -52,6 +53,7 @@ class TFormMain : public QMainWindow {
     TFileListView* ListView() const { return listView; }
     TFormProgress* ProgressWindow() const { return progressWindow; }
     TFormErrors* ErrorsWindow() const { return errorsWindow; }
+    TFormFileInfo* FileInfoWindow() const { return fileInfoWindow; }
     void AbortConversion();
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
@@ -123,6 +125,7 @@ class TFormMain : public QMainWindow {
     TConversionController* conversion = nullptr;
     TFormProgress* progressWindow = nullptr;
     TFormErrors* errorsWindow = nullptr;
+    TFormFileInfo* fileInfoWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

@@ -9,6 +9,7 @@
 #include "profiles/profile_file.h"
 #include "ui/collapsible_panel.h"
 #include "ui/error_log_window.h"
+#include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -24,9 +25,9 @@
 
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
-    for (const char* later : {"actShowOptions", "actShowHideFileInfo", "actPreview_Filters",
-                              "actPreview_Encoding", "actShowCmdLine", "actToolsInfo",
-                              "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+    for (const char* later :
+         {"actShowOptions", "actPreview_Filters", "actPreview_Encoding", "actShowCmdLine",
+          "actToolsInfo", "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -238,6 +239,20 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actShowHideFileInfo", [this] {
+        if (fileInfoWindow->isVisible()) {
+            fileInfoWindow->hide();
+            return;
+        }
+        if (!FileExists(GetFFmpegExe(AppParams))) {
+            ShowFFmpegNotFound(this);
+            return;
+        }
+        const int row = std::max(0, listView->CurrentRow());
+        if (fileList.IsValidRowIndex(row))
+            fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
+        fileInfoWindow->show();
+    });
     on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow->isVisible()); });
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
     on("actStayOnTop", [this](bool checked) {

@@ -6,6 +6,7 @@
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
 #include "ui/file_adder.h"
+#include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/settings_panel.h"
 
@@ -107,6 +108,8 @@ bool TFormMain::IsAdding() const {
 
 void TFormMain::UpdateCbAudioTrackNo(int row) {
     if (!fileList.IsValidRowIndex(row)) return;
+    // The information window follows the current row while it is shown.
+    if (fileInfoWindow->isVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
     // The analysis runs on a worker; only the answer for the latest row counts.
     const int ticket = ++audioTrackTicket;
     const QString file = fileList.GetNgFullFileName(row);

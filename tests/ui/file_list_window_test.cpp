@@ -4,6 +4,7 @@
 
 #include "media_maker.h"
 #include "ui/error_log_window.h"
+#include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -185,4 +187,25 @@ TEST(WindowCommandLine, AutoConvertAndAutoCloseRunWithoutAUser) {
     EXPECT_FALSE(window.ProgressWindow()->isVisible()); // silent
     EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("clip.mp4"))).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(program.filePath(QStringLiteral("Corvex.ini"))));
+}
+
+TEST_F(WindowList, FileInformationWindowShowsTheCurrentFile) {
+    Add({Media("chapters.mkv")});
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    w->Action("actShowHideFileInfo")->trigger();
+    TFormFileInfo* info = w->FileInfoWindow();
+    EXPECT_TRUE(info->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !info->IsAnalysing() && !info->FileName().isEmpty(); }));
+    EXPECT_EQ(info->FileName(), Media("chapters.mkv"));
+    QTreeWidget* tree = info->DetailTree();
+    ASSERT_GE(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("FORMAT - matroska,webm"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("STREAMS (2)"));
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Stream 1 - video - h264"));
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("CHAPTERS 3"));
+    const QString report = info->GetInfoAsText();
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nGENERAL INFO\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Resolution: 160 x 90")));
+    w->Action("actShowHideFileInfo")->trigger();
+    EXPECT_FALSE(info->isVisible());
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+// The file information window: general values, one chosen video and audio
+// stream, ffmpeg's stream lines, the MediaInfo report and ffprobe's output as a
+// tree; all of it can be copied or saved as the text report.
+
+#include "core/types.h"
+#include "media/ffprobe_reader.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+class QTabWidget;
+class QTreeWidget;
+class QGroupBox;
+class QPushButton;
+
+class TFormFileInfo : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFormFileInfo(QWidget* parent = nullptr);
+
+    // Analyses the file on a worker thread and shows it when done.
+    void ShowFile(const QString& fileName);
+    // Fills the window; stream numbers count from 1.
+    void UpdateList(const TVideoFileInfo& info, const TFFProbe& probe, int audioStreamNo,
+                    int videoStreamNo);
+    QString GetInfoAsText() const;
+    const QString& FileName() const { return info.FileName; }
+    bool IsAnalysing() const { return analysing; }
+    QTreeWidget* DetailTree() const { return ngDetails; }
+    void SetLang();
+
+  private:
+    void FillDetailList(const TFFProbe& probe);
+    void ShowStreams();
+
+    TVideoFileInfo info;
+    QString ffprobeText;
+    int ticket = 0;
+    bool analysing = false;
+
+    QLabel *lblFileName, *lblDirectory;
+    QGroupBox *gbGeneral, *gbVideo, *gbAudio;
+    QFormLayout *general, *video, *audio;
+    QComboBox *cbVideoStreamNo, *cbAudioStreamNo;
+    QLabel* lblDataStreams;
+    QTableWidget* ng;
+    QTabWidget* pc;
+    QPlainTextEdit* meMediaInfo;
+    QTreeWidget* ngDetails;
+    QPushButton *btnCopy, *btnSave, *btnClose;
+};
