@@ -75,22 +75,19 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     gbGeneral = new QGroupBox;
     general = new QFormLayout(gbGeneral);
 
-    gbVideo = new QGroupBox;
-    auto* videoBox = new QVBoxLayout(gbVideo);
-    cbVideoStreamNo = new QComboBox;
-    videoBox->addWidget(cbVideoStreamNo);
-    video = new QFormLayout;
-    videoBox->addLayout(video);
-    videoBox->addStretch(1);
-    gbAudio = new QGroupBox;
-    auto* audioBox = new QVBoxLayout(gbAudio);
-    cbAudioStreamNo = new QComboBox;
-    audioBox->addWidget(cbAudioStreamNo);
-    audio = new QFormLayout;
-    audioBox->addLayout(audio);
-    audioBox->addStretch(1);
-    for (QComboBox* box : {cbVideoStreamNo, cbAudioStreamNo})
-        connect(box, &QComboBox::currentIndexChanged, this, &TFormFileInfo::ShowStreams);
+    // A stream panel: the stream selector above the stream's values.
+    const auto streamPanel = [this](QGroupBox*& group, QComboBox*& selector, QFormLayout*& form) {
+        group = new QGroupBox;
+        auto* box = new QVBoxLayout(group);
+        selector = new QComboBox;
+        box->addWidget(selector);
+        form = new QFormLayout;
+        box->addLayout(form);
+        box->addStretch(1);
+        connect(selector, &QComboBox::currentIndexChanged, this, &TFormFileInfo::ShowStreams);
+    };
+    streamPanel(gbVideo, cbVideoStreamNo, video);
+    streamPanel(gbAudio, cbAudioStreamNo, audio);
 
     lblDataStreams = new QLabel;
     ng = new QTableWidget(0, 2);
