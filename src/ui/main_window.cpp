@@ -13,6 +13,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_list.h"
 #include "ui/collapsible_panel.h"
+#include "ui/command_line_window.h"
 #include "ui/conversion_controller.h"
 #include "ui/error_log_window.h"
 #include "ui/file_adder.h"
@@ -128,6 +129,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     progressWindow = new TFormProgress(this);
     errorsWindow = new TFormErrors(this);
     fileInfoWindow = new TFormFileInfo(this);
+    cmdLineWindow = new TFormCmdLine(this);
     connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
     CreateCentralArea();

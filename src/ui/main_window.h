@@ -28,6 +28,7 @@ class TConversionController;
 class TFileAdder;
 class TFormErrors;
 class TFormFileInfo;
+class TFormCmdLine;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -54,6 +55,9 @@ class TFormMain : public QMainWindow {
     TFormProgress* ProgressWindow() const { return progressWindow; }
     TFormErrors* ErrorsWindow() const { return errorsWindow; }
     TFormFileInfo* FileInfoWindow() const { return fileInfoWindow; }
+    TFormCmdLine* CmdLineWindow() const { return cmdLineWindow; }
+    // Fills the command window for the current row (or none).
+    void RefreshCmdLine();
     void AbortConversion();
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
@@ -126,6 +130,7 @@ class TFormMain : public QMainWindow {
     TFormProgress* progressWindow = nullptr;
     TFormErrors* errorsWindow = nullptr;
     TFormFileInfo* fileInfoWindow = nullptr;
+    TFormCmdLine* cmdLineWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

@@ -8,6 +8,7 @@
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 #include "ui/collapsible_panel.h"
+#include "ui/command_line_window.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
@@ -26,8 +27,8 @@
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
     for (const char* later :
-         {"actShowOptions", "actPreview_Filters", "actPreview_Encoding", "actShowCmdLine",
-          "actToolsInfo", "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+         {"actShowOptions", "actPreview_Filters", "actPreview_Encoding", "actToolsInfo",
+          "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -239,6 +240,12 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actShowCmdLine", [this] {
+        if (cmdLineWindow->isVisible())
+            cmdLineWindow->hide();
+        else
+            RefreshCmdLine();
+    });
     on("actShowHideFileInfo", [this] {
         if (fileInfoWindow->isVisible()) {
             fileInfoWindow->hide();

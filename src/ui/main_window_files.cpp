@@ -2,9 +2,12 @@
 // analysis runs on workers and the rows arrive in order.
 #include "ui/main_window.h"
 
+#include "convert/command_display.h"
+#include "convert/conversion_engine.h"
 #include "filelist/list_file.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
+#include "ui/command_line_window.h"
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
@@ -110,6 +113,7 @@ void TFormMain::UpdateCbAudioTrackNo(int row) {
     if (!fileList.IsValidRowIndex(row)) return;
     // The information window follows the current row while it is shown.
     if (fileInfoWindow->isVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
+    if (cmdLineWindow->isVisible()) RefreshCmdLine();
     // The analysis runs on a worker; only the answer for the latest row counts.
     const int ticket = ++audioTrackTicket;
     const QString file = fileList.GetNgFullFileName(row);
@@ -125,4 +129,17 @@ void TFormMain::UpdateCbAudioTrackNo(int row) {
             },
             Qt::QueuedConnection);
     });
+}
+
+void TFormMain::RefreshCmdLine() {
+    const int row = listView->CurrentRow();
+    const std::vector<TConversionRow> rows = ConversionRows(fileList);
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    // Usually answered from the analysis cache: the file was analysed when it was added.
+    const TVideoFileInfo info = fileList.IsValidRowIndex(row)
+                                    ? GetVideoFileInfo(rows[row].FileName, ffmpeg)
+                                    : TVideoFileInfo();
+    cmdLineWindow->ShowText(CommandLineText(EncoderSettings(), tables,
+                                            fileList.IsValidRowIndex(row) ? &rows[row] : nullptr,
+                                            info, ffmpeg));
 }

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "media_maker.h"
+#include "ui/command_line_window.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
@@ -208,4 +209,18 @@ TEST_F(WindowList, FileInformationWindowShowsTheCurrentFile) {
     EXPECT_TRUE(report.contains(QStringLiteral("Resolution: 160 x 90")));
     w->Action("actShowHideFileInfo")->trigger();
     EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(WindowList, CommandLineWindowFollowsTheRow) {
+    Add({Media("folder/a.mkv"), Media("folder/b.mkv")});
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    w->Action("actShowCmdLine")->trigger();
+    TFormCmdLine* window = w->CmdLineWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Text().contains(QStringLiteral("-i \"") + Media("folder/a.mkv") + u'"'));
+    EXPECT_TRUE(window->Text().endsWith(QStringLiteral("\"output_file.mp4\"")));
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(1, colFileName));
+    EXPECT_TRUE(window->Text().contains(Media("folder/b.mkv")));
+    w->Action("actShowCmdLine")->trigger();
+    EXPECT_FALSE(window->isVisible());
 }
