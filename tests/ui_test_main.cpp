@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Previews start ffplay; here it plays without a window or a sound card.
+    qputenv("SDL_VIDEODRIVER", "dummy");
+    qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
     GuardAgainstPowerOff();
     ::testing::InitGoogleTest(&argc, argv);

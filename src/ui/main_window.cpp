@@ -19,6 +19,7 @@
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/window_helpers.h"
@@ -130,6 +131,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     errorsWindow = new TFormErrors(this);
     fileInfoWindow = new TFormFileInfo(this);
     cmdLineWindow = new TFormCmdLine(this);
+    preview = new TPreviewRunner(this);
     connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
     CreateCentralArea();
@@ -343,10 +345,11 @@ void TFormMain::CreateToolBar() {
     // The previews with their "Start from N%" choices.
     for (const char* name : {"actPreview_Filters", "actPreview_Encoding"}) {
         auto* menu = new QMenu(this);
+        const bool encoding = QLatin1String(name) == QLatin1String("actPreview_Encoding");
         for (int p = 0; p <= 90; p += 10)
-            menu->addAction(
-                    FormatAppString(AppStrings().Main.StartFrom_Percent, QString::number(p) + u'%'))
-                ->setEnabled(false);
+            connect(menu->addAction(FormatAppString(AppStrings().Main.StartFrom_Percent,
+                                                    QString::number(p) + u'%')),
+                    &QAction::triggered, this, [this, encoding, p] { StartPreview(encoding, p); });
         QAction* action = actions[QLatin1String(name)];
         action->setMenu(menu);
         tbMain->addAction(action);
@@ -478,6 +481,8 @@ bool TFormMain::IsConverting() const {
 void TFormMain::InitControls() {
     panel->ApplyControlStates(fileList.RowCount());
     const bool hasRows = fileList.RowCount() > 0;
+    for (const char* name : {"actPreview_Filters", "actPreview_Encoding"})
+        actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());
     for (const char* name :
          {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
           "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
@@ -600,6 +605,7 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
         ShowFFmpegNotFound(this);
         return;
     }
+    preview->ClosePreview();
     DisableAll();
     errorsWindow->ClearErrorLog();
     const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
@@ -638,6 +644,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     bClosing = true;
+    preview->ClosePreview();
     adder->Stop();
     if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
     SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,

@@ -29,6 +29,7 @@ class TFileAdder;
 class TFormErrors;
 class TFormFileInfo;
 class TFormCmdLine;
+class TPreviewRunner;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -58,6 +59,10 @@ class TFormMain : public QMainWindow {
     TFormCmdLine* CmdLineWindow() const { return cmdLineWindow; }
     // Fills the command window for the current row (or none).
     void RefreshCmdLine();
+    // Plays the current row with the settings: through the filters only, or
+    // encoded. percent (0-90) starts that far into the file; -1 uses the time range.
+    void StartPreview(bool encoding, int percent = -1);
+    TPreviewRunner* Preview() const { return preview; }
     void AbortConversion();
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
@@ -131,6 +136,7 @@ class TFormMain : public QMainWindow {
     TFormErrors* errorsWindow = nullptr;
     TFormFileInfo* fileInfoWindow = nullptr;
     TFormCmdLine* cmdLineWindow = nullptr;
+    TPreviewRunner* preview = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

@@ -26,9 +26,8 @@
 
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
-    for (const char* later :
-         {"actShowOptions", "actPreview_Filters", "actPreview_Encoding", "actToolsInfo",
-          "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+    for (const char* later : {"actShowOptions", "actToolsInfo", "actCheckUpdate", "actAbout",
+                              "actEditOutputDirList", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -240,6 +239,8 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actPreview_Filters", [this] { StartPreview(false); });
+    on("actPreview_Encoding", [this] { StartPreview(true); });
     on("actShowCmdLine", [this] {
         if (cmdLineWindow->isVisible())
             cmdLineWindow->hide();

@@ -4,6 +4,8 @@
 
 #include "convert/command_display.h"
 #include "convert/conversion_engine.h"
+#include "core/format_utils.h"
+#include "encode/encoder_availability.h"
 #include "filelist/list_file.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
@@ -11,6 +13,7 @@
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/preview_runner.h"
 #include "ui/settings_panel.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -142,4 +146,36 @@ void TFormMain::RefreshCmdLine() {
     cmdLineWindow->ShowText(CommandLineText(EncoderSettings(), tables,
                                             fileList.IsValidRowIndex(row) ? &rows[row] : nullptr,
                                             info, ffmpeg));
+}
+
+void TFormMain::StartPreview(bool encoding, int percent) {
+    preview->ClosePreview();
+    if (fileList.RowCount() == 0) return;
+    if (!fileList.IsValidRowIndex(listView->CurrentRow()))
+        ng->setCurrentIndex(listView->Model()->index(0, colFileName));
+    const int row = listView->CurrentRow();
+    const std::vector<TConversionRow> rows = ConversionRows(fileList);
+    const TConversionRow& r = rows[row];
+    const TVideoFileInfo info = GetVideoFileInfo(r.FileName, GetFFmpegExe(AppParams));
+
+    TEncodingParams ep;
+    ep.fIn = r.FileName;
+    const TEncoderSettings settings = EncoderSettings();
+    const TChapterSpan span{r.ChapterStartMs, r.ChapterEndMs};
+    TBuildContext context{settings, tables, info};
+    context.Chapter = r.IsChapter ? &span : nullptr;
+    context.Encoders = GetFFmpegEncoders(GetFFmpegExe(AppParams));
+    // A start from the drop-down replaces the time range: that share of the file.
+    if (percent >= 0) {
+        context.StartFromPercentMode = true;
+        ep.StartOffsetMs =
+            percent >= 1 ? static_cast<int>(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
+        ep.EndOffsetMs = -1;
+        ep.DurationMs = -1;
+    }
+    GetEncodingParams(ep, context);
+    if (encoding)
+        preview->StartEncodingPreview(ep.ffmpeg, ep.ParamsPreviewEncoding);
+    else
+        preview->StartFilterPreview(ep.ffplay, ep.ParamsFFplay);
 }

@@ -7,6 +7,7 @@
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 
@@ -223,4 +224,25 @@ TEST_F(WindowList, CommandLineWindowFollowsTheRow) {
     EXPECT_TRUE(window->Text().contains(Media("folder/b.mkv")));
     w->Action("actShowCmdLine")->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowList, PreviewsPlayAndClose) {
+    Add({Media("long.mkv")});
+    TPreviewRunner* preview = w->Preview();
+    w->Action("actPreview_Filters")->trigger();
+    EXPECT_TRUE(preview->IsRunning());
+    EXPECT_TRUE(preview->PlayerArguments().contains(Media("long.mkv")));
+    EXPECT_FALSE(preview->PlayerArguments().contains(QStringLiteral("-ss")));
+
+    w->StartPreview(false, 50); // "Start from 50%" of a 60 s file
+    const QStringList args = preview->PlayerArguments();
+    ASSERT_TRUE(args.contains(QStringLiteral("-ss")));
+    EXPECT_EQ(args[args.indexOf(QStringLiteral("-ss")) + 1], QStringLiteral("0030.000"));
+
+    w->StartPreview(true, 0);
+    EXPECT_TRUE(preview->IsRunning());
+    EXPECT_EQ(preview->PlayerArguments().mid(0, 2),
+              (QStringList{QStringLiteral("-i"), QStringLiteral("-")}));
+    preview->ClosePreview();
+    EXPECT_FALSE(preview->IsRunning());
 }
