@@ -19,6 +19,7 @@
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/options_window.h"
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -138,6 +139,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     CreateMenus();
     CreateToolBar();
     CreateTray();
+    optionsWindow = new TFormOptions(
+        listView, [this] { ApplyLanguage(); }, this);
     statusBar();
 
     TEncoderSettings defaults;
@@ -611,6 +614,14 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
     if (!exportMode && !silent) progressWindow->show();
     conversion->Start(ConversionRows(fileList), job);
+}
+
+void TFormMain::ApplyLanguage() {
+    SetLang();
+    progressWindow->SetLang();
+    errorsWindow->SetLang();
+    fileInfoWindow->SetLang();
+    listView->Refresh();
 }
 
 void TFormMain::AbortConversion() {

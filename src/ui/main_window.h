@@ -30,6 +30,7 @@ class TFormErrors;
 class TFormFileInfo;
 class TFormCmdLine;
 class TPreviewRunner;
+class TFormOptions;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -63,6 +64,9 @@ class TFormMain : public QMainWindow {
     // encoded. percent (0-90) starts that far into the file; -1 uses the time range.
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
+    TFormOptions* OptionsWindow() const { return optionsWindow; }
+    // The string table's texts into every window, after a language change.
+    void ApplyLanguage();
     void AbortConversion();
     bool IsConverting() const;
     bool IsFirstRun() const { return firstRun; }
@@ -137,6 +141,7 @@ class TFormMain : public QMainWindow {
     TFormFileInfo* fileInfoWindow = nullptr;
     TFormCmdLine* cmdLineWindow = nullptr;
     TPreviewRunner* preview = nullptr;
+    TFormOptions* optionsWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

@@ -12,6 +12,7 @@
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/options_window.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/window_helpers.h"
@@ -26,8 +27,8 @@
 
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
-    for (const char* later : {"actShowOptions", "actToolsInfo", "actCheckUpdate", "actAbout",
-                              "actEditOutputDirList", "actHelp"})
+    for (const char* later :
+         {"actToolsInfo", "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -239,6 +240,7 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow->isVisible()); });
     on("actPreview_Filters", [this] { StartPreview(false); });
     on("actPreview_Encoding", [this] { StartPreview(true); });
     on("actShowCmdLine", [this] {

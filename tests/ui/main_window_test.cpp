@@ -1,10 +1,12 @@
 #include "ui/main_window.h"
 
 #include "core/ini_file.h"
+#include "lang/app_strings.h"
 #include "profiles/profile_file.h"
 #include "test_util.h"
 #include "ui/collapsible_panel.h"
 #include "ui/file_list_view.h"
+#include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
 
@@ -98,7 +100,7 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
     EXPECT_EQ(w->Action("actConvert")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     EXPECT_EQ(w->Action("actShowHideFormErrors")->shortcut(), QKeySequence(QStringLiteral("F11")));
-    EXPECT_FALSE(w->Action("actShowOptions")->isEnabled()); // its window comes later
+    EXPECT_FALSE(w->Action("actAbout")->isEnabled()); // its window comes later
     for (const char* name : {"actConvert", "actAddFiles", "actStayOnTop", "actPreview_Filters"})
         EXPECT_FALSE(w->Action(name)->icon().isNull()) << name;
     auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
@@ -249,4 +251,28 @@ TEST_F(MainWindow, GridLayoutComesBackAndKeepsAFileName) {
     auto w = Start();
     EXPECT_FALSE(w->ListView()->Table()->isColumnHidden(colFileName));
     EXPECT_EQ(w->ListView()->Table()->verticalHeader()->defaultSectionSize(), 50);
+}
+
+TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
+    WriteTestFile(File("lang/Polish.ini"),
+                  "[INFO]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n"
+                  "[MAIN]\nactConvert=Konwertuj\n");
+    {
+        auto w = Start();
+        TFormOptions* options = w->OptionsWindow();
+        EXPECT_EQ(options->LanguageNames(), QStringList{QStringLiteral("Polski")});
+        options->ChooseLanguage(QStringLiteral("Polski"));
+        EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
+        EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("Polish.ini"));
+        auto* analysis = options->findChildren<QComboBox*>().at(0);
+        for (QComboBox* box : options->findChildren<QComboBox*>())
+            if (box->count() == 3) analysis = box;
+        analysis->setCurrentIndex(1);
+        EXPECT_EQ(AppParams.FileAnalysis, faQuick);
+        w->close();
+    }
+    auto w = Start();
+    EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
+    EXPECT_EQ(AppParams.FileAnalysis, faQuick);
+    AppStrings().SetEN();
 }

@@ -1,0 +1,206 @@
+#include "ui/options_window.h"
+
+#include "core/app_params.h"
+#include "core/settings_file.h"
+#include "lang/app_strings.h"
+#include "platform/system_helpers.h"
+#include "ui/file_list_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLanguageChanged,
+                           QWidget* parent)
+    : QDialog(parent), list(fileList), languageChanged(std::move(onLanguageChanged)) {
+    setObjectName(QStringLiteral("FormOptions"));
+    pnFileList = new QGroupBox;
+    auto* form = new QFormLayout(pnFileList);
+    lblFont = new QLabel;
+    cbFileListFont = new QFontComboBox;
+    form->addRow(lblFont, cbFileListFont);
+    lblFontSize = new QLabel;
+    udFileListFontSize = new QSpinBox;
+    udFileListFontSize->setRange(6, 20);
+    form->addRow(lblFontSize, udFileListFontSize);
+    lblRowHeight = new QLabel;
+    udFileListRowHeight = new QSpinBox;
+    udFileListRowHeight->setRange(12, 50);
+    form->addRow(lblRowHeight, udFileListRowHeight);
+    for (QCheckBox** box :
+         {&chFileListAllowRowMoving, &chFileListAllowColumnMoving, &chFileListGridLines,
+          &chFileListFooter, &chFileListRowIndicator, &chFileListIconClickOpen}) {
+        *box = new QCheckBox;
+        form->addRow(*box);
+    }
+    lblFileAnalysis = new QLabel;
+    cbFileListFileAnalysis = new QComboBox;
+    cbFileListFileAnalysis->addItems({QString(), QString(), QString()});
+    form->addRow(lblFileAnalysis, cbFileListFileAnalysis);
+    chSplitChapters = new QCheckBox;
+    form->addRow(chSplitChapters);
+
+    gbLanguage = new QGroupBox;
+    auto* languageBox = new QVBoxLayout(gbLanguage);
+    cbLanguage = new QComboBox;
+    cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
+    languageBox->addWidget(cbLanguage);
+    lblVisualStyle = new QLabel;
+    cbVisualStyles = new QComboBox;
+    cbVisualStyles->addItems(QStyleFactory::keys());
+    btnCreateShortcutOnDesktop = new QPushButton;
+    btnOK = new QPushButton;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pnFileList);
+    layout->addWidget(gbLanguage);
+    auto* style = new QFormLayout;
+    style->addRow(lblVisualStyle, cbVisualStyles);
+    layout->addLayout(style);
+    layout->addWidget(btnCreateShortcutOnDesktop);
+    layout->addWidget(btnOK, 0, Qt::AlignRight);
+
+    languages.AddIniFilesFromDir(AppParams.LangDir, QStringLiteral("ini"));
+    for (const TLangIniListItem& item : languages.Items())
+        cbLanguage->addItem(item.LangName_Native);
+    if (cbLanguage->count() == 0) cbLanguage->addItem(QStringLiteral("English"));
+
+    connect(cbFileListFont, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+        ChangeGrid([&](TWindowSettings& s) { s.ListFontName = font.family(); });
+    });
+    connect(udFileListFontSize, &QSpinBox::valueChanged, this,
+            [this](int size) { ChangeGrid([&](TWindowSettings& s) { s.ListFontSize = size; }); });
+    connect(udFileListRowHeight, &QSpinBox::valueChanged, this,
+            [this](int height) { ChangeGrid([&](TWindowSettings& s) { s.RowHeight = height; }); });
+    const auto gridCheck = [this](QCheckBox* box, bool TWindowSettings::*field) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, field](bool on) { ChangeGrid([&](TWindowSettings& s) { s.*field = on; }); });
+    };
+    gridCheck(chFileListAllowRowMoving, &TWindowSettings::AllowRowMoving);
+    gridCheck(chFileListAllowColumnMoving, &TWindowSettings::AllowColumnMoving);
+    gridCheck(chFileListGridLines, &TWindowSettings::GridLines);
+    gridCheck(chFileListFooter, &TWindowSettings::GridFooter);
+    gridCheck(chFileListRowIndicator, &TWindowSettings::RowIndicator);
+    connect(chFileListIconClickOpen, &QCheckBox::toggled, this, [this](bool on) {
+        if (!updating) AppParams.OpenFileAfterIconClick = on;
+    });
+    connect(chSplitChapters, &QCheckBox::toggled, this, [this](bool on) {
+        if (!updating) AppParams.SplitChapters = on;
+    });
+    connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!updating) AppParams.FileAnalysis = index == 2 ? faNone : index == 1 ? faQuick : faFull;
+    });
+    connect(cbLanguage, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (!updating) ChooseLanguage(name);
+    });
+    connect(cbVisualStyles, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (updating) return;
+        AppParams.StyleName = name;
+        QApplication::setStyle(name);
+    });
+    connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this,
+            [] { CreateShortcut(GetAppExeName(), TShellFolder::Desktop, AppName, QString()); });
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::hide);
+    // The key that opens the window closes it too.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(QStringLiteral("F12")));
+    connect(close, &QAction::triggered, this, &QDialog::hide);
+    addAction(close);
+    SetLang();
+    InitControls();
+    setFixedSize(sizeHint());
+}
+
+void TFormOptions::ChangeGrid(const std::function<void(TWindowSettings&)>& change) {
+    if (updating) return;
+    TWindowSettings settings;
+    list->StoreGridSettings(settings);
+    change(settings);
+    list->ApplyGridSettings(settings);
+}
+
+void TFormOptions::InitControls() {
+    updating = true;
+    TWindowSettings s;
+    list->StoreGridSettings(s);
+    cbFileListFont->setCurrentFont(QFont(s.ListFontName));
+    udFileListFontSize->setValue(s.ListFontSize);
+    udFileListRowHeight->setValue(s.RowHeight);
+    chFileListAllowRowMoving->setChecked(s.AllowRowMoving);
+    chFileListAllowColumnMoving->setChecked(s.AllowColumnMoving);
+    chFileListGridLines->setChecked(s.GridLines);
+    chFileListFooter->setChecked(s.GridFooter);
+    chFileListRowIndicator->setChecked(s.RowIndicator);
+    chFileListIconClickOpen->setChecked(AppParams.OpenFileAfterIconClick);
+    chSplitChapters->setChecked(AppParams.SplitChapters);
+    cbFileListFileAnalysis->setCurrentIndex(AppParams.FileAnalysis == faNone    ? 2
+                                            : AppParams.FileAnalysis == faQuick ? 1
+                                                                                : 0);
+    const TLangIniListItem* current = languages.GetItemByShortFileName(AppParams.LanguageIni);
+    cbLanguage->setCurrentIndex(current ? cbLanguage->findText(current->LangName_Native) : 0);
+    const int style = cbVisualStyles->findText(QApplication::style()->name(), Qt::MatchFixedString);
+    cbVisualStyles->setCurrentIndex(style);
+    updating = false;
+}
+
+QStringList TFormOptions::LanguageNames() const {
+    QStringList names;
+    for (int i = 0; i < cbLanguage->count(); ++i)
+        names << cbLanguage->itemText(i);
+    return names;
+}
+
+void TFormOptions::ChooseLanguage(const QString& nativeName) {
+    const TLangIniListItem* item = languages.GetItemByNativeName(nativeName);
+    if (!item) return;
+    AppParams.LanguageIni = QFileInfo(item->FileName).fileName();
+    AppStrings().SetEN();
+    AppStrings().LoadFromFile(item->FileName);
+    SetLang();
+    if (languageChanged) languageChanged();
+}
+
+void TFormOptions::showEvent(QShowEvent* event) {
+    // Changes made elsewhere (columns moved in the list) show here too.
+    InitControls();
+    QDialog::showEvent(event);
+}
+
+void TFormOptions::SetLang() {
+    const TOptionsModuleStrings& t = AppStrings().Options;
+    setWindowTitle(t.Caption);
+    pnFileList->setTitle(t.pnFileList);
+    lblFont->setText(t.lblFileListFontName);
+    lblFontSize->setText(t.lblFileListFontSize);
+    lblRowHeight->setText(t.lblFileListRowHeight);
+    chFileListAllowRowMoving->setText(t.chFileListAllowRowMoving);
+    chFileListAllowColumnMoving->setText(t.chFileListAllowColumnMoving);
+    chFileListGridLines->setText(t.chFileListGridLines);
+    chFileListFooter->setText(t.chFileListFooter);
+    chFileListRowIndicator->setText(t.chFileListRowIndicator);
+    chFileListIconClickOpen->setText(t.chFileListIconClickOpen);
+    lblFileAnalysis->setText(t.lblFileAnalysis);
+    const bool was = updating;
+    updating = true;
+    cbFileListFileAnalysis->setItemText(0, t.FileAnalysis_Full);
+    cbFileListFileAnalysis->setItemText(1, t.FileAnalysis_Quick);
+    cbFileListFileAnalysis->setItemText(2, t.FileAnalysis_None);
+    updating = was;
+    chSplitChapters->setText(t.chSplitChapters);
+    gbLanguage->setTitle(t.gbLanguage);
+    lblVisualStyle->setText(t.lblVisualStyle);
+    btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
+    btnOK->setText(AppStrings().Main.Close);
+}
