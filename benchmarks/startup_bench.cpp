@@ -2,10 +2,11 @@
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
 // "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
-// file information window). Run it on a
+// file information window, "--options" for the options window). Run it on a
 // display, under Xvfb or with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
 #include "ui/main_window.h"
+#include "ui/options_window.h"
 #include "ui/progress_window.h"
 
 #include <QAction>
@@ -85,6 +86,12 @@ int main(int argc, char* argv[]) {
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
             window.FileInfoWindow()->grab().save(args[shot + 1] + QStringLiteral(".info.png"));
+        }
+        // "--options": a picture of the options window.
+        if (args.contains(QStringLiteral("--options"))) {
+            window.Action(QStringLiteral("actShowOptions"))->trigger();
+            QApplication::processEvents();
+            window.OptionsWindow()->grab().save(args[shot + 1] + QStringLiteral(".options.png"));
         }
         window.grab().save(args[shot + 1]);
         std::printf("saved %s (%dx%d)\n", qPrintable(args[shot + 1]), window.width(),
