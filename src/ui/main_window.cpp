@@ -12,6 +12,7 @@
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_list.h"
+#include "ui/about_window.h"
 #include "ui/collapsible_panel.h"
 #include "ui/command_line_window.h"
 #include "ui/conversion_controller.h"
@@ -23,6 +24,7 @@
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
+#include "ui/tools_info_window.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -141,6 +143,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     CreateTray();
     optionsWindow = new TFormOptions(
         listView, [this] { ApplyLanguage(); }, this);
+    aboutWindow = new TFormAbout(this);
+    toolsInfoWindow = new TFormToolsInfo(this);
     statusBar();
 
     TEncoderSettings defaults;

@@ -31,6 +31,8 @@ class TFormFileInfo;
 class TFormCmdLine;
 class TPreviewRunner;
 class TFormOptions;
+class TFormAbout;
+class TFormToolsInfo;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -65,6 +67,7 @@ class TFormMain : public QMainWindow {
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
     TFormOptions* OptionsWindow() const { return optionsWindow; }
+    TFormToolsInfo* ToolsInfoWindow() const { return toolsInfoWindow; }
     // The string table's texts into every window, after a language change.
     void ApplyLanguage();
     void AbortConversion();
@@ -142,6 +145,8 @@ class TFormMain : public QMainWindow {
     TFormCmdLine* cmdLineWindow = nullptr;
     TPreviewRunner* preview = nullptr;
     TFormOptions* optionsWindow = nullptr;
+    TFormAbout* aboutWindow = nullptr;
+    TFormToolsInfo* toolsInfoWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

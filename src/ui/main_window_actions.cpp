@@ -7,6 +7,8 @@
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
+#include "reports/tools_info.h"
+#include "ui/about_window.h"
 #include "ui/collapsible_panel.h"
 #include "ui/command_line_window.h"
 #include "ui/error_log_window.h"
@@ -15,6 +17,7 @@
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
+#include "ui/tools_info_window.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -27,8 +30,7 @@
 
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
-    for (const char* later :
-         {"actToolsInfo", "actCheckUpdate", "actAbout", "actEditOutputDirList", "actHelp"})
+    for (const char* later : {"actCheckUpdate", "actEditOutputDirList", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -240,6 +242,14 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actToolsInfo", [this] {
+        try {
+            toolsInfoWindow->ShowText(ToolsInfoText(AppParams, 18));
+        } catch (const TSystemError& e) {
+            ShowWarningBox(e.Message(), AppName, this);
+        }
+    });
+    on("actAbout", [this] { aboutWindow->show(); });
     on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow->isVisible()); });
     on("actPreview_Filters", [this] { StartPreview(false); });
     on("actPreview_Encoding", [this] { StartPreview(true); });

@@ -9,6 +9,7 @@
 #include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
+#include "ui/tools_info_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +101,7 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
     EXPECT_EQ(w->Action("actConvert")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     EXPECT_EQ(w->Action("actShowHideFormErrors")->shortcut(), QKeySequence(QStringLiteral("F11")));
-    EXPECT_FALSE(w->Action("actAbout")->isEnabled()); // its window comes later
+    EXPECT_FALSE(w->Action("actCheckUpdate")->isEnabled()); // its window comes later
     for (const char* name : {"actConvert", "actAddFiles", "actStayOnTop", "actPreview_Filters"})
         EXPECT_FALSE(w->Action(name)->icon().isNull()) << name;
     auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
@@ -275,4 +276,16 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
     EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
     EXPECT_EQ(AppParams.FileAnalysis, faQuick);
     AppStrings().SetEN();
+}
+
+TEST_F(MainWindow, ToolsInfoAndAbout) {
+    auto w = Start();
+    w->Action("actToolsInfo")->trigger();
+    ASSERT_TRUE(w->ToolsInfoWindow()->isVisible());
+    const QString text = w->ToolsInfoWindow()->Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("FFmpeg\n        File name: ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMediaInfo\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("       File CRC32: $")));
+    w->Action("actAbout")->trigger();
+    EXPECT_TRUE(w->findChild<QDialog*>(QStringLiteral("FormAbout"))->isVisible());
 }
