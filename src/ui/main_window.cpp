@@ -14,7 +14,6 @@
 #include "profiles/profile_list.h"
 #include "ui/about_window.h"
 #include "ui/collapsible_panel.h"
-#include "ui/command_line_window.h"
 #include "ui/conversion_controller.h"
 #include "ui/error_log_window.h"
 #include "ui/file_adder.h"
@@ -24,7 +23,7 @@
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
-#include "ui/tools_info_window.h"
+#include "ui/text_window.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -133,7 +132,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     progressWindow = new TFormProgress(this);
     errorsWindow = new TFormErrors(this);
     fileInfoWindow = new TFormFileInfo(this);
-    cmdLineWindow = new TFormCmdLine(this);
+    cmdLineWindow = new TFormText(QStringLiteral("FormCmdLine"), true, this);
     preview = new TPreviewRunner(this);
     connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
@@ -144,7 +143,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     optionsWindow = new TFormOptions(
         listView, [this] { ApplyLanguage(); }, this);
     aboutWindow = new TFormAbout(this);
-    toolsInfoWindow = new TFormToolsInfo(this);
+    toolsInfoWindow = new TFormText(QStringLiteral("FormToolsInfo"), false, this);
     statusBar();
 
     TEncoderSettings defaults;

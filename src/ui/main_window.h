@@ -28,11 +28,10 @@ class TConversionController;
 class TFileAdder;
 class TFormErrors;
 class TFormFileInfo;
-class TFormCmdLine;
+class TFormText;
 class TPreviewRunner;
 class TFormOptions;
 class TFormAbout;
-class TFormToolsInfo;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -59,7 +58,7 @@ class TFormMain : public QMainWindow {
     TFormProgress* ProgressWindow() const { return progressWindow; }
     TFormErrors* ErrorsWindow() const { return errorsWindow; }
     TFormFileInfo* FileInfoWindow() const { return fileInfoWindow; }
-    TFormCmdLine* CmdLineWindow() const { return cmdLineWindow; }
+    TFormText* CmdLineWindow() const { return cmdLineWindow; }
     // Fills the command window for the current row (or none).
     void RefreshCmdLine();
     // Plays the current row with the settings: through the filters only, or
@@ -67,7 +66,7 @@ class TFormMain : public QMainWindow {
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
     TFormOptions* OptionsWindow() const { return optionsWindow; }
-    TFormToolsInfo* ToolsInfoWindow() const { return toolsInfoWindow; }
+    TFormText* ToolsInfoWindow() const { return toolsInfoWindow; }
     // The string table's texts into every window, after a language change.
     void ApplyLanguage();
     void AbortConversion();
@@ -142,11 +141,11 @@ class TFormMain : public QMainWindow {
     TFormProgress* progressWindow = nullptr;
     TFormErrors* errorsWindow = nullptr;
     TFormFileInfo* fileInfoWindow = nullptr;
-    TFormCmdLine* cmdLineWindow = nullptr;
+    TFormText* cmdLineWindow = nullptr;
     TPreviewRunner* preview = nullptr;
     TFormOptions* optionsWindow = nullptr;
     TFormAbout* aboutWindow = nullptr;
-    TFormToolsInfo* toolsInfoWindow = nullptr;
+    TFormText* toolsInfoWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;

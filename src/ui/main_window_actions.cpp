@@ -10,14 +10,13 @@
 #include "reports/tools_info.h"
 #include "ui/about_window.h"
 #include "ui/collapsible_panel.h"
-#include "ui/command_line_window.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
-#include "ui/tools_info_window.h"
+#include "ui/text_window.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -244,7 +243,7 @@ void TFormMain::CreateActions() {
     on("actShowProgressWindow", [this] { progressWindow->show(); });
     on("actToolsInfo", [this] {
         try {
-            toolsInfoWindow->ShowText(ToolsInfoText(AppParams, 18));
+            toolsInfoWindow->ShowText(AppStrings().ToolsInfo.Caption, ToolsInfoText(AppParams, 18));
         } catch (const TSystemError& e) {
             ShowWarningBox(e.Message(), AppName, this);
         }

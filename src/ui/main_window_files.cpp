@@ -7,14 +7,15 @@
 #include "core/format_utils.h"
 #include "encode/encoder_availability.h"
 #include "filelist/list_file.h"
+#include "lang/app_strings.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
-#include "ui/command_line_window.h"
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/preview_runner.h"
 #include "ui/settings_panel.h"
+#include "ui/text_window.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -143,7 +144,8 @@ void TFormMain::RefreshCmdLine() {
     const TVideoFileInfo info = fileList.IsValidRowIndex(row)
                                     ? GetVideoFileInfo(rows[row].FileName, ffmpeg)
                                     : TVideoFileInfo();
-    cmdLineWindow->ShowText(CommandLineText(EncoderSettings(), tables,
+    cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo,
+                            CommandLineText(EncoderSettings(), tables,
                                             fileList.IsValidRowIndex(row) ? &rows[row] : nullptr,
                                             info, ffmpeg));
 }

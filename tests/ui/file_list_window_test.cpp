@@ -3,13 +3,13 @@
 #include "ui/main_window.h"
 
 #include "media_maker.h"
-#include "ui/command_line_window.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
+#include "ui/text_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,7 +216,7 @@ TEST_F(WindowList, CommandLineWindowFollowsTheRow) {
     Add({Media("folder/a.mkv"), Media("folder/b.mkv")});
     w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
     w->Action("actShowCmdLine")->trigger();
-    TFormCmdLine* window = w->CmdLineWindow();
+    TFormText* window = w->CmdLineWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->Text().contains(QStringLiteral("-i \"") + Media("folder/a.mkv") + u'"'));
     EXPECT_TRUE(window->Text().endsWith(QStringLiteral("\"output_file.mp4\"")));

@@ -9,7 +9,7 @@
 #include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
-#include "ui/tools_info_window.h"
+#include "ui/text_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,33 +1,36 @@
-#include "ui/tools_info_window.h"
+#include "ui/text_window.h"
 
 #include "core/app_params.h"
 #include "lang/app_strings.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormToolsInfo::TFormToolsInfo(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FormToolsInfo"));
-    resize(820, 560);
+TFormText::TFormText(const QString& objectName, bool stayOnTop, QWidget* parent) : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    setMinimumSize(500, 150);
+    resize(800, 420);
     me = new QPlainTextEdit;
+    me->setObjectName(QStringLiteral("me"));
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     me->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
-    auto* close = new QPushButton(AppStrings().ToolsInfo.actClose);
+    auto* close = new QPushButton(AppStrings().Main.Close);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(me, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
 }
 
-void TFormToolsInfo::ShowText(const QString& text) {
-    setWindowTitle(AppStrings().ToolsInfo.Caption);
+void TFormText::ShowText(const QString& caption, const QString& text) {
+    setWindowTitle(caption);
     me->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     show();
 }
 
-QString TFormToolsInfo::Text() const {
+QString TFormText::Text() const {
     return me->toPlainText();
 }
