@@ -7,17 +7,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 void LoadListFile(const QString& fileName, QVector<TListFileRec>& items, bool folders) {
     if (!FileExists(fileName)) return;
     const TIniFile ini(fileName);
     for (const QString& section : ini.ReadSections()) {
-        TListFileRec item;
-        item.Active = ini.ReadBool(section, QStringLiteral("Active"), false);
+        if (section.trimmed().isEmpty()) continue;
         QString value = ini.ReadString(section, QStringLiteral("Value"), QString());
-        if (value.startsWith(u'[') && value.endsWith(u']')) value = value.mid(1, value.size() - 2);
-        item.ItemValue = folders ? NormalizeDirName(value) : value;
-        items.append(item);
+        if (value.startsWith(u'[')) value.remove(0, 1);
+        if (value.endsWith(u']')) value.chop(1);
+        if (folders) value = NormalizeDirName(value);
+        if (value.isEmpty()) continue;
+        items.append({ini.ReadBool(section, QStringLiteral("Active"), true), value});
     }
 }
 
@@ -25,15 +27,37 @@ bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, b
                   const QString& comment, bool folders) {
     QStringList lines;
     if (encodingLine) lines << QStringLiteral(";Encoding: UTF-8");
-    if (!comment.isEmpty())
-        for (const QString& line : SplitTextLines(comment))
-            lines << u';' + line;
+    if (!comment.isEmpty()) lines << SplitTextLines(u';' + comment);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString value = folders ? NormalizeDirName(items[i].ItemValue) : items[i].ItemValue;
         lines << QStringLiteral("[Item_%1]").arg(i + 1, 2, 10, QChar(u'0'))
               << (items[i].Active ? QStringLiteral("Active=1") : QStringLiteral("Active=0"))
               << QStringLiteral("Value=[") + value + u']' << QString();
     }
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
     return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8Bom));
+}
+
+void RemoveDuplicateItems(QVector<TListFileRec>& items, bool ignoreCase) {
+    if (items.isEmpty() || items.size() > 1000) return;
+    const auto key = [ignoreCase](const QString& value) {
+        QString k = value.trimmed();
+        if (!k.endsWith(u'/')) k += u'/';
+        return ignoreCase ? k.toUpper() : k;
+    };
+    QSet<QString> seen;
+    QVector<TListFileRec> kept;
+    // From the end: the last of equal entries stays.
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        if (!seen.contains(key(items[i].ItemValue))) {
+            seen.insert(key(items[i].ItemValue));
+            kept.prepend(items[i]);
+        }
+    items = kept;
+}
+
+QStringList ActiveValues(const QVector<TListFileRec>& items) {
+    QStringList values;
+    for (const TListFileRec& item : items)
+        if (item.Active) values << item.ItemValue;
+    return values;
 }

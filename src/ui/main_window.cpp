@@ -19,6 +19,7 @@
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/list_editor_window.h"
 #include "ui/options_window.h"
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
@@ -143,6 +144,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     optionsWindow = new TFormOptions(
         listView, [this] { ApplyLanguage(); }, this);
     aboutWindow = new TFormAbout(this);
+    listEditor = new TFormListFileEdit(this);
     toolsInfoWindow = new TFormText(QStringLiteral("FormToolsInfo"), false, this);
     statusBar();
 
@@ -161,6 +163,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     SetLang();
     InitControls();
     GetProfiles();
+    panel->SetOutputDirectories(ActiveValues(AppParams.ArrListOutputDirectories));
 
     // 11. The command line, last.
     TCommandLine target(this);
@@ -489,6 +492,10 @@ void TFormMain::InitControls() {
     const bool hasRows = fileList.RowCount() > 0;
     for (const char* name : {"actPreview_Filters", "actPreview_Encoding"})
         actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());
+    // The buttons beside the output folder follow these commands.
+    const bool customFolder = EncoderSettings().OutDirMode == 4 && !IsConverting();
+    for (const char* name : {"actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"})
+        actions[QLatin1String(name)]->setEnabled(customFolder);
     for (const char* name :
          {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
           "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
@@ -661,8 +668,9 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     preview->ClosePreview();
     adder->Stop();
     if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
+    QDir().mkpath(QFileInfo(AppParams.ListFile_Directories).absolutePath());
     SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
-                 QStringLiteral("\n List of directories\n"), true);
+                 QStringLiteral("\r\n;List of directories\r\n;"), true);
     DeleteFileForce(AppParams.BatPreview);
     if (!AppParams.RunParams.bAutoClose) {
         try {

@@ -32,6 +32,7 @@ class TFormText;
 class TPreviewRunner;
 class TFormOptions;
 class TFormAbout;
+class TFormListFileEdit;
 class TFormProgress;
 class TSettingsPanel;
 
@@ -66,6 +67,7 @@ class TFormMain : public QMainWindow {
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
     TFormOptions* OptionsWindow() const { return optionsWindow; }
+    TFormListFileEdit* ListEditor() const { return listEditor; }
     TFormText* ToolsInfoWindow() const { return toolsInfoWindow; }
     // The string table's texts into every window, after a language change.
     void ApplyLanguage();
@@ -145,6 +147,7 @@ class TFormMain : public QMainWindow {
     TPreviewRunner* preview = nullptr;
     TFormOptions* optionsWindow = nullptr;
     TFormAbout* aboutWindow = nullptr;
+    TFormListFileEdit* listEditor = nullptr;
     TFormText* toolsInfoWindow = nullptr;
 
     TEncoderOptionTables tables;

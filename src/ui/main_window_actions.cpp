@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "core/format_utils.h"
+#include "core/item_list_file.h"
 #include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
@@ -13,6 +14,7 @@
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/list_editor_window.h"
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -29,7 +31,7 @@
 
 void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
-    for (const char* later : {"actCheckUpdate", "actEditOutputDirList", "actHelp"})
+    for (const char* later : {"actCheckUpdate", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
 }
 
@@ -249,6 +251,17 @@ void TFormMain::CreateActions() {
         }
     });
     on("actAbout", [this] { aboutWindow->show(); });
+    on("actEditOutputDirList", [this] {
+        QVector<TListFileRec>& list = AppParams.ArrListOutputDirectories;
+        RemoveDuplicateItems(list, true);
+        listEditor->LoadGridData(list, EncoderSettings().OutDir);
+        listEditor->SetLang();
+        if (listEditor->exec() != QDialog::Accepted) return;
+        list = listEditor->SaveGridData();
+        RemoveDuplicateItems(list, true);
+        panel->SetOutputDirectories(ActiveValues(list));
+        InitControls();
+    });
     on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow->isVisible()); });
     on("actPreview_Filters", [this] { StartPreview(false); });
     on("actPreview_Encoding", [this] { StartPreview(true); });

@@ -633,9 +633,8 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{udTimeEndH, udTimeEndM, udTimeEndS, udTimeEndMs})
         w->setEnabled(c.TimeEndFields);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbOutDir, btnBrowseOutDir, btnExploreOutDir,
-                                                      btnEditOutputDirList})
-        w->setEnabled(c.OutDirControls);
+    // The buttons beside it follow the window's commands.
+    cbOutDir->setEnabled(c.OutDirControls);
 }
 
 void TSettingsPanel::UpdateValueLabels() {

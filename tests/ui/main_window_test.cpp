@@ -6,6 +6,7 @@
 #include "test_util.h"
 #include "ui/collapsible_panel.h"
 #include "ui/file_list_view.h"
+#include "ui/list_editor_window.h"
 #include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
@@ -288,4 +289,32 @@ TEST_F(MainWindow, ToolsInfoAndAbout) {
     EXPECT_TRUE(text.contains(QStringLiteral("       File CRC32: $")));
     w->Action("actAbout")->trigger();
     EXPECT_TRUE(w->findChild<QDialog*>(QStringLiteral("FormAbout"))->isVisible());
+}
+
+TEST_F(MainWindow, OutputDirectoryListEditor) {
+    auto w = Start();
+    EXPECT_FALSE(w->Action("actEditOutputDirList")->isEnabled());
+    w->findChild<QComboBox*>(QStringLiteral("cbOutDirMode"))->setCurrentIndex(4); // Custom
+    w->findChild<QComboBox*>(QStringLiteral("cbOutDir"))->setEditText(QStringLiteral("/tmp/new"));
+    EXPECT_TRUE(w->Action("actEditOutputDirList")->isEnabled());
+    const TEncoderSettings s = w->EncoderSettings();
+    TFormListFileEdit* editor = w->ListEditor();
+    editor->LoadGridData({{true, QStringLiteral("/tmp/a")}, {false, QStringLiteral("/tmp/b")}},
+                         s.OutDir);
+    EXPECT_TRUE(editor->AddDirectoryToList(QStringLiteral("/tmp/c/")));
+    EXPECT_FALSE(editor->AddDirectoryToList(QStringLiteral("/TMP/A")));
+    const QVector<TListFileRec> items = editor->SaveGridData();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2].ItemValue, QStringLiteral("/tmp/new/")); // the folder in use joins the list
+    EXPECT_EQ(items[3].ItemValue, QStringLiteral("/tmp/c"));
+    EXPECT_FALSE(items[1].Active);
+
+    // Saved at exit, read at the next start into the folder box.
+    AppParams.ArrListOutputDirectories = items;
+    w->close();
+    auto again = Start();
+    auto* box = again->findChild<QComboBox*>(QStringLiteral("cbOutDir"));
+    ASSERT_EQ(box->count(), 3); // the inactive one is not offered
+    EXPECT_EQ(box->itemText(0), QStringLiteral("/tmp/a"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("/tmp/new"));
 }
