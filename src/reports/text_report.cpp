@@ -29,7 +29,7 @@ QString StreamSizeText(const QString& sizeStr, int percent) {
 }
 
 // "Stream #0:1(eng)" and "Audio: aac (LC), 48000 Hz, ..." of a banner stream line.
-std::pair<QString, QString> SplitStreamLine(const QString& line) {
+std::pair<QString, QString> StreamAndDetails(const QString& line) {
     const qsizetype first = line.indexOf(u':');
     const qsizetype second = first < 0 ? -1 : line.indexOf(u':', first + 1);
     if (second < 0) return {QString(), line};
@@ -105,7 +105,7 @@ TInfoRows AudioStreamRows(const TAudioStreamInfo& a) {
 QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info) {
     QList<QPair<QString, QString>> rows;
     for (const TSTreamInfoStr& s : info.StreamsStr)
-        if (s.StreamExists) rows << SplitStreamLine(s.Str1);
+        if (s.StreamExists) rows << StreamAndDetails(s.Str1);
     return rows;
 }
 
