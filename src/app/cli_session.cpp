@@ -100,6 +100,10 @@ class TCliTarget : public TCommandLineTarget {
             Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): "
                   << fileName << Qt::endl;
     }
+    void ToolMissing(const QString& path) override {
+        Err() << "corvane-cli: " << FormatAppString(AppStrings().Main.ToolNotFound, path)
+              << Qt::endl;
+    }
 
     // Tool switches given before a file apply to it.
     TAddOptions CurrentOptions() { return TAddOptions::FromAppParams(); }
@@ -119,9 +123,8 @@ class TConsoleObserver : public TConversionObserver {
         number = fileNo;
         name = QFileInfo(input).fileName();
         if (rows.Rows[row].IsChapterRow())
-            name += QStringLiteral(" [%1 %2]")
-                        .arg(AppStrings().Main.colChapterNo)
-                        .arg(rows.Rows[row].ChapterNo);
+            name += QStringLiteral(" [%1 %2]").arg(AppStrings().Main.colChapterNo,
+                                                   QString::number(rows.Rows[row].ChapterNo));
         fileClock.start();
         lastDraw.invalidate();
         if (!terminal) Out() << Prefix() << name << Qt::endl;
@@ -156,14 +159,17 @@ class TConsoleObserver : public TConversionObserver {
     }
     void Warning(const QString& text) override {
         if (terminal) Out() << "\r\033[K" << Qt::flush;
-        Err() << "corvane-cli: " << FormatAppString(text) << Qt::endl;
+        Err() << "corvane-cli: " << text << Qt::endl;
     }
 
     void PrintTable() const {
         Out() << Qt::endl;
         for (int i = 0; i < rows.RowCount(); ++i) {
             if (!rows.Rows[i].Active) continue;
-            const QString status = statuses[i].isEmpty() ? AppStrings().Main.Ready : statuses[i];
+            // Every row says where it got to; one that never ran says so.
+            QString status = statuses[i];
+            if (status.isEmpty() || status == AppStrings().Main.Converting)
+                status = AppStrings().Main.NotConverted;
             Out() << QStringLiteral("%1  %2  ").arg(i + 1, 3).arg(status, -20)
                   << rows.Rows[i].FileName.trimmed();
             if (rows.Rows[i].IsChapterRow()) Out() << " #" << rows.Rows[i].ChapterNo;
@@ -283,16 +289,5 @@ int RunCli(const QStringList& allArgs) {
     } else if (result.End != TBatchEnd::InvalidSettings) {
         observer.PrintTable();
     }
-    switch (result.End) {
-    case TBatchEnd::Completed:
-        return result.ErrorCount == 0 ? 0 : 1;
-    case TBatchEnd::Aborted:
-    case TBatchEnd::Stopped:
-        return 1;
-    case TBatchEnd::InvalidSettings:
-    case TBatchEnd::FFmpegMissing:
-    case TBatchEnd::NothingToDo:
-        return 2;
-    }
-    return 1;
+    return BatchExitStatus(result);
 }

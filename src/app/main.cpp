@@ -17,5 +17,6 @@ int main(int argc, char* argv[]) {
     window.show();
     // The command line's conversion starts once the window is up.
     QTimer::singleShot(0, &window, &TFormMain::StartAutoConvert);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return status != 0 ? status : window.ExitStatus();
 }

@@ -1,5 +1,6 @@
 #include "convert/conversion_engine.h"
 
+#include "convert/output_file.h"
 #include "convert/output_naming.h"
 #include "convert/script_export.h"
 #include "core/app_params.h"
@@ -16,20 +17,53 @@
 #include <QDir>
 #include <QFileInfo>
 
-struct TConversionEngine::TRunContext {
+// What one Run shares between its rows.
+struct TConversionEngine::TBatch {
+    const std::vector<TConversionRow>& Rows;
     const TConversionJob& Job;
     TConversionObserver& Observer;
     QString FFmpeg;
+    QString LogDir;
+    const QSet<QString>* Encoders = nullptr;
+    TOutputChoices Choices;
+    TBatchOutputs Outputs;
+    TScriptWriter Script;
+    TBatchResult Result;
+};
+
+// One row on its way: its input, its output names and what ffmpeg said.
+struct TConversionEngine::TRowRun {
     int Row = 0;
+    int FileNo = 0;
     QString Input;
+    TVideoFileInfo Info;
+    TOutputName Name;
+    QString Temp; // what ffmpeg writes to
     TProgressContext Progress;
     QStringList EncoderOutput;
+    TOutputFollower Output;
 };
 
 namespace {
 
 bool IsError(const QString& part) {
     return part == QStringLiteral("ERROR");
+}
+
+// Relative names are the current folder's, never the program's.
+QString Absolute(const QString& path) {
+    return path.isEmpty() ? path : QDir::current().absoluteFilePath(path);
+}
+
+// The chosen audio track is not in this file; empty when it is, or when no audio is written.
+QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info) {
+    const int track = s.AudioTrackNo;
+    if (s.AudioCodec == 4 || track < 1 || track <= info.NumberOfAudioStreams) return QString();
+    const TMainModuleStrings& t = AppStrings().Main;
+    const QString chosen = QString::number(track);
+    if (info.NumberOfAudioStreams == 0) return FormatAppString(t.NoAudioTrack, chosen);
+    if (info.NumberOfAudioStreams == 1) return FormatAppString(t.OneAudioTrack, chosen);
+    return FormatAppString(t.FewAudioTracks, QString::number(info.NumberOfAudioStreams), chosen);
 }
 
 } // namespace
@@ -53,215 +87,380 @@ void ClearLogs(const QString& logDir) {
     QDir().rmdir(logDir);
 }
 
+int BatchExitStatus(const TBatchResult& result) {
+    switch (result.End) {
+    case TBatchEnd::Completed:
+        return result.ErrorCount == 0 ? 0 : 1;
+    case TBatchEnd::Aborted:
+    case TBatchEnd::Stopped:
+        return 1;
+    case TBatchEnd::InvalidSettings:
+    case TBatchEnd::FFmpegMissing:
+    case TBatchEnd::NothingToDo:
+        return result.ErrorCount == 0 ? 2 : 1;
+    }
+    return 1;
+}
+
+QString CheckJobSettings(const TConversionJob& job) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const TEncoderSettings& s = job.Settings;
+    const TRunParams& run = job.RunParams;
+    const bool commandLineFolder = run.bAutoConvert && !(run.OutDir.isEmpty() && run.OutFile.isEmpty());
+    // An empty custom folder would put every output into the root folder.
+    if (s.OutDirMode == 4 && s.OutDir.trimmed().isEmpty() && !commandLineFolder)
+        return t.OutDirEmpty;
+    if (s.TimeEnd) {
+        const int start = s.TimeStart ? s.TimeStartTotalMs() : 0;
+        const int end = s.TimeEndTotalMs();
+        if (end <= 0 || end <= start)
+            return FormatAppString(t.TimeRangeInvalid, MsToTimeStr(end, false),
+                                   MsToTimeStr(start, false));
+    }
+    return QString();
+}
+
 void TConversionEngine::Abort() {
     abortRequested.storeRelease(1);
     QMutexLocker lock(&runnerMutex);
-    if (currentRunner) currentRunner->Abort();
+    for (TConsoleRunner* runner : std::as_const(runners)) runner->Abort();
 }
 
 void TConversionEngine::Kill() {
     abortRequested.storeRelease(1);
     killRequested.storeRelease(1);
     QMutexLocker lock(&runnerMutex);
-    if (currentRunner) currentRunner->Terminate();
+    for (TConsoleRunner* runner : std::as_const(runners)) runner->Terminate();
 }
 
-std::uint32_t TConversionEngine::RunFFmpeg(TRunContext& run, const QString& params,
+std::uint32_t TConversionEngine::RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                                            const QString& workDir, int passNo) {
     run.Progress.PassNo = passNo;
     run.EncoderOutput.clear();
-    run.Observer.PassStarted(run.Row, passNo);
+    run.Output.Clear();
+    batch.Observer.PassStarted(run.Row, passNo);
     TConsoleRunner runner;
     {
         QMutexLocker lock(&runnerMutex);
-        currentRunner = &runner;
+        runners.append(&runner);
         // An abort that came between two runs ends this one at once.
         if (AbortRequested()) runner.Abort();
     }
-    const auto onLine = [&](qint64, const QString&) {
-        QStringList shown = run.EncoderOutput;
-        RemoveOutputNoise(shown);
-        run.Observer.Progress(run.Row, ParseProgress(shown, run.Progress), shown);
+    qsizetype entries = 0;
+    const auto onLine = [&](qint64, const QString& line) {
+        // The runner either added an entry or rewrote the last one (a CR line).
+        const bool replacesLast = run.EncoderOutput.size() == entries;
+        entries = run.EncoderOutput.size();
+        run.Output.Feed(line, replacesLast);
+        batch.Observer.Progress(run.Row, run.Output.Parser().Snapshot(run.Progress),
+                                run.Output.Shown());
     };
     std::uint32_t code = 0;
     try {
-        code = runner.Run(run.FFmpeg, params, &run.EncoderOutput, onLine, workDir);
+        code = runner.Run(batch.FFmpeg, params, &run.EncoderOutput, onLine, workDir);
     } catch (const TSystemError& e) {
         run.EncoderOutput << e.Message();
         code = TConsoleRunner::CrashExitCode;
     }
     QMutexLocker lock(&runnerMutex);
-    currentRunner = nullptr;
+    runners.removeOne(&runner);
     return code;
 }
 
-void TConversionEngine::Fail(TRunContext& run, std::uint32_t exitCode) {
-    ++errorLog.ErrorCount;
-    RemoveOutputNoise(run.EncoderOutput);
-    const QString text = FailureText(run.Row + 1, run.Input, exitCode, run.EncoderOutput);
-    errorLog.AddErrorEntry(text, errorLog.ErrorCount);
-    run.Observer.ErrorEntry(text, errorLog.ErrorCount);
+void TConversionEngine::FailRow(TBatch& batch, TRowRun& run, const QString& status,
+                                const QString& logText) {
+    int number = 0;
+    {
+        QMutexLocker lock(&logMutex);
+        number = ++errorLog.ErrorCount;
+        errorLog.AddErrorEntry(logText, number);
+    }
+    batch.Observer.ErrorEntry(logText, number);
+    batch.Observer.RowStatus(run.Row, status, TStatusKind::Error);
+}
+
+std::uint32_t TConversionEngine::RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
+                                           bool twoPass) {
+    if (AbortRequested()) return 0;
+    if (!twoPass)
+        return RunFFmpeg(batch, run, ep.Params_OnePass, QFileInfo(run.Name.Path).absolutePath(), 1);
+    // Each file's pass logs in a folder of its own, gone when the file is done.
+    const QString workDir = batch.LogDir + u'/' + QString::number(run.Row + 1);
+    const QString dir = QDir().mkpath(workDir) ? workDir : QString();
+    std::uint32_t code = RunFFmpeg(batch, run, ep.Params_1stPass, dir, 1);
+    if (code == 0 && !AbortRequested()) code = RunFFmpeg(batch, run, ep.Params_2ndPass, dir, 2);
+    ClearLogs(dir);
+    return code;
+}
+
+void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
+                                  std::uint32_t exitCode) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const TConversionJob& job = batch.Job;
+    const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
+    const auto logLines = [&] {
+        QStringList lines = run.EncoderOutput;
+        RemoveOutputNoiseForLog(lines);
+        return lines;
+    };
+    const auto dropTemp = [&] {
+        DeleteFileForce(run.Temp);
+        batch.Outputs.Release(run.Name.Path);
+    };
+
+    if (AbortRequested()) {
+        // Even a clean stop after "q" leaves only part of the file.
+        dropTemp();
+        batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
+        return;
+    }
+    if (exitCode != 0) {
+        dropTemp();
+        const QString status = twoPass ? t.Error + QStringLiteral(" = ") + QString::number(exitCode)
+                                       : t.Error + QStringLiteral(" (") +
+                                             QString::number(exitCode) + u')';
+        const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
+        const QString text =
+            outputError.isEmpty()
+                ? FailureText(run.Row + 1, run.Input, exitCode, logLines())
+                : FailureText(run.Row + 1, run.Input,
+                              FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
+                              exitCode, logLines());
+        FailRow(batch, run, status, text);
+        return;
+    }
+
+    const std::int64_t size = GetFileSizeSafe(run.Temp);
+    if (size <= 0) {
+        dropTemp();
+        FailRow(batch, run, t.OutputMissing,
+                FailureText(run.Row + 1, run.Input, t.OutputMissing, exitCode, logLines()));
+        return;
+    }
+    const QString problem =
+        CheckOutput(GetBannerInfo(run.Temp, batch.FFmpeg), size, ExpectedOutput(ep, run.Info));
+    QString moveError;
+    if (!MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting, &moveError)) {
+        dropTemp();
+        FailRow(batch, run, t.Error,
+                FailureText(run.Row + 1, run.Input,
+                            FormatAppString(t.CannotWriteOutput, run.Name.Path, moveError),
+                            exitCode, logLines()));
+        return;
+    }
+    batch.Outputs.MarkWritten(run.Name.Path);
+    if (job.Settings.KeepDates) CopyFileTimes(run.Input, run.Name.Path);
+    if (!problem.isEmpty()) {
+        // Kept under its name: it may be the best a damaged source allows.
+        FailRow(batch, run, problem,
+                FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
+        return;
+    }
+    if (job.Settings.SaveHtml) {
+        // A page the user already had stays, unless its output was replaced as asked.
+        QString page = HtmlReportFileName(run.Name.Path);
+        if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
+        if (!page.isEmpty()) SaveHtmlReport(run.Name.Path, batch.FFmpeg, page);
+    }
+    batch.Observer.RowStatus(run.Row, run.Name.Status, TStatusKind::OK);
+}
+
+TConversionEngine::TRowEnd TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const TConversionJob& job = batch.Job;
+    const TConversionRow& row = batch.Rows[run.Row];
+    TConversionObserver& observer = batch.Observer;
+    const auto notConverted = [&] {
+        if (!job.ExportMode) observer.RowStatus(run.Row, t.NotConverted, TStatusKind::Normal);
+    };
+
+    run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
+    observer.FileStarted(run.Row, run.FileNo, run.Input);
+    if (!job.ExportMode) {
+        observer.RowStatus(run.Row, t.Converting, TStatusKind::Normal);
+        // Pipes, devices and folders would leave ffmpeg waiting or fail it obscurely.
+        if (!IsRegularFile(run.Input)) {
+            FailRow(batch, run, t.NotARegularFile,
+                    FailureText(run.Row + 1, run.Input, t.NotARegularFile, 0, {}));
+            return TRowEnd::Next;
+        }
+    }
+
+    run.Name = GetOutputFileName({run.Input, row.IsChapter, row.ChapterNo, row.ChapterTitle},
+                                 batch.Choices, &batch.Outputs);
+    if (run.Name.Error == QStringLiteral("skip")) {
+        if (!job.ExportMode) observer.RowStatus(run.Row, run.Name.Status, TStatusKind::Normal);
+        return TRowEnd::Next;
+    }
+    if (!run.Name.Error.isEmpty()) {
+        notConverted();
+        observer.Warning(run.Name.Error);
+        return TRowEnd::Stopped;
+    }
+    const QString outDir = QFileInfo(run.Name.Path).absolutePath();
+    if (run.Name.Path.isEmpty() || (!QDir().mkpath(outDir) && !IsDirectory(outDir))) {
+        batch.Outputs.Release(run.Name.Path);
+        notConverted();
+        observer.Warning(FormatAppString(t.CantCreateDirectory, outDir));
+        return TRowEnd::Stopped;
+    }
+    observer.OutputChosen(run.Row, run.Name.Path);
+
+    const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
+    TBuildContext context{job.Settings, job.Tables, run.Info};
+    context.ProcessorCount = job.ProcessorCount;
+    context.Chapter = row.IsChapter ? &span : nullptr;
+    context.Encoders = batch.Encoders;
+    // ffmpeg writes to a temporary name; the script and the display show the final one.
+    TEncodingParams ep;
+    ep.fIn = run.Input;
+    ep.fOut = run.Name.Path;
+    QString buildError;
+    GetEncodingParams(ep, context, &buildError);
+    if (IsError(ep.ParamsVideo) || IsError(ep.ParamsAudio) || IsError(ep.ParamsFilters) ||
+        IsError(ep.ParamsAdditional)) {
+        batch.Outputs.Release(run.Name.Path);
+        notConverted();
+        observer.Warning(buildError.isEmpty() ? t.SettingsInvalid : buildError);
+        return TRowEnd::InvalidSettings;
+    }
+
+    run.Progress.DurationSec = ep.DurationMs / 1000;
+    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
+        run.Progress.DurationSec = std::int64_t(run.Info.Seconds) - ep.StartOffsetMs / 1000;
+    run.Progress.ExpectedFrames = run.Info.VideoStreams[0].Frames;
+    run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
+    const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
+    run.Progress.bTwoPassStatus = twoPass;
+
+    // A track the file lacks would map another stream as the audio.
+    const QString missingTrack = MissingAudioTrack(job.Settings, run.Info);
+    if (job.ExportMode) {
+        if (!missingTrack.isEmpty())
+            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") +
+                                                 missingTrack);
+        else
+            batch.Script.AddFile(run.FileNo, twoPass
+                                                 ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
+                                                 : QStringList{ep.Params_OnePass});
+        return TRowEnd::Next;
+    }
+    if (!missingTrack.isEmpty()) {
+        batch.Outputs.Release(run.Name.Path);
+        FailRow(batch, run, missingTrack,
+                FailureText(run.Row + 1, run.Input, missingTrack, 0, {}));
+        return TRowEnd::Next;
+    }
+
+    QString tempError;
+    run.Temp = CreateTempOutput(run.Name.Path, &tempError);
+    if (run.Temp.isEmpty()) {
+        batch.Outputs.Release(run.Name.Path);
+        const QString reason = FormatAppString(t.CannotWriteOutput, outDir, tempError);
+        FailRow(batch, run, t.Error, FailureText(run.Row + 1, run.Input, reason, 0, {}));
+        return TRowEnd::Next;
+    }
+    TEncodingParams running = ep;
+    running.fOut = run.Temp;
+    GetEncodingParams(running, context);
+
+    const std::uint32_t exitCode = RunPasses(batch, run, running, twoPass);
+    FinishRun(batch, run, running, exitCode);
+    return AbortRequested() ? TRowEnd::Aborted : TRowEnd::Next;
+}
+
+TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
+    const TConversionJob& job = batch.Job;
+    TBatchResult& result = batch.Result;
+    result.End = end;
+    {
+        QMutexLocker lock(&logMutex);
+        result.ErrorCount = errorLog.ErrorCount;
+    }
+    QDir().rmdir(batch.LogDir);
+    const bool killed = killRequested.loadAcquire() != 0;
+    if (!job.ExportMode) {
+        // Failures are shown after any ending, an abort included; not after a forced stop.
+        result.ShowErrorLog = result.ErrorCount > 0 && !killed &&
+                              !(job.RunParams.bAutoClose && job.RunParams.Silent == 2);
+        // An unattended run ends whatever happened.
+        result.CloseProgram = job.RunParams.bAutoClose;
+        if (!result.CloseProgram && end == TBatchEnd::Completed && result.ErrorCount == 0 &&
+            result.CheckedCount > 0) {
+            if (job.Settings.AfterConversion == 1) result.After = TAfterConversion::CloseApplication;
+            if (job.Settings.AfterConversion == 2) result.After = TAfterConversion::PowerOff;
+        }
+    }
+    batch.Observer.BatchFinished(result);
+    return result;
 }
 
 TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
                                     const TConversionJob& job, TConversionObserver& observer) {
-    const TMainModuleStrings& t = AppStrings().Main;
     abortRequested.storeRelease(0);
     killRequested.storeRelease(0);
-    errorLog.ClearErrorLog();
+    {
+        QMutexLocker lock(&logMutex);
+        errorLog.ClearErrorLog();
+    }
+    const QString ffmpeg = job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe;
+    TBatch batch{rows, job, observer, ffmpeg,
+                 job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir,
+                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}};
 
-    TBatchResult result;
-    TRunContext run{
-        job, observer, job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe, 0, {},
-        {},  {}};
-    const QString logDir = job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir;
-    bool lastTwoPass = false;
-    const auto finish = [&](TBatchEnd end) {
-        result.End = end;
-        result.ErrorCount = errorLog.ErrorCount;
-        if (lastTwoPass) ClearLogs(logDir);
-        observer.BatchFinished(result);
-        return result;
-    };
+    for (const TConversionRow& row : rows) {
+        batch.Result.CheckedCount += row.Active ? 1 : 0;
+        if (row.Active) batch.Outputs.AddInput(Absolute(row.FileName));
+    }
+    if (!FileExists(batch.FFmpeg)) return Finish(batch, TBatchEnd::FFmpegMissing);
+    if (batch.Result.CheckedCount == 0) return Finish(batch, TBatchEnd::NothingToDo);
+    const QString settingsProblem = CheckJobSettings(job);
+    if (!settingsProblem.isEmpty()) {
+        observer.Warning(settingsProblem);
+        return Finish(batch, TBatchEnd::InvalidSettings);
+    }
 
-    for (const TConversionRow& row : rows)
-        result.CheckedCount += row.Active ? 1 : 0;
-    if (!FileExists(run.FFmpeg)) return finish(TBatchEnd::FFmpegMissing);
-    if (result.CheckedCount == 0) return finish(TBatchEnd::NothingToDo);
-
-    TScriptWriter script(run.FFmpeg);
-    const QSet<QString>* encoders = GetFFmpegEncoders(run.FFmpeg);
-    TOutputChoices choices;
+    batch.Encoders = GetFFmpegEncoders(batch.FFmpeg);
+    TOutputChoices& choices = batch.Choices;
     choices.OutDirMode = job.Settings.OutDirMode;
-    choices.OutDir = job.Settings.OutDir;
+    choices.OutDir = Absolute(job.Settings.OutDir.trimmed());
     choices.Ext = GetExt(job.Settings.OutputExt, true);
     choices.OutputExists = job.Settings.OutputExists;
     choices.RunParams = job.RunParams;
-    run.Progress.FileCount = result.CheckedCount;
-    observer.BatchStarted(result.CheckedCount);
+    choices.RunParams.OutDir = Absolute(job.RunParams.OutDir);
+    // A bare name is placed by the naming rules; a relative path is the current folder's.
+    if (job.RunParams.OutFile.contains(u'/'))
+        choices.RunParams.OutFile = Absolute(job.RunParams.OutFile);
+    observer.BatchStarted(batch.Result.CheckedCount);
 
+    int fileNo = 0;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const TConversionRow& row = rows[i];
-        if (!row.Active) continue;
+        if (!rows[i].Active) continue;
+        TRowRun run;
         run.Row = i;
-        run.Input = row.FileName;
-        ++run.Progress.CurrentFileNo;
-
-        const TVideoFileInfo info = GetVideoFileInfo(run.Input, run.FFmpeg);
-        observer.FileStarted(i, run.Progress.CurrentFileNo, run.Input);
-        if (!job.ExportMode) observer.RowStatus(i, t.Converting, TStatusKind::Normal);
-
-        const TOutputName name =
-            GetOutputFileName({run.Input, row.IsChapter, row.ChapterNo, row.ChapterTitle}, choices);
-        if (name.Error == QStringLiteral("skip")) {
-            if (!job.ExportMode) observer.RowStatus(i, name.Status, TStatusKind::Normal);
-            continue;
+        run.FileNo = ++fileNo;
+        run.Input = Absolute(rows[i].FileName);
+        run.Progress.CurrentFileNo = fileNo;
+        run.Progress.FileCount = batch.Result.CheckedCount;
+        switch (ConvertRow(batch, run)) {
+        case TRowEnd::Next:
+            break;
+        case TRowEnd::Aborted:
+            return Finish(batch, TBatchEnd::Aborted);
+        case TRowEnd::Stopped:
+            return Finish(batch, TBatchEnd::Stopped);
+        case TRowEnd::InvalidSettings:
+            return Finish(batch, TBatchEnd::InvalidSettings);
         }
-        if (!name.Error.isEmpty()) {
-            observer.Warning(name.Error);
-            return finish(TBatchEnd::Stopped);
-        }
-        const QString outDir = QFileInfo(name.Path).absolutePath();
-        if (name.Path.isEmpty() || (!QDir().mkpath(outDir) && !IsDirectory(outDir))) {
-            observer.Warning(FormatAppString(t.CantCreateDirectory, outDir));
-            return finish(TBatchEnd::Stopped);
-        }
-        observer.OutputChosen(i, name.Path);
-
-        TEncodingParams ep;
-        ep.fIn = run.Input;
-        ep.fOut = name.Path;
-        const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
-        TBuildContext context{job.Settings, job.Tables, info};
-        context.ProcessorCount = job.ProcessorCount;
-        context.Chapter = row.IsChapter ? &span : nullptr;
-        context.Encoders = encoders;
-        QString buildError;
-        GetEncodingParams(ep, context, &buildError);
-
-        run.Progress.DurationSec = ep.DurationMs / 1000;
-        if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
-            run.Progress.DurationSec = info.Seconds - ep.StartOffsetMs / 1000;
-        run.Progress.ExpectedFrames = info.VideoStreams[0].Frames;
-        run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
-
-        if (IsError(ep.ParamsVideo) || IsError(ep.ParamsAudio) || IsError(ep.ParamsFilters) ||
-            IsError(ep.ParamsAdditional)) {
-            observer.Warning(buildError.isEmpty()
-                                 ? QStringLiteral("The encoder settings are not valid.")
-                                 : buildError);
-            return finish(TBatchEnd::InvalidSettings);
-        }
-
-        std::uint32_t exitCode = 0;
-        QString status = name.Status;
-        const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
-        run.Progress.bTwoPassStatus = lastTwoPass = twoPass;
-        if (job.ExportMode) {
-            script.AddFile(run.Progress.CurrentFileNo,
-                           twoPass ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
-                                   : QStringList{ep.Params_OnePass});
-            continue;
-        }
-
-        if (twoPass) {
-            const QString workDir = QDir().mkpath(logDir) ? logDir : QString();
-            if (!AbortRequested()) exitCode = RunFFmpeg(run, ep.Params_1stPass, workDir, 1);
-            if (exitCode != 0 && !AbortRequested()) {
-                Fail(run, exitCode);
-                status = t.Error + QStringLiteral(" = ") + QString::number(exitCode);
-            }
-            if (exitCode == 0 && !AbortRequested()) {
-                exitCode = RunFFmpeg(run, ep.Params_2ndPass, workDir, 2);
-                if (exitCode != 0 && !AbortRequested()) {
-                    Fail(run, exitCode);
-                    status = t.Error + QStringLiteral(" = ") + QString::number(exitCode);
-                }
-            }
-        } else if (!AbortRequested()) {
-            exitCode = RunFFmpeg(run, ep.Params_OnePass, QString(), 1);
-            if (exitCode != 0 && !AbortRequested()) {
-                Fail(run, exitCode);
-                status = t.Error + QStringLiteral(" (") + QString::number(exitCode) + u')';
-            }
-        }
-        const bool aborted = AbortRequested();
-        if (exitCode == 0 && !aborted && job.Settings.SaveHtml)
-            SaveHtmlReport(name.Path, run.FFmpeg);
-        if (aborted) status = t.Aborted;
-        observer.RowStatus(i, status,
-                           aborted || exitCode != 0 ? TStatusKind::Error : TStatusKind::OK);
-
-        if (QFileInfo(name.Path).isFile() && QFileInfo(name.Path).size() == 0)
-            QFile::remove(name.Path);
-        if (job.Settings.KeepDates && QFileInfo::exists(name.Path))
-            CopyFileTimes(run.Input, name.Path);
-        if (aborted) return finish(TBatchEnd::Aborted);
     }
 
     if (job.ExportMode) {
         QString error;
-        result.ScriptWritten = script.Save(job.ExportFile, &error);
-        if (!result.ScriptWritten) {
+        batch.Result.ScriptWritten = batch.Script.Save(job.ExportFile, &error);
+        if (!batch.Result.ScriptWritten) {
             observer.Warning(error);
-            return finish(TBatchEnd::Stopped);
-        }
-        // Writing a script neither closes the program nor powers anything off.
-        return finish(TBatchEnd::Completed);
-    }
-
-    result.ErrorCount = errorLog.ErrorCount;
-    if (job.RunParams.bAutoClose) {
-        result.CloseProgram = true;
-        result.ShowErrorLog =
-            result.ErrorCount > 0 && job.RunParams.Silent != 2 && killRequested.loadAcquire() == 0;
-    } else {
-        result.ShowErrorLog = result.ErrorCount > 0 && killRequested.loadAcquire() == 0;
-        if (result.ErrorCount == 0) {
-            if (job.Settings.AfterConversion == 1)
-                result.After = TAfterConversion::CloseApplication;
-            if (job.Settings.AfterConversion == 2) result.After = TAfterConversion::PowerOff;
+            return Finish(batch, TBatchEnd::Stopped);
         }
     }
-    return finish(TBatchEnd::Completed);
+    return Finish(batch, TBatchEnd::Completed);
 }

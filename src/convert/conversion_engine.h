@@ -2,9 +2,10 @@
 
 // Converts the checked rows of a file list one after the other: analyses each
 // input, names its output, builds the ffmpeg arguments, runs ffmpeg once or twice
-// and reports every step to an observer. Or, in export mode, writes the same job
-// as a shell script and runs nothing. Knows no window; runs on the calling
-// (worker) thread, and Abort/Kill may come from any thread.
+// into a temporary file, checks what it wrote and only then gives it its final
+// name, and reports every step to an observer. Or, in export mode, writes the
+// same job as a shell script and runs nothing. Knows no window; runs on the
+// calling (worker) thread, and Abort/Kill may come from any thread.
 
 #include "core/types.h"
 #include "encode/encoder_settings.h"
@@ -62,9 +63,17 @@ struct TBatchResult {
     bool ScriptWritten = false;
     // What the program should do now.
     TAfterConversion After = TAfterConversion::None;
-    bool CloseProgram = false; // a command-line run with -AUTOCLOSE
+    bool CloseProgram = false; // a command-line run with -AUTOCLOSE, whatever the ending
     bool ShowErrorLog = false;
 };
+
+// The exit status of an unattended run: 0 every checked file converted or
+// skipped, 1 a file failed or the run was aborted or stopped, 2 nothing was
+// converted because of how it was asked (nothing to do, no FFmpeg, settings).
+int BatchExitStatus(const TBatchResult& result);
+
+// Why the settings cannot give a sound output for any file; empty when they can.
+QString CheckJobSettings(const TConversionJob& job);
 
 class TConversionObserver {
   public:
@@ -97,15 +106,24 @@ class TConversionEngine {
     const TErrorLog& ErrorLog() const { return errorLog; }
 
   private:
-    struct TRunContext;
-    std::uint32_t RunFFmpeg(TRunContext& run, const QString& params, const QString& workDir,
-                            int passNo);
-    void Fail(TRunContext& run, std::uint32_t exitCode);
+    struct TBatch;
+    struct TRowRun;
+    // How a row ended for the batch: go on, leave after an abort, or stop with a warning.
+    enum class TRowEnd { Next, Aborted, Stopped, InvalidSettings };
+
+    TRowEnd ConvertRow(TBatch& batch, TRowRun& run);
+    std::uint32_t RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep, bool twoPass);
+    std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
+                            const QString& workDir, int passNo);
+    void FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep, std::uint32_t exitCode);
+    void FailRow(TBatch& batch, TRowRun& run, const QString& status, const QString& logText);
+    TBatchResult Finish(TBatch& batch, TBatchEnd end);
 
     QAtomicInteger<int> abortRequested{0};
     QAtomicInteger<int> killRequested{0};
     QMutex runnerMutex;
-    TConsoleRunner* currentRunner = nullptr;
+    QList<TConsoleRunner*> runners; // every ffmpeg running now
+    QMutex logMutex;
     TErrorLog errorLog;
 };
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const QChar Sep = u'/';
@@ -53,25 +55,61 @@ QString ProcessFileName(const QString& path) {
     return dir + Sep + base + ext;
 }
 
-QString GetUniqueFileName(const QString& path, const QString& separator, int digits) {
-    if (!QFileInfo::exists(path)) return path;
+QString GetUniqueFileName(const QString& path, const std::function<bool(const QString&)>& taken,
+                          const QString& separator, int digits) {
+    if (!taken(path)) return path;
     const QString base = WithoutExtension(path);
     const QString ext = ExtensionOf(path);
     for (int i = 1; i <= MaxUniqueCounter; ++i) {
         const QString candidate =
             base + separator + QStringLiteral("%1").arg(i, digits, 10, QChar(u'0')) + ext;
-        if (!QFileInfo::exists(candidate)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
     return QString();
 }
 
-bool IsSameFile(const QString& a, const QString& b) {
-    if (a == b) return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+QString GetUniqueFileName(const QString& path, const QString& separator, int digits) {
+    return GetUniqueFileName(
+        path, [](const QString& p) { return QFileInfo::exists(p); }, separator, digits);
 }
 
-TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices) {
+bool IsSameFile(const QString& a, const QString& b) {
+    if (a == b) return true;
+    const TFileId ia = GetFileId(a);
+    return ia.Valid && ia == GetFileId(b);
+}
+
+void TBatchOutputs::AddInput(const QString& path) {
+    const TFileId id = GetFileId(path);
+    QMutexLocker lock(&mutex);
+    if (id.Valid) files.insert(Key(id));
+}
+
+bool TBatchOutputs::IsTaken(const QString& path) const {
+    QMutexLocker lock(&mutex);
+    return IsTakenLocked(path);
+}
+
+bool TBatchOutputs::IsTakenLocked(const QString& path) const {
+    if (claimed.contains(QDir::cleanPath(path))) return true;
+    const TFileId id = GetFileId(path);
+    return id.Valid && files.contains(Key(id));
+}
+
+void TBatchOutputs::MarkWritten(const QString& path) {
+    const TFileId id = GetFileId(path);
+    QMutexLocker lock(&mutex);
+    claimed.insert(QDir::cleanPath(path));
+    if (id.Valid) files.insert(Key(id));
+}
+
+void TBatchOutputs::Release(const QString& path) {
+    QMutexLocker lock(&mutex);
+    claimed.remove(QDir::cleanPath(path));
+}
+
+TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices,
+                              TBatchOutputs* batch) {
     const TMainModuleStrings& t = AppStrings().Main;
     TOutputName result;
     result.Status = t.Done;
@@ -127,7 +165,17 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
     }
     path = ProcessFileName(path);
 
-    if (QFileInfo::exists(path)) {
+    std::optional<QMutexLocker<QMutex>> lock;
+    if (batch) lock.emplace(&batch->mutex);
+    const auto takenByBatch = [&](const QString& p) {
+        return batch && batch->IsTakenLocked(p);
+    };
+    const auto taken = [&](const QString& p) { return QFileInfo::exists(p) || takenByBatch(p); };
+    if (takenByBatch(path)) {
+        // An input of the batch, or an output it wrote or is writing: never replaced.
+        path = GetUniqueFileName(path, taken);
+        result.Status = t.OK_Renamed;
+    } else if (QFileInfo::exists(path)) {
         const int policy = run.bOverwriteParams ? int(run.Overwrite) : choices.OutputExists;
         if (policy == opSkip) {
             result.Status = t.Skipped;
@@ -135,12 +183,16 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         } else if (policy == opOverwrite) {
             result.Status = t.OK_Overwritten;
             // Overwriting never reaches the input itself.
-            if (IsSameFile(path, input)) path = GetUniqueFileName(path);
+            if (IsSameFile(path, input))
+                path = GetUniqueFileName(path, taken);
+            else
+                result.ReplaceExisting = true;
         } else {
-            path = GetUniqueFileName(path);
+            path = GetUniqueFileName(path, taken);
             result.Status = t.OK_Renamed;
         }
     }
+    if (batch && result.Error.isEmpty() && !path.isEmpty()) batch->claimed.insert(QDir::cleanPath(path));
     result.Path = path;
     return result;
 }

@@ -5,8 +5,13 @@
 // input file is never chosen as the output.
 
 #include "core/types.h"
+#include "platform/system_helpers.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // The output choices of the settings panel and the command line.
 struct TOutputChoices {
@@ -30,11 +35,40 @@ struct TOutputName {
     QString Status; // Done, Skipped, OK - Overwritten or OK - Renamed
     // Empty, "skip" for a skipped row, or a message that stops the batch.
     QString Error;
+    // The path names a file from before the batch that "Overwrite" may replace.
+    bool ReplaceExisting = false;
 };
 
 constexpr int MaxUniqueCounter = 100000;
 
-TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices);
+// The files one batch reads and the output names it has claimed, so that no
+// output ever replaces an input or another output of the same batch, whatever
+// the spelling of the paths. Safe from several threads: GetOutputFileName looks
+// a name up and claims it under one lock.
+class TBatchOutputs {
+  public:
+    void AddInput(const QString& path);
+    // The name stands for an input of the batch, or for an output it claimed.
+    bool IsTaken(const QString& path) const;
+    // The output got its final name: later spellings of it count as taken too.
+    void MarkWritten(const QString& path);
+    // A row that wrote nothing gives its name back.
+    void Release(const QString& path);
+
+  private:
+    friend TOutputName GetOutputFileName(const TOutputRow&, const TOutputChoices&, TBatchOutputs*);
+    bool IsTakenLocked(const QString& path) const;
+    static QPair<quint64, quint64> Key(const TFileId& id) { return {id.Device, id.Inode}; }
+
+    mutable QMutex mutex;
+    QSet<QPair<quint64, quint64>> files; // inputs and written outputs
+    QSet<QString> claimed;
+};
+
+// With a batch, the name is claimed for the row; a name the batch reads or has
+// claimed gets the rename counter whatever the policy.
+TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices,
+                              TBatchOutputs* batch = nullptr);
 
 // The extension entry, ".mp4" or ".m4v", with or without its dot.
 QString GetExt(int outputExtIndex, bool bIncludeDot);
@@ -46,6 +80,9 @@ QString ProcessFileName(const QString& path);
 // empty when every counter is taken.
 QString GetUniqueFileName(const QString& path, const QString& separator = QStringLiteral("_"),
                           int digits = 3);
+// The same, where taken() decides which names are not free.
+QString GetUniqueFileName(const QString& path, const std::function<bool(const QString&)>& taken,
+                          const QString& separator = QStringLiteral("_"), int digits = 3);
 
 // The same file, whatever the spelling of the two paths.
 bool IsSameFile(const QString& a, const QString& b);

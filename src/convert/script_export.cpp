@@ -29,6 +29,12 @@ void TScriptWriter::AddFile(int fileNo, const QStringList& paramLines) {
     }
 }
 
+void TScriptWriter::AddNote(int fileNo, const QString& text) {
+    AddFile(fileNo, {});
+    for (const QString& line : text.split(u'\n'))
+        lines << QStringLiteral("# ") + line.trimmed();
+}
+
 QString TScriptWriter::Text() const {
     QStringList all = lines;
     // The pause only when a person runs it in a terminal, so a pipeline never waits.

@@ -15,6 +15,8 @@ class TScriptWriter {
     explicit TScriptWriter(const QString& ffmpegPath);
     // One block per file: a comment with its number and one line per argument line.
     void AddFile(int fileNo, const QStringList& paramLines);
+    // A file left out of the script, with the reason as a comment.
+    void AddNote(int fileNo, const QString& text);
     QString Text() const;
     // Writes the script with the run bit set; false with a message on failure.
     bool Save(const QString& fileName, QString* error = nullptr) const;

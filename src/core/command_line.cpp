@@ -22,6 +22,18 @@ void SetToolIfExists(const QString& path, QString& field) {
     if (FileExists(path)) field = QFileInfo(path).absoluteFilePath();
 }
 
+// A tool the user named: one that is not there is said, not passed over.
+void SetNamedTool(const QString& path, QString& field, TCommandLineTarget& target) {
+    if (FileExists(path))
+        SetToolIfExists(path, field);
+    else
+        target.ToolMissing(path);
+}
+
+QString AbsolutePath(const QString& path) {
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
 void LoadProfileArgument(const QString& value, const TAppParams& params,
                          TCommandLineTarget& target) {
     if (value.toUpper() == QStringLiteral("DEFAULT")) {
@@ -49,14 +61,15 @@ void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTar
         const QString upper = arg.toUpper();
 
         if (upper.startsWith(FFmpegSw))
-            SetToolIfExists(ValueAfter(arg, FFmpegSw), params.ffmpeg);
+            SetNamedTool(ValueAfter(arg, FFmpegSw), params.ffmpeg, target);
         else if (upper.startsWith(FFplaySw))
-            SetToolIfExists(ValueAfter(arg, FFplaySw), params.ffplay);
+            SetNamedTool(ValueAfter(arg, FFplaySw), params.ffplay, target);
         else if (upper.startsWith(MediaInfoSw))
-            SetToolIfExists(ValueAfter(arg, MediaInfoSw), params.MediaInfoDll);
+            SetNamedTool(ValueAfter(arg, MediaInfoSw), params.MediaInfoDll, target);
         else if (upper.startsWith(ToolsSw)) {
             const QString dir =
                 NormalizeDirName(QFileInfo(ValueAfter(arg, ToolsSw)).absoluteFilePath());
+            if (!DirectoryExists(dir)) target.ToolMissing(dir);
             if (DirectoryExists(dir)) {
                 params.ToolsDir = dir;
                 // These sub-folders carry no "64"; ffprobe keeps its place.
@@ -90,15 +103,20 @@ void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTar
             target.SetSaveHtml(true);
         else if (IsOneOf(upper, {"-HTML=0", "-HTML=FALSE"}))
             target.SetSaveHtml(false);
-        else if (upper.startsWith(OutDirSw))
-            run.OutDir = NormalizeDirName(ValueAfter(arg, OutDirSw));
-        else if (upper.startsWith(OutFileSw))
-            run.OutFile = ValueAfter(arg, OutFileSw);
-        else if (!arg.isEmpty() && FileExists(arg)) {
+        else if (upper.startsWith(OutDirSw)) {
+            const QString dir = ValueAfter(arg, OutDirSw);
+            // "/" stays the root folder.
+            run.OutDir = dir.isEmpty() ? dir : NormalizeDirName(AbsolutePath(dir));
+            if (run.OutDir.isEmpty() && !dir.isEmpty()) run.OutDir = QStringLiteral("/");
+        } else if (upper.startsWith(OutFileSw)) {
+            // A bare name goes where the naming rules put it; a path is the current folder's.
+            const QString file = ValueAfter(arg, OutFileSw);
+            run.OutFile = file.contains(u'/') ? AbsolutePath(file) : file;
+        } else if (!arg.isEmpty() && FileExists(arg)) {
             if (QFileInfo(arg).suffix().toUpper() == QStringLiteral("LST"))
-                target.LoadFileList(arg);
+                target.LoadFileList(AbsolutePath(arg));
             else
-                target.AddFile(arg);
+                target.AddFile(AbsolutePath(arg));
         }
     }
 }

@@ -17,8 +17,12 @@ class TCommandLineTarget {
     virtual void SetSaveHtml(bool checked) = 0;
     virtual void LoadFileList(const QString& lstFile) = 0;
     virtual void AddFile(const QString& fileName) = 0;
+    // A tool path or tools folder given on the command line does not exist.
+    virtual void ToolMissing(const QString& path) = 0;
 };
 
-// The arguments without the program's own path. Nothing is reported: unknown
-// switches, missing files and missing tools are ignored.
+// The arguments without the program's own path. Relative paths are made absolute
+// against the current folder here, so no output lands beside the program. Tool
+// paths that do not exist go to the target; unknown switches and missing files
+// are ignored.
 void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target);

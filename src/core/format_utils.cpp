@@ -3,10 +3,16 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 std::int64_t RoundHalfEven(double value) {
+    // Values out of range come from files and tools we do not control: saturate.
+    constexpr double Limit = 9223372036854774784.0; // the largest double below 2^63
+    if (std::isnan(value)) return 0;
+    if (value >= Limit) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -Limit) return std::numeric_limits<std::int64_t>::min();
     const double lower = std::floor(value);
     const double diff = value - lower;
     std::int64_t result = static_cast<std::int64_t>(lower);
@@ -74,6 +80,18 @@ int RoundToMultiple(int value, int multiple) {
     if (multiple == 0) return 0;
     if (value % multiple == 0) return value;
     return multiple * static_cast<int>(RoundHalfEven(static_cast<double>(value) / multiple));
+}
+
+int SaturateToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (!__builtin_mul_overflow(a, b, &result)) return result;
+    return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min()
+                              : std::numeric_limits<std::int64_t>::max();
 }
 
 int ClampInt(int value, int minimum, int maximum) {
@@ -170,8 +188,8 @@ bool IsValidIntStr(const QString& text) {
 
 bool IsValidFloatStr(const QString& text) {
     bool ok = false;
-    QLocale().toDouble(text.trimmed(), &ok);
-    return ok;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value);
 }
 
 bool IsDigitChar(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -11,9 +11,23 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <limits>
 
 // Rounds to the nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2).
+// Saturates at the 64-bit limits; NaN gives 0.
 std::int64_t RoundHalfEven(double value);
+// The value clamped into the range of int, for counts and times read from files.
+int SaturateToInt(std::int64_t value);
+// The same for any integer type.
+template <typename T> T SaturateCast(std::int64_t value) {
+    if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (std::uint64_t(value) > std::uint64_t(std::numeric_limits<T>::max()) && value > 0)
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
+}
+// a * b, saturated at the 64-bit limits.
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
 
 QString GetFileSizeString(std::int64_t size);
 QString GetFileSizeStringEx(std::int64_t size, const QString& bytesSuffix);

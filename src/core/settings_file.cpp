@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "platform/system_helpers.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -108,6 +109,9 @@ void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings&
     s.AfterConversion = ini.ReadInteger(Main, K::AfterConversion, s.AfterConversion);
     s.OutDirMode = OutDirModeFromName(ini.ReadString(Main, K::OutDirMode, QString()));
     s.OutDir = ini.ReadString(Main, K::OutDir, s.OutDir);
+    // A relative folder is the current one's, never the program's.
+    if (!s.OutDir.trimmed().isEmpty() && QDir::isRelativePath(s.OutDir.trimmed()))
+        s.OutDir = QDir::current().absoluteFilePath(s.OutDir.trimmed());
     s.KeepDates = ini.ReadBool(Main, K::KeepFileDates, s.KeepDates);
     s.SaveHtml = ini.ReadBool(Main, K::SaveHtml, s.SaveHtml);
     if (ini.ValueExists(Main, K::OutputExt))

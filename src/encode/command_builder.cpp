@@ -82,17 +82,17 @@ int AutoVideoBitrate(const TEncodingParams& ep, const TBuildContext& c) {
         if (ep.Resolution.NewHeight < 0 && v.Width > 0)
             h = static_cast<double>(RoundHalfEven(v.Height * (ep.Resolution.NewWidth * 100.0 / v.Width) / 100.0));
         if (bpp > 0 && w > 0 && h > 0 && v.FPS > 0)
-            bitrate = static_cast<int>(RoundHalfEven(bpp * w * h * v.FPS / 1000.0));
+            bitrate = SaturateToInt(RoundHalfEven(bpp * w * h * v.FPS / 1000.0));
         else
             bitrate = v.Bitrate;
     } else {
         bitrate = v.Bitrate;
         if (bitrate > 0 && v.Width != 0 && v.Height != 0 && v.FPS > 0 && v.BitsPerPixel > 0.4)
-            bitrate = static_cast<int>(RoundHalfEven(0.4 * v.Width * v.Height * v.FPS / 1000.0));
+            bitrate = SaturateToInt(RoundHalfEven(0.4 * v.Width * v.Height * v.FPS / 1000.0));
         if (bitrate <= 0) bitrate = 1500;
     }
     if (bitrate < 150) bitrate = 150;
-    if (c.Settings.VideoCodec == 1) bitrate = static_cast<int>(RoundHalfEven(75.0 * bitrate / 100.0));
+    if (c.Settings.VideoCodec == 1) bitrate = SaturateToInt(RoundHalfEven(75.0 * bitrate / 100.0));
     return bitrate;
 }
 
@@ -174,9 +174,9 @@ std::pair<int, int> GetResolutionFromEntry(const QString& entry, const TVideoFil
         }
     }
     if (s.contains(u'%') && TryStrToInt(s.left(s.indexOf(u'%')), value)) {
-        w = static_cast<int>(RoundHalfEven(value * w0 / 100.0));
+        w = SaturateToInt(RoundHalfEven(value * w0 / 100.0));
         if (w % 2 != 0) ++w;
-        h = static_cast<int>(RoundHalfEven(value * h0 / 100.0));
+        h = SaturateToInt(RoundHalfEven(value * h0 / 100.0));
         if (h % 2 != 0) ++h;
     }
     w = RoundToMultiple(w, 8);

@@ -4,6 +4,8 @@
 #include "core/system_error.h"
 #include "core/text_file.h"
 
+#include <QDir>
+
 QStringList ReadFileList(const QString& lstFile) {
     QString text;
     if (!ReadTextFile(lstFile, text))
@@ -14,7 +16,9 @@ QStringList ReadFileList(const QString& lstFile) {
         QString dir = slash >= 0 ? NormalizeDirName(line.left(slash)) : QString();
         if (slash == 0) dir.clear(); // a file in the root folder
         if (slash >= 0) dir += u'/';
-        names << dir + line.mid(slash + 1);
+        const QString name = dir + line.mid(slash + 1);
+        // A relative entry is the current folder's, never the program's.
+        names << (name.isEmpty() ? name : QDir::current().absoluteFilePath(name));
     }
     return names;
 }

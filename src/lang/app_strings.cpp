@@ -47,12 +47,27 @@ TAppStrings& AppStrings() {
 }
 
 QString FormatAppString(const QString& text, const QString& a, const QString& b) {
-    QString result = text;
-    result.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-    result.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-    for (const QString& arg : {a, b}) {
-        const qsizetype at = result.indexOf(QStringLiteral("%s"));
-        if (at >= 0) result.replace(at, 2, arg);
+    // One pass over the text alone: what the arguments hold (a path with "%s" or
+    // "\t" in it) is never read as a placeholder or an escape.
+    const QString* args[] = {&a, &b};
+    std::size_t next = 0;
+    QString result;
+    result.reserve(text.size() + a.size() + b.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar following = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'\\' && following == u'n') {
+            result += QStringLiteral("\r\n");
+            ++i;
+        } else if (c == u'\\' && following == u't') {
+            result += u'\t';
+            ++i;
+        } else if (c == u'%' && following == u's' && next < std::size(args)) {
+            result += *args[next++];
+            ++i;
+        } else {
+            result += c;
+        }
     }
     return result;
 }

@@ -172,9 +172,9 @@
     SN(GOPSizeMustBeInteger, "")                                                                   \
     S(CommandLineInfo, "FFmpeg command-line parameters")                                           \
     S(FFmpegNotExists,                                                                             \
-      "Could not find FFmpeg encoder!\\n\\nRemember to extract ALL files from the original ZIP "   \
-      "archive (%s). Especially tools directory and all EXE and DLL files.\\n\\nThe latest "       \
-      "version of %s can be downloaded from its home page.")                                       \
+      "Could not find the FFmpeg program!\\n\\nInstall the ffmpeg package of your system, or "   \
+      "give the path of an ffmpeg program with -FFMPEG=FILE or a tools folder with -TOOLS=DIR.\\n" \
+      "\\n%s looks for ffmpeg in its tools folder and then on the PATH.")                          \
     S(gbAudioTrackNo, "Audio track:")                                                              \
     S(FirstAudioTrack, "(first audio track)")                                                      \
     S(AudioLanguageUndefined, "(undefined)")                                                       \
@@ -216,7 +216,22 @@
     S(actCheckUpdate, "Check for updates...")                                                      \
     SK(chKeepDates, "chKeepFileDates", "Keep file dates")                                          \
     SK(KeepDates, "KeepFileDates",                                                                 \
-       "Keeps the creation, last write and the last access time of the original files")
+       "Keeps the creation, last write and the last access time of the original files")            \
+    S(NotConverted, "Not converted")                                                               \
+    S(OutputMissing, "No output written")                                                          \
+    S(OutputWithoutVideo, "Output without video")                                                  \
+    S(OutputWithoutAudio, "Output without audio")                                                  \
+    S(OutputTooShort, "Output %s of %s")                                                           \
+    S(NotARegularFile, "Not a regular file")                                                       \
+    S(CannotWriteOutput, "Cannot write \"%s\": %s")                                               \
+    S(NoAudioTrack, "File has no audio track; track %s chosen")                                    \
+    S(OneAudioTrack, "File has 1 audio track; track %s chosen")                                    \
+    S(FewAudioTracks, "File has %s audio tracks; track %s chosen")                                 \
+    S(TimeRangeInvalid,                                                                            \
+      "Time range: the end time (%s) must be after the start time (%s).")                          \
+    S(OutDirEmpty, "No output folder is given: choose the custom output folder first.")            \
+    S(SettingsInvalid, "The encoder settings are not valid.")                                      \
+    S(ToolNotFound, "%s does not exist; it is not used.")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \

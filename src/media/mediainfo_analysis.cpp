@@ -142,7 +142,7 @@ void ReadVideo(TMediaInfoObject& mi, int i, TVideoFileInfo& info) {
     int frames = 0;
     if (ReadInteger(get(L"FrameCount"), frames)) {
         if (frames < 0 && info.Duration > 0)
-            v.Frames = static_cast<std::uint32_t>(RoundHalfEven(v.FPS * info.Duration / 1000));
+            v.Frames = SaturateCast<std::uint32_t>(RoundHalfEven(v.FPS * info.Duration / 1000));
         else
             v.Frames = static_cast<std::uint32_t>(frames);
     }

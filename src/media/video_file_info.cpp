@@ -36,7 +36,7 @@ void ReadDurationLine(const QString& line, TVideoFileInfo& info) {
     info.DurationStr = rest.left(comma).trimmed();
     double secs = TimeTextToSeconds(info.DurationStr);
     info.Duration = secs * 1000;
-    info.Seconds = static_cast<std::uint32_t>(std::max<std::int64_t>(0, RoundHalfEven(secs)));
+    info.Seconds = SaturateCast<std::uint32_t>(RoundHalfEven(secs));
 
     const QString after = rest.mid(comma + 1);
     const qsizetype startPos = after.indexOf(QStringLiteral("start:"));
@@ -47,10 +47,10 @@ void ReadDurationLine(const QString& line, TVideoFileInfo& info) {
             const double startSecs = StrToFloatDefEx(start.left(startComma), qQNaN());
             if (!qIsNaN(startSecs)) {
                 info.Start =
-                    static_cast<std::uint32_t>(std::max<std::int64_t>(0, RoundHalfEven(startSecs)));
+                    SaturateCast<std::uint32_t>(RoundHalfEven(startSecs));
                 secs = std::max(0.0, secs - startSecs);
                 // The playing time leaves the start offset out; Duration keeps ffmpeg's value.
-                info.Seconds = static_cast<std::uint32_t>(RoundHalfEven(secs));
+                info.Seconds = SaturateCast<std::uint32_t>(RoundHalfEven(secs));
             }
         }
     }
@@ -142,8 +142,8 @@ void ReadVideoLine(const QString& line, const TVideoFileInfo& info, TVideoStream
             const qsizetype bracket = height.indexOf(u'[');
             if (bracket >= 0) height = height.left(bracket);
             int value = 0;
-            if (ReadInt(part.left(x), value)) v.Width = static_cast<std::uint16_t>(value);
-            if (ReadInt(height, value)) v.Height = static_cast<std::uint16_t>(value);
+            if (ReadInt(part.left(x), value)) v.Width = SaturateCast<std::uint16_t>(value);
+            if (ReadInt(height, value)) v.Height = SaturateCast<std::uint16_t>(value);
             break;
         }
         case 3: {
@@ -168,7 +168,7 @@ void ReadVideoLine(const QString& line, const TVideoFileInfo& info, TVideoStream
     if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
         v.BitsPerPixel = v.Bitrate * 1000.0 / (double(v.Width) * v.Height * v.FPS);
     v.Frames =
-        static_cast<std::uint32_t>(std::max<std::int64_t>(0, RoundHalfEven(info.Seconds * v.FPS)));
+        SaturateCast<std::uint32_t>(RoundHalfEven(info.Seconds * v.FPS));
 }
 
 // "Stream #0:1(eng): Audio: ac3, 48000 Hz, 5.1(side), fltp, 384 kb/s (default)"
@@ -190,7 +190,7 @@ void ReadAudioLine(const QString& line, TAudioStreamInfo& a) {
             QString format = part.left(part.indexOf(u'(')).trimmed();
             if (format.startsWith(u's')) format.remove(0, 1);
             int bits = 0;
-            if (ReadInt(format, bits)) a.BitsPerSample = static_cast<std::uint8_t>(bits);
+            if (ReadInt(format, bits)) a.BitsPerSample = SaturateCast<std::uint8_t>(bits);
         }
         if (part == QStringLiteral("stereo") && a.Channels == 0) a.Channels = 2;
         if (part == QStringLiteral("mono") && a.Channels == 0) a.Channels = 1;
@@ -330,13 +330,24 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     return info;
 }
 
+TVideoFileInfo GetBannerInfo(const QString& fileName, const QString& ffmpegExe) {
+    TVideoFileInfo info;
+    ClearVideoFileInfo(info);
+    info.SetFileName(fileName);
+    info.FileSize = GetFileSizeSafe(fileName);
+    if (!FileExists(ffmpegExe) || !IsReadableMediaFile(fileName)) return info;
+    ParseFFmpegBanner(RunForOutput(ffmpegExe, QStringLiteral("-i ") + QuoteArgAlways(fileName)),
+                      info);
+    return info;
+}
+
 void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
     TIniFile ini;
     ini.SetText(iniText);
     // Seconds as ffprobe writes them; -1 ms for an unreadable time.
     const auto readMs = [](const QString& text) {
         const double secs = StrToFloatDefEx(text, -1);
-        return static_cast<int>(RoundHalfEven(secs * 1000));
+        return SaturateToInt(RoundHalfEven(secs * 1000));
     };
     for (int i = 0; i < MaxChapters; ++i) {
         TMediaChapter& chapter = info.Chapters[i];

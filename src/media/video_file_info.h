@@ -14,6 +14,9 @@
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info);
 
 TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegExe);
+// Length and streams only, from ffmpeg's description of the file; not cached.
+// Enough to check what a conversion wrote.
+TVideoFileInfo GetBannerInfo(const QString& fileName, const QString& ffmpegExe);
 
 // Adds the chapters of unescaped "ffprobe -show_chapters -print_format ini" output.
 void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info);

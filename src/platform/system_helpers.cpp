@@ -77,13 +77,29 @@ std::int64_t GetFileSizeSafe(const QString& fileName) {
 
 bool DeleteFileForce(const QString& fileName) {
     if (QFile::remove(fileName)) return !QFileInfo::exists(fileName);
-    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteOwner |
-                                        QFile::ReadOwner);
+    // A read-only file may refuse; a file that still resists keeps the rights it had.
+    const QFile::Permissions before = QFile::permissions(fileName);
+    const bool widened =
+        QFile::setPermissions(fileName, before | QFile::WriteOwner | QFile::ReadOwner);
     QFile::remove(fileName);
-    return !QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink();
+    const bool gone = !QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink();
+    if (!gone && widened) QFile::setPermissions(fileName, before);
+    return gone;
 }
 
 bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+bool IsRegularFile(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+TFileId GetFileId(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+}
 
 bool FileExists(const QString& fileName) {
     if (fileName.isEmpty()) return false;

@@ -28,6 +28,18 @@ std::int64_t GetFileSizeSafe(const QString& fileName);
 // Deletes the file, clearing its read-only state when needed; true when it is gone.
 bool DeleteFileForce(const QString& fileName);
 bool IsDirectory(const QString& path);
+// A regular file (through links): not a folder, pipe, socket or device.
+bool IsRegularFile(const QString& path);
+
+// What a name stands for on its file system: two names are the same file when
+// device and inode agree (hard links, symbolic links, "..").
+struct TFileId {
+    std::uint64_t Device = 0, Inode = 0;
+    bool Valid = false;
+    bool operator==(const TFileId&) const = default;
+};
+TFileId GetFileId(const QString& path);
+
 bool FileExists(const QString& fileName);
 bool DirectoryExists(const QString& path);
 

@@ -27,9 +27,23 @@ QString TErrorLog::Text() const {
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+QString ExitCodeAndOutput(std::uint32_t exitCode, const QStringList& output) {
+    return QStringLiteral("\r\nExitCode: ") + QString::number(exitCode) + QStringLiteral("\r\n") +
+           output.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
 QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
                     const QStringList& output) {
     return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
-           QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(exitCode) +
-           QStringLiteral("\r\n") + output.join(QStringLiteral("\r\n"));
+           QStringLiteral("\" is probably damaged!") + ExitCodeAndOutput(exitCode, output);
+}
+
+QString FailureText(int rowNumber, const QString& input, const QString& reason,
+                    std::uint32_t exitCode, const QStringList& output) {
+    return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
+           QStringLiteral("\": ") + reason + ExitCodeAndOutput(exitCode, output);
 }

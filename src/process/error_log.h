@@ -32,3 +32,6 @@ class TErrorLog {
 // "ExitCode: 1" and the output lines.
 QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
                     const QStringList& output);
+// The same for a failure that is not the input's: "File no 3 "in.mkv": " and the reason.
+QString FailureText(int rowNumber, const QString& input, const QString& reason,
+                    std::uint32_t exitCode, const QStringList& output);

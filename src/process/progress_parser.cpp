@@ -17,7 +17,13 @@ QString After(const QString& line, const QString& key) {
     return line.mid(line.indexOf(key) + key.size()).trimmed();
 }
 
-void ReadReportLine(const QString& line, TProgressSnapshot& s) {
+// The values one line gives; what it does not give stays unset.
+TProgressParser::TLineValues ReadLine(const QString& line) {
+    TProgressParser::TLineValues v;
+    if (StartsWithNoCase(line, QStringLiteral("Multiple frames in a packet from stream"))) {
+        v.MultipleFrames = true;
+        return v;
+    }
     const bool isReport =
         line.contains(QStringLiteral("time=")) && line.contains(QStringLiteral("size="));
     if (StartsWithNoCase(line, QStringLiteral("frame="))) {
@@ -25,30 +31,30 @@ void ReadReportLine(const QString& line, TProgressSnapshot& s) {
         const qsizetype fps = rest.indexOf(QStringLiteral("fps="));
         if (fps >= 0) {
             int frames = 0;
-            if (TryStrToInt(rest.left(fps).trimmed(), frames)) s.FrameCount = frames;
+            if (TryStrToInt(rest.left(fps).trimmed(), frames)) v.FrameCount = frames;
             const QString fpsRest = rest.mid(fps + 4).trimmed();
             const qsizetype blank = fpsRest.indexOf(u' ');
-            if (blank >= 0) s.FpsText = fpsRest.left(blank);
+            if (blank >= 0) v.FpsText = fpsRest.left(blank);
         }
     }
-    if (!isReport) return;
+    if (!isReport) return v;
 
     if (line.contains(QStringLiteral("speed="))) {
         // Newer builds add " elapsed=..." after the speed.
         const QString speed = After(line, QStringLiteral("speed="));
-        s.SpeedText = speed.left(speed.indexOf(u' '));
+        v.SpeedText = speed.left(speed.indexOf(u' '));
     }
     if (line.contains(QStringLiteral("bitrate="))) {
         QString bitrate = After(line, QStringLiteral("bitrate="));
         const qsizetype unit = bitrate.indexOf(QStringLiteral("kbits/s"));
         if (unit >= 0) bitrate = bitrate.left(unit) + QStringLiteral(" kbits/s");
-        s.BitrateText = bitrate;
+        v.BitrateText = bitrate;
     }
     const QString beforeTime = line.left(line.indexOf(QStringLiteral("time=")));
     if (beforeTime.contains(QStringLiteral("size="))) {
-        s.SizeText = After(beforeTime, QStringLiteral("size="));
+        QString size = After(beforeTime, QStringLiteral("size="));
         // Older builds write "kB", newer ones "KiB"; both mean 1024 bytes.
-        QString number = s.SizeText;
+        QString number = size;
         const qsizetype kib = number.indexOf(QStringLiteral("KiB"));
         if (kib >= 0)
             number.remove(kib, 3);
@@ -58,31 +64,61 @@ void ReadReportLine(const QString& line, TProgressSnapshot& s) {
         }
         bool ok = false;
         const qlonglong kilobytes = number.trimmed().toLongLong(&ok);
-        if (ok) s.SizeText = GetFileSizeString(kilobytes * 1024);
+        if (ok) size = GetFileSizeString(SaturatingMul(kilobytes, 1024));
+        v.SizeText = size;
     }
     const QString time = After(line, QStringLiteral("time="));
     const qsizetype blank = time.indexOf(u' ');
     if (blank >= 0) {
-        s.TimeText = time.left(blank);
-        s.MediaTime = RoundHalfEven(TimeTextToSeconds(s.TimeText));
+        v.TimeText = time.left(blank);
+        v.MediaTime = RoundHalfEven(TimeTextToSeconds(*v.TimeText));
     }
+    return v;
+}
+
+// Fills what upper has not given from lower.
+void MergeBelow(TProgressParser::TLineValues& upper, const TProgressParser::TLineValues& lower) {
+    const auto take = [](auto& field, const auto& from) {
+        if (!field && from) field = from;
+    };
+    take(upper.FrameCount, lower.FrameCount);
+    take(upper.FpsText, lower.FpsText);
+    take(upper.SpeedText, lower.SpeedText);
+    take(upper.BitrateText, lower.BitrateText);
+    take(upper.SizeText, lower.SizeText);
+    take(upper.TimeText, lower.TimeText);
+    take(upper.MediaTime, lower.MediaTime);
 }
 
 } // namespace
 
-TProgressSnapshot ParseProgress(const QStringList& lines, const TProgressContext& c) {
-    TProgressSnapshot s;
-    // From the last line up: the uppermost matching line wins.
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        if (StartsWithNoCase(lines[i], QStringLiteral("Multiple frames in a packet from stream"))) {
-            s.Valid = false;
-            return s;
-        }
-        ReadReportLine(lines[i], s);
+void TProgressParser::Feed(const QString& line, bool replacesLast) {
+    if (hasLast && !replacesLast) {
+        MergeBelow(settled, last);
+        settledMultipleFrames += last.MultipleFrames ? 1 : 0;
     }
+    last = ReadLine(line);
+    hasLast = true;
+}
+
+TProgressSnapshot TProgressParser::Snapshot(const TProgressContext& c) const {
+    TProgressSnapshot s;
+    if (settledMultipleFrames > 0 || (hasLast && last.MultipleFrames)) {
+        s.Valid = false;
+        return s;
+    }
+    TLineValues v = settled;
+    if (hasLast) MergeBelow(v, last);
+    s.FrameCount = v.FrameCount.value_or(0);
+    s.FpsText = v.FpsText.value_or(QString());
+    s.SpeedText = v.SpeedText.value_or(QString());
+    s.BitrateText = v.BitrateText.value_or(QString());
+    s.SizeText = v.SizeText.value_or(QString());
+    s.TimeText = v.TimeText.value_or(QString());
+    s.MediaTime = v.MediaTime.value_or(-1);
     if (c.DurationSec >= 1 && s.MediaTime >= 1)
         s.Percentage = static_cast<int>(std::clamp<std::int64_t>(
-            RoundHalfEven(s.MediaTime * 100.0 / double(c.DurationSec)), 0, 100));
+            RoundHalfEven(double(s.MediaTime) * 100.0 / double(c.DurationSec)), 0, 100));
 
     const TProgressModuleStrings& t = AppStrings().Progress;
     QString file = t.ConvertingFile + u' ' + QString::number(c.CurrentFileNo) +
@@ -100,12 +136,39 @@ TProgressSnapshot ParseProgress(const QStringList& lines, const TProgressContext
                        u' ' + QString::number(s.Percentage) + QStringLiteral(" %");
     }
     if (!s.TimeText.isEmpty())
-        s.TimeLabel =
-            s.TimeText + QStringLiteral(" / ") + SecToTimeStr(static_cast<int>(c.DurationSec));
+        s.TimeLabel = s.TimeText + QStringLiteral(" / ") +
+                      SecToTimeStr(SaturateToInt(c.DurationSec));
     return s;
 }
 
-void RemoveOutputNoise(QStringList& lines) {
+TProgressSnapshot ParseProgress(const QStringList& lines, const TProgressContext& c) {
+    TProgressParser parser;
+    for (const QString& line : lines)
+        parser.Feed(line, false);
+    return parser.Snapshot(c);
+}
+
+void TOutputFollower::Feed(const QString& line, bool replacesLast) {
+    parser.Feed(line, replacesLast);
+    const bool noise = IsOutputNoise(line);
+    if (replacesLast && lastShown) {
+        if (noise)
+            shown.removeLast();
+        else
+            shown.last() = line;
+    } else if (!noise) {
+        shown.append(line);
+    }
+    lastShown = !noise;
+}
+
+namespace {
+
+// Lines the window hides but the error log keeps: they say why an input failed.
+const QStringList InputErrorLines = {QStringLiteral("Invalid data found when processing input"),
+                                     QStringLiteral("Header missing")};
+
+bool IsNoise(const QString& line, bool keepInputErrors) {
     static const QStringList startsWith = {
         QStringLiteral("FFmpeg version"),
         QStringLiteral("  configuration:"),
@@ -160,17 +223,29 @@ void RemoveOutputNoise(QStringList& lines) {
         {QStringLiteral("amrnb"), QStringLiteral("Corrupt bitstream")},
         {QStringLiteral("overread"), QStringLiteral("enddists:")},
     };
-    const auto isNoise = [&](const QString& line) {
-        if (line.trimmed().isEmpty()) return true;
-        for (const QString& p : startsWith)
-            if (line.startsWith(p, Qt::CaseInsensitive)) return true;
-        for (const QString& p : contains)
-            if (line.contains(p)) return true;
-        for (const auto& [a, b] : containsBoth)
-            if (line.contains(a) && line.contains(b)) return true;
-        return false;
-    };
-    lines.removeIf(isNoise);
+    if (line.trimmed().isEmpty()) return true;
+    for (const QString& p : startsWith)
+        if (line.startsWith(p, Qt::CaseInsensitive)) return true;
+    for (const QString& p : contains)
+        if (line.contains(p))
+            return !(keepInputErrors && InputErrorLines.contains(p));
+    for (const auto& [a, b] : containsBoth)
+        if (line.contains(a) && line.contains(b)) return true;
+    return false;
+}
+
+} // namespace
+
+bool IsOutputNoise(const QString& line) {
+    return IsNoise(line, false);
+}
+
+void RemoveOutputNoise(QStringList& lines) {
+    lines.removeIf([](const QString& line) { return IsNoise(line, false); });
+}
+
+void RemoveOutputNoiseForLog(QStringList& lines) {
+    lines.removeIf([](const QString& line) { return IsNoise(line, true); });
 }
 
 bool HasClosingStatistics(const QStringList& lines) {

@@ -83,10 +83,14 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
     return JoinLinesCrLf(lines);
 }
 
-void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe) {
-    const TVideoFileInfo info = GetVideoFileInfo(outputFile, ffmpegExe);
+QString HtmlReportFileName(const QString& outputFile) {
     const QFileInfo fi(outputFile);
-    const QString page = fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".html");
+    return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".html");
+}
+
+void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const QString& pageFile) {
+    const TVideoFileInfo info = GetVideoFileInfo(outputFile, ffmpegExe);
+    const QString page = pageFile.isEmpty() ? HtmlReportFileName(outputFile) : pageFile;
     WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile)),
                                      TTextEncoding::Utf8Bom));
 }

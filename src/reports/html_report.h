@@ -15,6 +15,9 @@ QString HtmlAttributeEscape(const QString& text);
 // The page for the output file, from its analysis.
 QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info,
                        std::int64_t fileSize);
-// Analyses the output and writes the page as "name.html" beside it; a failure to
-// write is ignored.
-void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe);
+// "name.html" beside the output.
+QString HtmlReportFileName(const QString& outputFile);
+// Analyses the output and writes the page, by default as "name.html" beside it;
+// a failure to write is ignored.
+void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe,
+                    const QString& pageFile = QString());

@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,10 +43,13 @@
 #include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -85,6 +89,9 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
         }
     }
     void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
+    void ToolMissing(const QString& path) override {
+        w->ReportProblem(FormatAppString(AppStrings().Main.ToolNotFound, path));
+    }
 
   private:
     TFormMain* w;
@@ -204,7 +211,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     connect(conversion, &TConversionController::ErrorEntry, errorsWindow,
             [this](const QString& text, int number) { errorsWindow->AddErrorEntry(text, number); });
     connect(conversion, &TConversionController::Warning, this,
-            [this](const QString& text) { ShowWarningBox(FormatAppString(text), AppName, this); });
+            [this](const QString& text) { ReportProblem(text, true); });
     connect(conversion, &TConversionController::Finished, this, &TFormMain::OnBatchFinished);
 }
 
@@ -615,7 +622,12 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     job.ExportFile = exportFile;
     AppParams.KeepFileDates = job.Settings.KeepDates;
     if (!FileExists(job.FFmpegExe)) {
-        ShowFFmpegNotFound(this);
+        std::fprintf(stderr, "%s: FFmpeg was not found.\n", qPrintable(AppName));
+        if (!SilentRun()) ShowFFmpegNotFound(this);
+        TBatchResult missing;
+        missing.End = TBatchEnd::FFmpegMissing;
+        missing.CloseProgram = AppParams.RunParams.bAutoClose && !exportMode;
+        OnBatchFinished(missing);
         return;
     }
     preview->ClosePreview();
@@ -642,9 +654,12 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
     EnableAll();
     setWindowTitle(AppFullName);
     progressWindow->BatchFinished();
-    if (result.ShowErrorLog) errorsWindow->SetErrorCountCaption(result.ErrorCount);
+    if (AppParams.RunParams.bAutoConvert) exitStatus = BatchExitStatus(result);
+    if (result.ErrorCount > 0) errorsWindow->SetErrorCountCaption(result.ErrorCount);
     if (result.CloseProgram) {
-        // A command-line run closes now; its errors are shown first.
+        // A command-line run closes now, whatever happened; its errors are shown first.
+        if (result.ErrorCount > 0)
+            std::fprintf(stderr, "%s\n", qPrintable(conversion->ErrorLog().Text()));
         if (result.ShowErrorLog) errorsWindow->exec();
         progressWindow->hide();
         close();
@@ -656,6 +671,25 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
         PowerOffSystem();
         close();
     }
+}
+
+bool TFormMain::SilentRun() const {
+    return AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 2;
+}
+
+void TFormMain::ReportProblem(const QString& text, bool modal) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(text));
+    if (SilentRun()) return;
+    if (modal) {
+        ShowWarningBox(text, AppName, this);
+        return;
+    }
+    // Said once the window shows, without holding anything up.
+    QTimer::singleShot(0, this, [this, text] {
+        auto* box = new QMessageBox(QMessageBox::Warning, AppName, text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

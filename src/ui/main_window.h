@@ -73,6 +73,10 @@ class TFormMain : public QMainWindow {
     void ApplyLanguage();
     void AbortConversion();
     bool IsConverting() const;
+    // What the program exits with after a command-line conversion: the same as corvane-cli.
+    int ExitStatus() const { return exitStatus; }
+    // Standard error and, unless the run is silent, a message box (modal or not).
+    void ReportProblem(const QString& text, bool modal = false);
     bool IsFirstRun() const { return firstRun; }
     bool SettingsPanelHidden() const { return bSettingsPanelHidden; }
 
@@ -119,6 +123,8 @@ class TFormMain : public QMainWindow {
     void EnableAll();
     void OnConvert(bool exportMode, const QString& exportFile = QString());
     void OnBatchFinished(const struct TBatchResult& result);
+    // A command-line run that asked for no messages at all.
+    bool SilentRun() const;
     void FinishAdding(std::vector<TFileRow> rows);
     void OnAddsFinished();
     // Refills the audio-track list with the streams of the row's file.
@@ -159,6 +165,7 @@ class TFormMain : public QMainWindow {
     bool bSettingsPanelHidden = false;
     bool bClosing = false;
     bool autoConvertDone = false;
+    int exitStatus = 0;
     int fileNo = 0, fileCount = 0;
 
     TFileAdder* adder = nullptr;

@@ -171,7 +171,7 @@ void TFormMain::StartPreview(bool encoding, int percent) {
     if (percent >= 0) {
         context.StartFromPercentMode = true;
         ep.StartOffsetMs =
-            percent >= 1 ? static_cast<int>(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
+            percent >= 1 ? SaturateToInt(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
         ep.EndOffsetMs = -1;
         ep.DurationMs = -1;
     }

@@ -25,7 +25,7 @@ void ShowInfoDlg(const QString& text) {
 void ShowFFmpegNotFound(QWidget* owner) {
     QMessageBox box(
         QMessageBox::Warning, AppName,
-        FormatAppString(AppStrings().Main.FFmpegNotExists, QStringLiteral("Corvane.zip"), AppName),
+        FormatAppString(AppStrings().Main.FFmpegNotExists, AppName),
         QMessageBox::Ok, owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();

@@ -1,10 +1,13 @@
 // corvane-cli as a user runs it: a separate process with arguments, output and exit status.
 #include "media_maker.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +31,10 @@ class Cli : public ::testing::Test {
     static void TearDownTestSuite() { delete dir; }
     static QString Path(const char* name) { return dir->filePath(QString::fromUtf8(name)); }
 
-    TCliRun Run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
+    TCliRun Run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {},
+                const QString& workDir = QString()) {
         QProcess p;
+        if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
         p.start(QStringLiteral(CORVANE_CLI_PATH), args);
         EXPECT_TRUE(p.waitForStarted());
         p.closeWriteChannel();
@@ -92,7 +97,9 @@ TEST_F(Cli, InterruptAbortsTheRun) {
     });
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Out.contains(QStringLiteral("Aborted"))) << r.Out.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("  2  Not converted"))) << r.Out.toStdString();
+    // Neither the stopped file nor the one after it is there, under any name.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(Cli, InfoReport) {
@@ -101,4 +108,82 @@ TEST_F(Cli, InfoReport) {
     EXPECT_TRUE(r.Out.contains(QStringLiteral("\nGENERAL INFO\n")));
     EXPECT_TRUE(r.Out.contains(QStringLiteral("Resolution: 160 x 90")));
     EXPECT_TRUE(r.Out.contains(QStringLiteral("\nFFprobe\n")));
+}
+
+TEST_F(Cli, ATruncatedSourceIsNoSuccess) {
+    QFile whole(Path("long.mkv"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = out.filePath(QStringLiteral("cut/cut.mkv"));
+    ASSERT_TRUE(WriteTestFile(cut, whole.read(whole.size() * 3 / 10)));
+    const TCliRun r = Run({OutDir(), cut});
+    EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("Output 00:00:")) &&
+                r.Out.contains(QStringLiteral(" of 00:01:00")))
+        << r.Out.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("File no 1 \"") + cut + QStringLiteral("\": Output")))
+        << r.Err.toStdString();
+    // The best the source allows is kept under its name.
+    EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("cut.mp4"))).size(), 0);
+}
+
+TEST_F(Cli, RelativePathsAreTheCurrentFolders) {
+    const QString work = out.filePath(QStringLiteral("work"));
+    QDir().mkpath(work);
+    QFile::copy(Path("a.mkv"), work + QStringLiteral("/clip.mkv"));
+    const TCliRun r = Run({QStringLiteral("-OUTDIR=out"), QStringLiteral("clip.mkv")}, {}, work);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_GT(QFileInfo(work + QStringLiteral("/out/clip.mp4")).size(), 0);
+}
+
+TEST_F(Cli, InputsAreNeverOutputs) {
+    const QString in = out.filePath(QStringLiteral("in.mkv"));
+    const QString hard = out.filePath(QStringLiteral("hard.mkv"));
+    QFile::copy(Path("a.mkv"), in);
+    ASSERT_EQ(::link(QFile::encodeName(in).constData(), QFile::encodeName(hard).constData()), 0);
+    QFile::copy(Path("c.mkv"), out.filePath(QStringLiteral("b.mkv")));
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray a = bytes(in), b = bytes(out.filePath(QStringLiteral("b.mkv")));
+
+    TCliRun r = Run({QStringLiteral("-OVERWRITE=OVERWRITE"), QStringLiteral("-OUTFILE=") + hard, in});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(bytes(in), a);
+    EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("hard_001.mkv"))).size(), 0);
+
+    // The output named as the second input does not replace it before its turn.
+    r = Run({QStringLiteral("-OVERWRITE=OVERWRITE"), QStringLiteral("-OUTFILE=b.mkv"), in,
+             out.filePath(QStringLiteral("b.mkv"))});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(bytes(in), a);
+    EXPECT_EQ(bytes(out.filePath(QStringLiteral("b.mkv"))), b);
+}
+
+TEST_F(Cli, TheWindowProgramEndsUnattendedRuns) {
+    // A copy of the program in a folder of its own, so its files stay there.
+    const QString program = out.filePath(QStringLiteral("bin/corvane"));
+    QDir().mkpath(QFileInfo(program).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_GUI_PATH), program));
+    const auto runWindow = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(program, QStringList{QStringLiteral("-AUTOCONVERT"), QStringLiteral("-AUTOCLOSE")} + args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << "still running";
+        if (p.state() != QProcess::NotRunning) p.kill();
+        p.waitForFinished();
+        return TCliRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                       QString::fromUtf8(p.readAllStandardOutput()),
+                       QString::fromUtf8(p.readAllStandardError())};
+    };
+    EXPECT_EQ(runWindow({Path("missing.mkv")}).ExitCode, 2);
+    WriteTestFile(out.filePath(QStringLiteral("blocker")), "a file, not a folder");
+    const TCliRun blocked = runWindow(
+        {QStringLiteral("-SILENT=2"), QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("blocker/sub")),
+         Path("a.mkv")});
+    EXPECT_EQ(blocked.ExitCode, 1);
+    EXPECT_TRUE(blocked.Err.contains(QStringLiteral("blocker/sub"))) << blocked.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("bin/Corvex.ini"))));
 }

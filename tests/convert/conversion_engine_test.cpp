@@ -1,6 +1,7 @@
 // The conversion engine over real files with this machine's ffmpeg.
 #include "convert/conversion_engine.h"
 
+#include "lang/app_strings.h"
 #include "media/video_file_info.h"
 #include "media_maker.h"
 
@@ -10,7 +11,19 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
+
+// The files of a folder, hidden ones (a leftover temporary output) included.
+QStringList FilesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 struct TRecorder : TConversionObserver {
     std::function<void()> OnFirstProgress;
@@ -195,6 +208,8 @@ TEST_F(Engine, AbortStopsTheRowAndTheBatch) {
     EXPECT_EQ(rec.Passes.size(), 1);
     EXPECT_FALSE(rec.Status.contains(1));
     EXPECT_FALSE(QFileInfo::exists(Out("good.mp4")));
+    // ffmpeg ends a stopped file cleanly, but it is only part of the input.
+    EXPECT_EQ(FilesIn(out.path()), QStringList());
 }
 
 TEST_F(Engine, ExportedScriptConvertsTheSameWithoutRunningNames) {
@@ -245,4 +260,164 @@ TEST_F(Engine, ExportedScriptConvertsTheSameWithoutRunningNames) {
     EXPECT_EQ(a.VideoStreams[0].Codec, b.VideoStreams[0].Codec);
     EXPECT_EQ(a.AudioStreams[0].Codec, b.AudioStreams[0].Codec);
     EXPECT_EQ(a.DurationStr, b.DurationStr);
+}
+
+TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
+    qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
+    job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    const struct {
+        const char* Mode;
+        const char* Status;  // the row's status starts so
+        const char* LogText; // the error entry holds this
+    } cases[] = {
+        {"nowrite", "No output written", "No output written"},
+        {"half", "Error (1)", "is probably damaged!"},
+        {"killed", "Error (255)", "is probably damaged!"},
+        {"nospace", "Error (1)", "Cannot write \""},
+        {"invalid", "Error (1)", "Invalid data found when processing input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        qputenv("CORVANE_FAKE_MODE", c.Mode);
+        TRecorder r;
+        const TBatchResult result = engine.Run({Row(Src("good.mkv"))}, job, r);
+        EXPECT_EQ(result.End, TBatchEnd::Completed);
+        EXPECT_EQ(result.ErrorCount, 1);
+        EXPECT_EQ(BatchExitStatus(result), 1);
+        EXPECT_TRUE(r.Status[0].startsWith(QString::fromUtf8(c.Status))) << r.Status[0].toStdString();
+        ASSERT_EQ(r.Errors.size(), 1);
+        EXPECT_TRUE(r.Errors[0].contains(QString::fromUtf8(c.LogText))) << r.Errors[0].toStdString();
+        EXPECT_EQ(FilesIn(out.path()), QStringList()) << "nothing under a final or temporary name";
+    }
+    // A full disk is said as such, not as a damaged input.
+    qputenv("CORVANE_FAKE_MODE", "nospace");
+    TRecorder full;
+    engine.Run({Row(Src("good.mkv"))}, job, full);
+    ASSERT_EQ(full.Errors.size(), 1);
+    EXPECT_TRUE(full.Errors[0].contains(QStringLiteral("No space left on device")));
+    EXPECT_FALSE(full.Errors[0].contains(QStringLiteral("probably damaged")));
+
+    // Ten thousand lines of output, then a sound file: done.
+    qputenv("CORVANE_FAKE_MODE", "lines:10000");
+    TRecorder many;
+    EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, many).ErrorCount, 0);
+    EXPECT_EQ(many.Status[0], QStringLiteral("Done"));
+    EXPECT_EQ(FilesIn(out.path()), QStringList{QStringLiteral("good.mp4")});
+    qunsetenv("CORVANE_FAKE_MODE");
+}
+
+TEST_F(Engine, ASilentHangingFFmpegIsAbortedAndLeavesNothing) {
+    qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
+    qputenv("CORVANE_FAKE_MODE", "hang");
+    job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    struct TAbortOnPass : TRecorder {
+        TConversionEngine* Engine = nullptr;
+        std::thread Aborter;
+        void PassStarted(int row, int pass) override {
+            TRecorder::PassStarted(row, pass);
+            Aborter = std::thread([e = Engine] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                e->Abort();
+            });
+        }
+    } r;
+    r.Engine = &engine;
+    const TBatchResult result =
+        engine.Run({Row(Src("good.mkv")), Row(Src("chapters.mkv"))}, job, r);
+    r.Aborter.join();
+    qunsetenv("CORVANE_FAKE_MODE");
+    EXPECT_EQ(result.End, TBatchEnd::Aborted);
+    EXPECT_EQ(BatchExitStatus(result), 1);
+    EXPECT_EQ(r.Status[0], QStringLiteral("Aborted"));
+    EXPECT_FALSE(r.Status.contains(1));
+    EXPECT_EQ(FilesIn(out.path()), QStringList());
+}
+
+TEST_F(Engine, SettingsThatCannotGiveAnOutputAreRefused) {
+    const struct {
+        bool Start;
+        int StartS;
+        int EndS;
+    } ranges[] = {{false, 0, 0}, {true, 5, 3}, {true, 4, 4}};
+    for (const auto& range : ranges) {
+        job.Settings.TimeStart = range.Start;
+        job.Settings.TimeStartS = range.StartS;
+        job.Settings.TimeEnd = true;
+        job.Settings.TimeEndS = range.EndS;
+        TRecorder r;
+        const TBatchResult result = engine.Run({Row(Src("good.mkv"))}, job, r);
+        EXPECT_EQ(result.End, TBatchEnd::InvalidSettings) << range.StartS << ' ' << range.EndS;
+        EXPECT_EQ(BatchExitStatus(result), 2);
+        ASSERT_EQ(r.Warnings.size(), 1);
+        EXPECT_TRUE(r.Warnings[0].contains(QStringLiteral("end time"))) << r.Warnings[0].toStdString();
+        EXPECT_TRUE(r.Passes.isEmpty());
+    }
+    job.Settings.TimeStart = job.Settings.TimeEnd = false;
+    job.Settings.OutDir = QStringLiteral("  ");
+    TRecorder empty;
+    EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, empty).End, TBatchEnd::InvalidSettings);
+    EXPECT_EQ(empty.Warnings, QStringList{AppStrings().Main.OutDirEmpty});
+}
+
+TEST_F(Engine, AnAudioTrackTheFileLacksFailsOnlyItsRow) {
+    const QString twoTracks = out.filePath(QStringLiteral("src2/two.mkv"));
+    QDir().mkpath(QFileInfo(twoTracks).path());
+    ASSERT_TRUE(MakeMedia(twoTracks, QStringLiteral("-i ") + QuoteArgAlways(Src("good.mkv")) +
+                                         QStringLiteral(" -map 0:v -map 0:a -map 0:a -c copy")));
+    job.Settings.AudioTrackNo = 2;
+    const TBatchResult r = engine.Run({Row(Src("good.mkv")), Row(twoTracks)}, job, rec);
+    EXPECT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("File has 1 audio track; track 2 chosen"));
+    EXPECT_EQ(rec.Status[1], QStringLiteral("Done"));
+    EXPECT_FALSE(QFileInfo::exists(Out("good.mp4")));
+    const TVideoFileInfo converted = GetVideoFileInfo(Out("two.mp4"), job.FFmpegExe);
+    EXPECT_EQ(converted.NumberOfAudioStreams, 1);
+    EXPECT_EQ(converted.NumberOfVideoStreams, 1);
+}
+
+TEST_F(Engine, SameNamesNeverReplaceWhatTheBatchWroteOrReads) {
+    // Two inputs of one name into one folder under "Overwrite": two outputs.
+    const QString a = out.filePath(QStringLiteral("a/clip.mkv"));
+    const QString b = out.filePath(QStringLiteral("b/clip.mkv"));
+    QDir().mkpath(QFileInfo(a).path());
+    QDir().mkpath(QFileInfo(b).path());
+    QFile::copy(Src("good.mkv"), a);
+    QFile::copy(Src("chapters.mkv"), b);
+    job.Settings.OutputExists = opOverwrite;
+    job.Settings.OutDir = out.filePath(QStringLiteral("joined"));
+    engine.Run({Row(a), Row(b)}, job, rec);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Done"));
+    EXPECT_EQ(rec.Status[1], QStringLiteral("OK - Renamed"));
+    EXPECT_NEAR(GetVideoFileInfo(job.Settings.OutDir + QStringLiteral("/clip.mp4"), job.FFmpegExe)
+                    .Duration,
+                1000, 100);
+    EXPECT_NEAR(
+        GetVideoFileInfo(job.Settings.OutDir + QStringLiteral("/clip_001.mp4"), job.FFmpegExe)
+            .Duration,
+        3000, 100);
+
+    // An output named as a later input, through a hard link: both inputs stay as they were.
+    const QString in = out.filePath(QStringLiteral("in.mkv"));
+    const QString hard = out.filePath(QStringLiteral("hard.mkv"));
+    QFile::copy(Src("good.mkv"), in);
+    ASSERT_EQ(::link(QFile::encodeName(in).constData(), QFile::encodeName(hard).constData()), 0);
+    const QByteArray before = Bytes(in);
+    TConversionJob named = job;
+    named.RunParams.bAutoConvert = true;
+    named.RunParams.bOverwriteParams = true;
+    named.RunParams.Overwrite = opOverwrite;
+    named.RunParams.OutFile = hard;
+    TRecorder r;
+    EXPECT_EQ(engine.Run({Row(in)}, named, r).ErrorCount, 0);
+    EXPECT_EQ(Bytes(in), before);
+    EXPECT_EQ(r.Outputs, QStringList{out.filePath(QStringLiteral("hard_001.mkv"))});
+}
+
+TEST_F(Engine, AReportNeverReplacesAPageTheUserHad) {
+    job.Settings.SaveHtml = true;
+    WriteTestFile(Out("good.html"), "my own page");
+    engine.Run({Row(Src("good.mkv"))}, job, rec);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Done"));
+    EXPECT_EQ(Bytes(Out("good.html")), QByteArray("my own page"));
+    EXPECT_TRUE(Bytes(Out("good_001.html")).contains("good.mp4"));
 }

@@ -73,6 +73,41 @@ TEST_F(OutputNaming, TheInputIsNeverTheOutput) {
     EXPECT_EQ(Name(Row(clip)).Path, root + QStringLiteral("/Video/clip_001.mp4"));
 }
 
+TEST_F(OutputNaming, ABatchNeverReplacesWhatItReadsOrWrote) {
+    // A symbolic link and a ".." spelling of an input are that input.
+    const QString link = root + QStringLiteral("/Video/link.mp4");
+    ASSERT_TRUE(QFile::link(input, link));
+    TBatchOutputs batch;
+    batch.AddInput(input);
+    choices.OutputExists = opOverwrite;
+    choices.RunParams.bAutoConvert = true;
+    choices.RunParams.OutFile = link;
+    TOutputName n = GetOutputFileName(Row(input), choices, &batch);
+    EXPECT_EQ(n.Path, root + QStringLiteral("/Video/link_001.mp4"));
+    EXPECT_EQ(n.Status, QStringLiteral("OK - Renamed"));
+    EXPECT_FALSE(n.ReplaceExisting);
+    EXPECT_TRUE(batch.IsTaken(root + QStringLiteral("/Video/../Video/movie.mkv")));
+
+    // A name claimed by an earlier row is never given again, even under "Overwrite".
+    choices.RunParams = TRunParams();
+    const QString other = root + QStringLiteral("/Other/movie.mkv");
+    Touch(QStringLiteral("/Other/movie.mkv"));
+    choices.OutDirMode = 4;
+    choices.OutDir = root + QStringLiteral("/Out");
+    EXPECT_EQ(GetOutputFileName(Row(input), choices, &batch).Path, root + QStringLiteral("/Out/movie.mp4"));
+    n = GetOutputFileName(Row(other), choices, &batch);
+    EXPECT_EQ(n.Path, root + QStringLiteral("/Out/movie_001.mp4"));
+    // A file from before the batch may be replaced, as asked.
+    Touch(QStringLiteral("/Out/old.mp4"));
+    n = GetOutputFileName(Row(root + QStringLiteral("/old.mkv")), choices, &batch);
+    EXPECT_EQ(n.Path, root + QStringLiteral("/Out/old.mp4"));
+    EXPECT_TRUE(n.ReplaceExisting);
+    // A row that wrote nothing gives its name back.
+    batch.Release(root + QStringLiteral("/Out/movie_001.mp4"));
+    EXPECT_EQ(GetOutputFileName(Row(other), choices, &batch).Path,
+              root + QStringLiteral("/Out/movie_001.mp4"));
+}
+
 TEST_F(OutputNaming, ChapterRows) {
     const struct {
         int No;
@@ -95,6 +130,9 @@ TEST_F(OutputNaming, FoldersAndCommandLine) {
     choices.OutDirMode = 4;
     choices.OutDir = QStringLiteral("  ") + root + QStringLiteral("/Out/ ");
     EXPECT_EQ(Name().Path, root + QStringLiteral("/Out/movie.mp4"));
+    choices.OutDir = QStringLiteral("/"); // the root folder is a folder like any other
+    EXPECT_EQ(Name().Path, QStringLiteral("/movie.mp4"));
+    choices.OutDir = QStringLiteral("  ") + root + QStringLiteral("/Out/ ");
 
     // OutFile keeps its extension and goes beside the input without OutDir.
     choices.RunParams.bAutoConvert = true;

@@ -16,6 +16,7 @@ class TRecorder : public TCommandLineTarget {
     }
     void LoadFileList(const QString& f) override { Calls << QStringLiteral("list ") + f; }
     void AddFile(const QString& f) override { Calls << QStringLiteral("file ") + f; }
+    void ToolMissing(const QString& f) override { Calls << QStringLiteral("missing ") + f; }
     QStringList Calls;
 };
 
@@ -45,9 +46,12 @@ class CommandLine : public ::testing::Test {
 
 TEST_F(CommandLine, ToolsAndRunParameters) {
     const QString ffmpeg = root + QStringLiteral("/tools/FFmpeg/ffmpeg");
-    EXPECT_TRUE(
-        Parse({QStringLiteral("-ffmpeg=") + ffmpeg, QStringLiteral("-FFPLAY=/missing/ffplay")})
-            .isEmpty());
+    // A tool that is not there is said, and the old one stays.
+    EXPECT_EQ(
+        Parse({QStringLiteral("-ffmpeg=") + ffmpeg, QStringLiteral("-FFPLAY=/missing/ffplay"),
+               QStringLiteral("-TOOLS=/missing/tools")}),
+        (QStringList{QStringLiteral("missing /missing/ffplay"),
+                     QStringLiteral("missing /missing/tools")}));
     EXPECT_EQ(params.ffmpeg, ffmpeg);
     EXPECT_EQ(params.ffplay, QStringLiteral("/old/ffplay"));
 
@@ -85,6 +89,23 @@ TEST_F(CommandLine, ToolsAndRunParameters) {
         EXPECT_EQ(r.Overwrite, c.Policy) << c.Arg;
         EXPECT_EQ(r.Silent, c.Silent) << c.Arg;
     }
+}
+
+TEST_F(CommandLine, RelativePathsAreTheCurrentFolders) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    const QStringList calls = Parse({QStringLiteral("-OUTDIR=out"), QStringLiteral("-OUTFILE=sub/x.mp4"),
+                                     QStringLiteral("a.mkv"), QStringLiteral("jobs.lst")});
+    QDir::setCurrent(before);
+    const TRunParams& r = params.RunParams;
+    EXPECT_EQ(r.OutDir, root + QStringLiteral("/out"));
+    EXPECT_EQ(r.OutFile, root + QStringLiteral("/sub/x.mp4"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("file ") + root + QStringLiteral("/a.mkv"),
+                                  QStringLiteral("list ") + root + QStringLiteral("/jobs.lst")}));
+    // A bare name is placed beside the input later; the root folder stays the root.
+    Parse({QStringLiteral("-OUTFILE=x.mp4"), QStringLiteral("-OUTDIR=/")});
+    EXPECT_EQ(r.OutFile, QStringLiteral("x.mp4"));
+    EXPECT_EQ(r.OutDir, QStringLiteral("/"));
 }
 
 TEST_F(CommandLine, ProfilesHtmlAndFilesInOrder) {

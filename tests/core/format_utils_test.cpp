@@ -1,5 +1,8 @@
 #include "core/format_utils.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,9 +76,19 @@ TEST(FormatUtils, FloatTextsAndRounding) {
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(2.6), 3);
+    // Values from crafted files saturate.
+    EXPECT_EQ(RoundHalfEven(1e300), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(RoundHalfEven(-1e300), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+    EXPECT_EQ(SaturateToInt(std::int64_t(1) << 40), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaturateCast<std::uint16_t>(-5), 0);
+    EXPECT_EQ(SaturatingMul(99999999999999999LL, 1024), std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(FormatUtils, NumberParsing) {
+    for (const char* text : {"inf", "-inf", "nan", "1e999"})
+        EXPECT_FALSE(IsValidFloatStr(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(IsValidFloatStr(QStringLiteral("23")));
     EXPECT_DOUBLE_EQ(StrToFloatDefEx("1,5", -1), 1.5);
     EXPECT_DOUBLE_EQ(StrToFloatDefEx("1.5", -1), 1.5);
     EXPECT_DOUBLE_EQ(StrToFloatDefEx("23.976", -1), 23.976);

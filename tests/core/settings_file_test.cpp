@@ -42,6 +42,11 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     EXPECT_EQ(params.FileAnalysis, faFull);
     EXPECT_EQ(s.OutputExt, 0);
 
+    // A relative folder is the current one's, never the program's.
+    ini.SetText(QStringLiteral("[MAIN]\nOutDir=videos/out\n"));
+    LoadCoreSettings(ini, params, s);
+    EXPECT_EQ(s.OutDir, QDir::current().absoluteFilePath(QStringLiteral("videos/out")));
+
     // Written keys read back; other keys of the file stay.
     ini.SetText(QStringLiteral("[MAIN]\nMyOwnKey=kept\n"));
     s.OutDirMode = 3;

@@ -108,6 +108,11 @@ TEST_F(FileList, ListFilesRoundTrip) {
     EXPECT_EQ(loaded.RowCount(), 5);
     EXPECT_EQ(LoadFileList(lst, loaded, options), 0); // already there
     EXPECT_THROW(ReadFileList(dir->filePath(QStringLiteral("missing.lst"))), TSystemError);
+
+    // Relative entries are the current folder's.
+    WriteTestFile(lst, "sub/a.mkv\r\n/abs/b.mkv\r\n");
+    EXPECT_EQ(ReadFileList(lst), (QStringList{QDir::current().absoluteFilePath(QStringLiteral("sub/a.mkv")),
+                                              QStringLiteral("/abs/b.mkv")}));
 }
 
 TEST(FileListRules, ChapterSizeAndMediaTypes) {

@@ -71,10 +71,13 @@ TEST(AppStrings, FormatAppString) {
     EXPECT_EQ(FormatAppString(s.Main.FPSMustBeFloat, "abc"),
               QStringLiteral("Video FPS: abc\r\nFPS must be a float value!"));
     EXPECT_EQ(FormatAppString("a\\tb %s %s", "1", "2"), QStringLiteral("a\tb 1 2"));
-    EXPECT_EQ(FormatAppString("%s!", "x %s", "y"), QStringLiteral("x y!"));
     EXPECT_EQ(FormatAppString("none", "x", "y"), QStringLiteral("none"));
-    const QString notFound = FormatAppString(s.Main.FFmpegNotExists, "Corvane.zip", "Corvane");
-    EXPECT_TRUE(notFound.startsWith("Could not find FFmpeg encoder!\r\n\r\nRemember to extract ALL files "
-                                    "from the original ZIP archive (Corvane.zip)."));
-    EXPECT_FALSE(notFound.contains("%s"));
+    // What the arguments hold is never read as a placeholder or an escape.
+    EXPECT_EQ(FormatAppString("%s!", "x %s", "y"), QStringLiteral("x %s!"));
+    EXPECT_EQ(FormatAppString(s.Main.CantCreateDirectory, "/x/no\\tpe%s"),
+              QStringLiteral("Couldn't create directory \"/x/no\\tpe%s\" !"));
+    EXPECT_EQ(FormatAppString("Ch %s %s", "%s", "2"), QStringLiteral("Ch %s 2"));
+    const QString notFound = FormatAppString(s.Main.FFmpegNotExists, "Corvane");
+    EXPECT_TRUE(notFound.contains("ffmpeg package")) << notFound.toStdString();
+    EXPECT_FALSE(notFound.contains("ZIP") || notFound.contains("DLL") || notFound.contains("%s"));
 }

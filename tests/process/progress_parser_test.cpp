@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QString Report = QStringLiteral("frame= 1234 fps= 45 q=28.0 size=   10240kB time=00:00:51.40 "
@@ -58,6 +60,12 @@ TEST(ProgressParser, EdgeCasesOfTheValues) {
         // Without a duration the percentage stays 0.
         {"frame=  10 fps=0.0 size=  1kB time=00:00:30.00 bitrate=1.0kbits/s speed=2x", 0, 0, 30,
          "1.00 KB", "1.0 kbits/s", "2x"},
+        // Crafted values saturate instead of overflowing.
+        {"frame=1 fps=1 size=99999999999999999kB time=99999999999999999999:00:00.00 bitrate=1 "
+         "speed=1x",
+         90, 0, 0, "8589934592.00 GB", "1 speed=1x", "1x"},
+        {"frame=1 fps=1 size=1kB time=00:00:1e300 bitrate=1 speed=1x", 90, 100,
+         std::numeric_limits<std::int64_t>::max(), "1.00 KB", "1 speed=1x", "1x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
@@ -94,6 +102,32 @@ TEST(ProgressParser, StatusTextAndStop) {
             .Valid);
 }
 
+TEST(ProgressParser, LineByLineReadsAsTheWholeList) {
+    // CR-rewritten reports replace their entry; the uppermost value wins.
+    const QStringList lines = {
+        QStringLiteral("Input #0"),
+        QStringLiteral("frame=   1 fps=1 size=1kB time=00:00:01.00 bitrate=1kbits/s speed=1x"),
+        QStringLiteral("[mp3 @ 0x1] Header missing"),
+        QStringLiteral("frame=   9 fps=9 size=9kB time=00:00:09.00 bitrate=9kbits/s speed=9x")};
+    TProgressContext c;
+    c.DurationSec = 10;
+    TOutputFollower follower;
+    for (const QString& line : lines) follower.Feed(line, false);
+    EXPECT_EQ(follower.Parser().Snapshot(c).FrameCount, ParseProgress(lines, c).FrameCount);
+    EXPECT_EQ(follower.Parser().Snapshot(c).FrameCount, 1);
+    EXPECT_EQ(follower.Shown(), (QStringList{lines[0], lines[1], lines[3]}));
+
+    TOutputFollower rewritten;
+    rewritten.Feed(lines[0], false);
+    rewritten.Feed(lines[1], false);
+    rewritten.Feed(lines[3], true); // the report line rewritten in place
+    EXPECT_EQ(rewritten.Parser().Snapshot(c).FrameCount, 9);
+    EXPECT_EQ(rewritten.Parser().Snapshot(c).Percentage, 90);
+    EXPECT_EQ(rewritten.Shown(), (QStringList{lines[0], lines[3]}));
+    rewritten.Feed(QStringLiteral("Press [q] to stop"), true); // noise takes the entry's place
+    EXPECT_EQ(rewritten.Shown(), QStringList{lines[0]});
+}
+
 TEST(ProgressParser, RemovesNoise) {
     QStringList lines = {QStringLiteral("ffmpeg version 5.1.6"),
                          QStringLiteral("  libavutil      57. 28.100"),
@@ -105,9 +139,15 @@ TEST(ProgressParser, RemovesNoise) {
                          QStringLiteral("mpeg4 alone stays"),
                          QStringLiteral("Last message repeated 3 times"),
                          Report};
+    QStringList forLog = lines;
     RemoveOutputNoise(lines);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Input #0, matroska"),
                                   QStringLiteral("mpeg4 alone stays"), Report}));
+    // The error log keeps the line that says why an input failed.
+    RemoveOutputNoiseForLog(forLog);
+    EXPECT_EQ(forLog, (QStringList{QStringLiteral("Input #0, matroska"),
+                                   QStringLiteral("[mp3 @ 0x1] Header missing"),
+                                   QStringLiteral("mpeg4 alone stays"), Report}));
 }
 
 TEST(ProgressParser, ReadsRealFFmpegOutput) {

@@ -1,0 +1,128 @@
+#include "convert/output_file.h"
+
+#include "core/format_utils.h"
+#include "lang/app_strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemMessage(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Room for ".corvane-XXXXXXXX.part" and the dot within a file name's 255 bytes.
+QString ShortenedName(const QString& name) {
+    QString shortened = name;
+    while (QFile::encodeName(shortened).size() > 200) shortened.chop(1);
+    return shortened;
+}
+
+} // namespace
+
+QString CreateTempOutput(const QString& finalPath, QString* error) {
+    const QFileInfo target(finalPath);
+    const QString prefix =
+        target.absolutePath() + QStringLiteral("/.") + ShortenedName(target.fileName());
+    int code = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = prefix + QStringLiteral(".corvane-%1.part")
+                                          .arg(QRandomGenerator::global()->generate(), 8, 16,
+                                               QChar(u'0'));
+        const int fd = ::open(QFile::encodeName(temp).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        code = errno;
+        if (code != EEXIST) break;
+    }
+    if (error) *error = SystemMessage(code);
+    return QString();
+}
+
+bool MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace, QString* error) {
+    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(finalPath);
+    if (replace) {
+        if (::rename(from.constData(), to.constData()) == 0) return true;
+    } else {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) ==
+            0)
+            return true;
+        // File systems without the flag: a hard link fails on an existing name too.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(from.constData(), to.constData()) == 0) {
+                ::unlink(from.constData());
+                return true;
+            }
+        }
+    }
+    if (error) *error = SystemMessage(errno);
+    return false;
+}
+
+TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInfo& source) {
+    TOutputExpectation e;
+    const std::int64_t sourceMs = std::max<std::int64_t>(0, RoundHalfEven(source.Duration));
+    if (ep.DurationMs > 0 && (ep.StartOffsetMs > 0 || ep.EndOffsetMs > 0))
+        e.DurationMs = ep.DurationMs;
+    else if (ep.StartOffsetMs > 0)
+        e.DurationMs = std::max<std::int64_t>(0, sourceMs - ep.StartOffsetMs);
+    else
+        e.DurationMs = sourceMs;
+    // A range that reaches past the end of the source gives what the source has.
+    if (sourceMs > 0) {
+        const std::int64_t available = sourceMs - std::max(0, ep.StartOffsetMs);
+        e.DurationMs = std::clamp<std::int64_t>(e.DurationMs, 0, std::max<std::int64_t>(0, available));
+    }
+    e.Video = !ep.bVideoDontCopy && source.NumberOfVideoStreams > 0;
+    e.Audio = !ep.bAudioDontCopy && source.NumberOfAudioStreams > 0;
+    return e;
+}
+
+QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
+                    const TOutputExpectation& expected) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    if (fileSize <= 0) return t.OutputMissing;
+    if (expected.Video && output.NumberOfVideoStreams == 0) return t.OutputWithoutVideo;
+    if (expected.Audio && output.NumberOfAudioStreams == 0) return t.OutputWithoutAudio;
+    if (expected.DurationMs > 0) {
+        const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
+        const std::int64_t allowed = std::max<std::int64_t>(2000, expected.DurationMs / 20);
+        if (expected.DurationMs - actual > allowed)
+            return FormatAppString(t.OutputTooShort,
+                                   MsToTimeStr(SaturateToInt(actual), true),
+                                   MsToTimeStr(SaturateToInt(expected.DurationMs), true));
+    }
+    return QString();
+}
+
+QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPath) {
+    // Said by ffmpeg only about what it writes.
+    static const QStringList always = {QStringLiteral("No space left on device"),
+                                       QStringLiteral("Disk quota exceeded"),
+                                       QStringLiteral("Read-only file system"),
+                                       QStringLiteral("File too large")};
+    // Said about the input as well; it counts only with the output's name.
+    static const QStringList withName = {QStringLiteral("Permission denied"),
+                                         QStringLiteral("No such file or directory"),
+                                         QStringLiteral("Is a directory")};
+    for (const QString& line : ffmpegOutput) {
+        for (const QString& text : always)
+            if (line.contains(text)) return text;
+        for (const QString& text : withName)
+            if (line.contains(text) && line.contains(outputPath)) return text;
+    }
+    return QString();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// What happens to an output on disk: ffmpeg writes to a hidden temporary file in
+// the output folder, the file is checked, and only then does it get its final
+// name. A failed, killed or aborted run never leaves a file under a final name.
+
+#include "core/types.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Creates an empty, hidden, uniquely named file beside finalPath for ffmpeg to
+// write to. Empty, with the system's message in error, when the folder refuses.
+QString CreateTempOutput(const QString& finalPath, QString* error);
+
+// Gives temp its final name. Without replace, an existing file is never
+// replaced: the result is false and error says why.
+bool MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace, QString* error);
+
+// What a sound output of a row holds.
+struct TOutputExpectation {
+    std::int64_t DurationMs = 0; // 0 when the length is not known
+    bool Video = false;
+    bool Audio = false;
+};
+
+// The length and streams the row should give: the time range or chapter, else
+// the source's length less a start offset.
+TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInfo& source);
+
+// Empty when the output is usable; otherwise the status that says what is wrong
+// ("Output 00:00:18 of 00:01:00"). An output may be longer than expected (stream
+// copies start at a key frame) and short by the larger of 2 s and 5 %.
+QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
+                    const TOutputExpectation& expected);
+
+// A line of ffmpeg's that says the output side failed (disk full, no rights, a
+// read-only file system); empty when there is none.
+QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPath);

@@ -1,0 +1,84 @@
+// An ffmpeg that fails the way real ones do, for the engine tests. Calls that only
+// read (the analysis "-i FILE", "-encoders") go to the real ffmpeg named by
+// CORVANE_REAL_FFMPEG; a conversion ("... -f mp4 OUTPUT") does what
+// CORVANE_FAKE_MODE says:
+//   nowrite    prints a little and exits 0 without writing
+//   half       writes half a file and exits 1
+//   killed     writes a little, then dies by SIGKILL
+//   hang       says nothing and waits for ever, deaf to "q"
+//   nospace    writes a little, then reports a full disk and exits 1
+//   invalid    reports an unreadable input and exits 1
+//   lines:N    prints N progress lines, then converts with the real ffmpeg
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void WriteBytes(const char* file, int count) {
+    if (FILE* f = std::fopen(file, "wb")) {
+        for (int i = 0; i < count; ++i) std::fputc('m', f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* real = std::getenv("CORVANE_REAL_FFMPEG");
+    const char* modeText = std::getenv("CORVANE_FAKE_MODE");
+    const bool converting = argc >= 4 && std::strcmp(argv[argc - 3], "-f") == 0 &&
+                            std::strcmp(argv[argc - 2], "mp4") == 0;
+    const auto runReal = [&] {
+        if (!real) return 100;
+        argv[0] = const_cast<char*>(real);
+        execv(real, argv);
+        return 101;
+    };
+    if (!converting || !modeText) return runReal();
+
+    const std::string mode = modeText;
+    const char* output = argv[argc - 1];
+    if (mode == "nowrite") {
+        std::fprintf(stderr, "Stream mapping:\n  Stream #0:0 -> #0:0 (h264 -> h264)\n");
+        return 0;
+    }
+    if (mode == "half") {
+        WriteBytes(output, 50000);
+        std::fprintf(stderr, "Conversion failed!\n");
+        return 1;
+    }
+    if (mode == "killed") {
+        WriteBytes(output, 5000);
+        std::fflush(nullptr);
+        raise(SIGKILL);
+    }
+    if (mode == "hang") {
+        signal(SIGINT, SIG_IGN);
+        for (;;) pause();
+    }
+    if (mode == "nospace") {
+        WriteBytes(output, 5000);
+        std::fprintf(stderr, "[mp4 @ 0x5581] Error writing trailer: No space left on device\n"
+                             "av_interleaved_write_frame(): No space left on device\n");
+        return 1;
+    }
+    if (mode == "invalid") {
+        std::fprintf(stderr, "%s: Invalid data found when processing input\n", argv[argc - 1]);
+        return 1;
+    }
+    if (mode.rfind("lines:", 0) == 0) {
+        const long n = std::atol(mode.c_str() + 6);
+        for (long i = 0; i < n; ++i)
+            std::fprintf(stderr, "frame=%6ld fps= 25 q=28.0 size=%8ldkB time=00:00:%02ld.00 "
+                                 "bitrate= 100.0kbits/s speed=1.0x\n",
+                         i, i, i % 60);
+        std::fflush(stderr);
+        return runReal();
+    }
+    return 102;
+}
