@@ -3,6 +3,7 @@
 // time of the command-line tools "mediainfo FILE" and "ffmpeg -i FILE".
 //
 // Usage: corvane-analysis-bench [number of files, default 20]
+#include "platform/system_helpers.h"
 #include "core/app_params.h"
 #include "media/mediainfo_analysis.h"
 #include "media/video_file_info.h"
@@ -50,6 +51,7 @@ double MsPerFileParallel(const QStringList& files, int threads,
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    EnsureUtf8CType();
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     InitAppParams(AppParams);
     const QString ffmpeg = GetFFmpegExe(AppParams);

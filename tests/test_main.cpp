@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    EnsureUtf8CType();
     GuardAgainstPowerOff();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 // Readable QStrings in failure messages.
@@ -20,6 +23,15 @@ inline void GuardAgainstPowerOff() {
         ADD_FAILURE() << "power off requested during the tests";
         return false;
     });
+}
+
+// Runs the event loop until done() holds or the time is up; done()'s last answer.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 // Writes a file, creating its folders.

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     qputenv("SDL_VIDEODRIVER", "dummy");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
+    EnsureUtf8CType();
     GuardAgainstPowerOff();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 #include "core/format_utils.h"
 #include "core/settings_file.h"
 #include "core/system_error.h"
+#include "core/text_file.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "media/ffprobe_reader.h"
@@ -44,6 +45,8 @@ const char* const HelpText =
     "  -SILENT, -SILENT=2   fewer messages\n"
     "  -EXPORT=FILE         write the job as a shell script instead of converting\n"
     "  --info FILE          print the information report of a file\n"
+    "  --language-template FILE   write the built-in English texts as a language\n"
+    "                       file, the starting point of a translation\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 all converted or skipped, 1 a file failed or the run was\n"
@@ -90,7 +93,17 @@ class TCliTarget : public TCommandLineTarget {
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
     void LoadFileList(const QString& lstFile) override {
         try {
-            ::LoadFileList(lstFile, List, CurrentOptions());
+            const QStringList names = ReadFileList(lstFile);
+            if (const int missing = CountMissingFiles(names))
+                Err() << "corvane-cli: "
+                      << FormatAppString(AppStrings().Main.ListEntriesMissing,
+                                         QString::number(missing), lstFile)
+                      << Qt::endl;
+            // A saved list repeats the file of each chapter row.
+            QStringList unique = names;
+            unique.removeDuplicates();
+            for (const QString& name : std::as_const(unique))
+                if (QFileInfo::exists(name)) AddFile(name);
         } catch (const TSystemError& e) {
             Err() << "corvane-cli: " << e.Message() << Qt::endl;
         }
@@ -193,6 +206,11 @@ int PrintInfo(const QString& file) {
         Err() << "corvane-cli: no such file: " << file << Qt::endl;
         return 2;
     }
+    // A pipe or device would keep the analysis waiting for ever.
+    if (!IsRegularFile(file)) {
+        Err() << "corvane-cli: " << AppStrings().Main.NotARegularFile << ": " << file << Qt::endl;
+        return 2;
+    }
     const TVideoFileInfo info =
         GetVideoFileInfo(QFileInfo(file).absoluteFilePath(), GetFFmpegExe(AppParams));
     TFFProbe probe;
@@ -223,6 +241,23 @@ int RunCli(const QStringList& allArgs) {
     if (allArgs.isEmpty()) {
         Err() << HelpText;
         return 2;
+    }
+    const qsizetype langTemplate = allArgs.indexOf(QStringLiteral("--language-template"));
+    if (langTemplate >= 0) {
+        if (langTemplate + 1 >= allArgs.size()) {
+            Err() << "corvane-cli: --language-template needs a file" << Qt::endl;
+            return 2;
+        }
+        TAppStrings english;
+        QString error;
+        if (!WriteFileAtomic(allArgs[langTemplate + 1],
+                             EncodeText(english.LanguageFileText(QStringLiteral("English")),
+                                        TTextEncoding::Utf8Bom),
+                             &error)) {
+            Err() << "corvane-cli: " << error << Qt::endl;
+            return 2;
+        }
+        return 0;
     }
     const qsizetype info = allArgs.indexOf(QStringLiteral("--info"));
     if (info >= 0) {

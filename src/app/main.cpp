@@ -1,4 +1,5 @@
 #include "core/app_params.h"
+#include "platform/system_helpers.h"
 #include "ui/main_window.h"
 #include "ui/quit_signals.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    EnsureUtf8CType();
     QApplication::setApplicationName(AppName);
     QApplication::setApplicationVersion(AppVersion);
     TMainWindowOptions options;

@@ -102,8 +102,8 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
         const std::int64_t allowed = std::max<std::int64_t>(2000, expected.DurationMs / 20);
         if (expected.DurationMs - actual > allowed)
             return FormatAppString(t.OutputTooShort,
-                                   MsToTimeStr(SaturateToInt(actual), true),
-                                   MsToTimeStr(SaturateToInt(expected.DurationMs), true));
+                                   MsToTimeStr(actual, true),
+                                   MsToTimeStr(expected.DurationMs, true));
     }
     return QString();
 }

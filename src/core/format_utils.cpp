@@ -87,6 +87,12 @@ int SaturateToInt(std::int64_t value) {
                                                       std::numeric_limits<int>::max()));
 }
 
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (!__builtin_add_overflow(a, b, &result)) return result;
+    return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
     std::int64_t result = 0;
     if (!__builtin_mul_overflow(a, b, &result)) return result;
@@ -109,14 +115,14 @@ static QString ClockText(std::int64_t ms, bool withMs) {
     return text;
 }
 
-QString MsToTimeStr(int ms, bool shortForm) {
+QString MsToTimeStr(std::int64_t ms, bool shortForm) {
     if (ms <= 0) return shortForm ? QStringLiteral("00:00:00") : QStringLiteral("00:00:00.000");
-    if (shortForm) return ClockText((static_cast<std::int64_t>(ms) + 500) / 1000 * 1000, false);
+    if (shortForm) return ClockText(SaturatingMul(SaturatingAdd(ms, 500) / 1000, 1000), false);
     return ClockText(ms, true);
 }
 
-QString SecToTimeStr(int seconds) {
-    return ClockText(std::max<std::int64_t>(0, seconds) * 1000, false);
+QString SecToTimeStr(std::int64_t seconds) {
+    return ClockText(SaturatingMul(std::max<std::int64_t>(0, seconds), 1000), false);
 }
 
 QString MsToSecStr(int ms, int secondsDigits) {

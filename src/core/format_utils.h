@@ -26,8 +26,9 @@ template <typename T> T SaturateCast(std::int64_t value) {
         return std::numeric_limits<T>::max();
     return static_cast<T>(value);
 }
-// a * b, saturated at the 64-bit limits.
+// a * b and a + b, saturated at the 64-bit limits.
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
 
 QString GetFileSizeString(std::int64_t size);
 QString GetFileSizeStringEx(std::int64_t size, const QString& bytesSuffix);
@@ -38,8 +39,8 @@ double PercentValue(double part, double whole);
 int RoundToMultiple(int value, int multiple);
 int ClampInt(int value, int minimum, int maximum);
 
-QString MsToTimeStr(int ms, bool shortForm);
-QString SecToTimeStr(int seconds);
+QString MsToTimeStr(std::int64_t ms, bool shortForm);
+QString SecToTimeStr(std::int64_t seconds);
 QString MsToSecStr(int ms, int secondsDigits);
 std::int64_t SecToMs(std::int64_t seconds);
 QString DateTimeToStrEx(const QDateTime& dateTime, bool withMs, const QString& dateSep,

@@ -35,10 +35,12 @@ TIniFile::TIniFile(const QString& name) { Load(name); }
 bool TIniFile::Load(const QString& name) {
     fileName = name;
     lines.clear();
+    Changed();
     modified = false;
+    lastError.clear();
     encoding = TTextEncoding::Ansi;
     QString text;
-    if (!ReadTextFile(name, text, &encoding)) return false;
+    if (!ReadTextFile(name, text, &encoding, &lastError)) return false;
     SetText(text);
     modified = false;
     return true;
@@ -46,7 +48,38 @@ bool TIniFile::Load(const QString& name) {
 
 void TIniFile::SetText(const QString& text) {
     lines = SplitTextLines(text);
+    Changed();
     modified = true;
+}
+
+void TIniFile::BuildIndex() const {
+    if (indexed) return;
+    sections.clear();
+    firstSection.clear();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = SectionName(lines[i]);
+        if (name.isNull()) continue;
+        if (!sections.empty()) sections.back().Span.end = i;
+        // The first of equal names is the one read and written.
+        if (!firstSection.contains(name.toLower()))
+            firstSection.insert(name.toLower(), static_cast<int>(sections.size()));
+        sections.push_back({name, {i, lines.size()}});
+    }
+    indexed = true;
+}
+
+void TIniFile::InsertLine(qsizetype at, const QString& line) {
+    lines.insert(at, line);
+    if (!indexed) return;
+    // The line joins the section it follows; later sections move down by one.
+    for (TSectionEntry& entry : sections) {
+        if (entry.Span.header >= at) {
+            ++entry.Span.header;
+            ++entry.Span.end;
+        } else if (entry.Span.end >= at) {
+            ++entry.Span.end;
+        }
+    }
 }
 
 QString TIniFile::Text() const { return JoinLinesCrLf(lines); }
@@ -66,15 +99,11 @@ bool TIniFile::SaveToFile(const QString& name) {
 }
 
 bool TIniFile::FindSection(const QString& section, TSpan& span) const {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = SectionName(lines[i]);
-        if (name.isNull() || name.compare(section, Qt::CaseInsensitive) != 0) continue;
-        span.header = i;
-        span.end = i + 1;
-        while (span.end < lines.size() && SectionName(lines[span.end]).isNull()) ++span.end;
-        return true;
-    }
-    return false;
+    BuildIndex();
+    const auto it = firstSection.constFind(section.trimmed().toLower());
+    if (it == firstSection.constEnd()) return false;
+    span = sections[*it].Span;
+    return true;
 }
 
 qsizetype TIniFile::FindKey(const TSpan& span, const QString& key, QString* value) const {
@@ -99,12 +128,18 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const {
 }
 
 QStringList TIniFile::ReadSections() const {
+    BuildIndex();
     QStringList result;
-    for (const QString& line : lines) {
-        const QString name = SectionName(line);
-        if (!name.isNull()) result << name;
-    }
+    for (const TSectionEntry& entry : sections)
+        result << entry.Name;
     return result;
+}
+
+QString TIniFile::ReadStringAt(int sectionNo, const QString& key, const QString& def) const {
+    BuildIndex();
+    if (sectionNo < 0 || sectionNo >= static_cast<int>(sections.size())) return def;
+    QString value;
+    return FindKey(sections[sectionNo].Span, key, &value) >= 0 ? value : def;
 }
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const {
@@ -151,6 +186,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!FindSection(section, span)) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
         lines << u'[' + section + u']' << line;
+        Changed();
         modified = true;
         return;
     }
@@ -172,7 +208,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString k, v;
     for (qsizetype i = span.header + 1; i < span.end; ++i)
         if (SplitKeyValue(lines[i], k, v)) insertAt = i + 1;
-    lines.insert(insertAt, line);
+    InsertLine(insertAt, line);
     modified = true;
 }
 
@@ -194,6 +230,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& key) {
     const qsizetype at = FindKey(span, key, nullptr);
     if (at < 0) return;
     lines.removeAt(at);
+    Changed();
     modified = true;
 }
 
@@ -201,6 +238,7 @@ void TIniFile::EraseSection(const QString& section) {
     TSpan span;
     while (FindSection(section, span)) {
         lines.remove(span.header, span.end - span.header);
+        Changed();
         modified = true;
     }
 }

@@ -4,11 +4,15 @@
 // language, version and list files). It keeps the file's lines as they are and
 // changes only the lines of the keys written, so other keys, sections, comments
 // and their order survive a save. Sections and keys match without regard to case.
+// An index of the sections, built in one pass, keeps large files linear.
 
 #include "core/text_file.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class TIniFile {
 public:
@@ -16,6 +20,8 @@ public:
     // Loads fileName when it exists; a missing file starts empty.
     explicit TIniFile(const QString& fileName);
 
+    // False, with LastError, when the file cannot be read or is too large (see
+    // ReadTextFile); the engine then starts empty.
     bool Load(const QString& fileName);
     void SetText(const QString& text);
     QString Text() const;
@@ -33,7 +39,11 @@ public:
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
+    // Every section's name in file order; a name that stands twice is listed twice.
     QStringList ReadSections() const;
+    // A key of the section at that place of ReadSections, for files whose
+    // sections share a name.
+    QString ReadStringAt(int sectionNo, const QString& key, const QString& def) const;
     QStringList ReadSection(const QString& section) const;           // keys in order
     QStringList ReadSectionValues(const QString& section) const;     // "key=value" lines
 
@@ -57,9 +67,20 @@ private:
     };
     bool FindSection(const QString& section, TSpan& span) const;
     qsizetype FindKey(const TSpan& span, const QString& key, QString* value) const;
+    // The index is built on first use and kept through in-place changes.
+    void BuildIndex() const;
+    void InsertLine(qsizetype at, const QString& line);
+    void Changed() { indexed = false; }
 
     QString fileName;
     QStringList lines;
+    struct TSectionEntry {
+        QString Name;
+        TSpan Span;
+    };
+    mutable std::vector<TSectionEntry> sections;  // in file order
+    mutable QHash<QString, int> firstSection;     // lower-case name -> first entry
+    mutable bool indexed = false;
     TTextEncoding encoding = TTextEncoding::Ansi;
     bool modified = false;
     QString lastError;

@@ -11,30 +11,44 @@
 
 void LoadListFile(const QString& fileName, QVector<TListFileRec>& items, bool folders) {
     if (!FileExists(fileName)) return;
-    const TIniFile ini(fileName);
-    for (const QString& section : ini.ReadSections()) {
-        if (section.trimmed().isEmpty()) continue;
-        QString value = ini.ReadString(section, QStringLiteral("Value"), QString());
+    ReadListItems(TIniFile(fileName), items, folders);
+}
+
+void ReadListItems(const TIniFile& ini, QVector<TListFileRec>& items, bool folders) {
+    const QStringList sections = ini.ReadSections();
+    // Every section counts, also one whose name another one has too.
+    for (int i = 0; i < sections.size(); ++i) {
+        if (sections[i].trimmed().isEmpty()) continue;
+        QString value = ini.ReadStringAt(i, QStringLiteral("Value"), QString());
         if (value.startsWith(u'[')) value.remove(0, 1);
         if (value.endsWith(u']')) value.chop(1);
-        if (folders) value = NormalizeDirName(value);
+        if (folders && value != u"/") value = NormalizeDirName(value);
         if (value.isEmpty()) continue;
-        items.append({ini.ReadBool(section, QStringLiteral("Active"), true), value});
+        items.append({StrToIntDef(ini.ReadStringAt(i, QStringLiteral("Active"), QString()), 1) != 0,
+                      value});
     }
 }
 
 bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, bool encodingLine,
                   const QString& comment, bool folders) {
+    return WriteFileAtomic(fileName, EncodeText(ListFileText(items, encodingLine, comment, folders),
+                                                TTextEncoding::Utf8Bom));
+}
+
+QString ListFileText(const QVector<TListFileRec>& items, bool encodingLine, const QString& comment,
+                     bool folders) {
     QStringList lines;
     if (encodingLine) lines << QStringLiteral(";Encoding: UTF-8");
     if (!comment.isEmpty()) lines << SplitTextLines(u';' + comment);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString value = folders ? NormalizeDirName(items[i].ItemValue) : items[i].ItemValue;
+        const QString& item = items[i].ItemValue;
+        // The root folder stays "/"; other folders lose a trailing separator.
+        const QString value = folders && item != u"/" ? NormalizeDirName(item) : item;
         lines << QStringLiteral("[Item_%1]").arg(i + 1, 2, 10, QChar(u'0'))
               << (items[i].Active ? QStringLiteral("Active=1") : QStringLiteral("Active=0"))
               << QStringLiteral("Value=[") + value + u']' << QString();
     }
-    return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(lines), TTextEncoding::Utf8Bom));
+    return JoinLinesCrLf(lines);
 }
 
 void RemoveDuplicateItems(QVector<TListFileRec>& items, bool ignoreCase) {

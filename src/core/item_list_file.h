@@ -15,6 +15,11 @@ void LoadListFile(const QString& fileName, QVector<TListFileRec>& items, bool fo
 // comment, when given, follows a ";" as it is: "\r\nList\r\n;" gives three comment lines.
 bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, bool encodingLine,
                   const QString& comment, bool folders);
+// The same two on text in memory.
+class TIniFile;
+void ReadListItems(const TIniFile& ini, QVector<TListFileRec>& items, bool folders);
+QString ListFileText(const QVector<TListFileRec>& items, bool encodingLine, const QString& comment,
+                     bool folders);
 // Of equal values (trimmed, with a trailing separator, case ignored when asked)
 // the last one stays, in its place. Lists above 1000 items are left alone.
 void RemoveDuplicateItems(QVector<TListFileRec>& items, bool ignoreCase);

@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -61,9 +62,19 @@ QString JoinLinesCrLf(const QStringList& lines) {
     return text;
 }
 
-bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected) {
+bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected,
+                  QString* error) {
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + reason;
+        return false;
+    };
+    const QFileInfo info(fileName);
+    if (!info.exists()) return fail(QStringLiteral("No such file or directory"));
+    if (!info.isFile()) return fail(QStringLiteral("Not a regular file"));
+    if (info.size() > MaxTextFileSize)
+        return fail(QStringLiteral("Larger than %1 MB; not read").arg(MaxTextFileSize >> 20));
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
     text = DecodeText(file.readAll(), detected);
     return true;
 }

@@ -19,8 +19,14 @@ QStringList SplitTextLines(const QString& text);
 // Each line followed by CR LF.
 QString JoinLinesCrLf(const QStringList& lines);
 
-// False when the file cannot be read.
-bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected = nullptr);
+// The largest settings, profile, list or language file read; a larger one is
+// refused rather than read into memory whole.
+constexpr qint64 MaxTextFileSize = 16 * 1024 * 1024;
+
+// False, with the reason in error, when the file cannot be read, is not a regular
+// file (a pipe would block the read) or is larger than MaxTextFileSize.
+bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected = nullptr,
+                  QString* error = nullptr);
 
 // Writes through a temporary file in the same folder that replaces the old file
 // only once it is complete; on failure the old file is left untouched.

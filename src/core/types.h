@@ -15,7 +15,6 @@ enum TOverwriteParams : int { opRename = 0, opOverwrite = 1, opSkip = 2 };
 
 enum TFileAnalysis : int { faNone = 0, faQuick = 1, faFull = 2 };
 
-constexpr int MaxFileNameLength = 511;
 constexpr int MaxStreamLines = 256;
 constexpr int MaxVideoStreams = 10;
 constexpr int MaxAudioStreams = 98;
@@ -83,7 +82,7 @@ struct TMediaChapter {
 };
 
 struct TVideoFileInfo {
-    // The full path, limited to MaxFileNameLength characters; use SetFileName.
+    // The full path, whole whatever its length; use SetFileName.
     QString FileName;
     std::int64_t FileSize = 0;
     std::uint32_t Seconds = 0;
@@ -105,7 +104,8 @@ struct TVideoFileInfo {
     int ChapterCount = 0;
     QString MediaInfoFull;
 
-    void SetFileName(const QString& name) { FileName = name.left(MaxFileNameLength); }
+    // A cut path would name a file that does not exist: the name is kept whole.
+    void SetFileName(const QString& name) { FileName = name; }
 };
 
 struct TResolutionParams {

@@ -14,7 +14,7 @@ QString Size(double v) {
     return v > 0 ? GetFileSizeString(RoundHalfEven(v)) : QString();
 }
 QString Clock(double ms) {
-    return ms > 0 ? MsToTimeStr(SaturateToInt(RoundHalfEven(ms)), true) : QString();
+    return ms > 0 ? MsToTimeStr(RoundHalfEven(ms), true) : QString();
 }
 QString Fixed(double v, int decimals) {
     return v > 0 ? FormatFixed(v, decimals) : QString();

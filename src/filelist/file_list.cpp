@@ -84,6 +84,17 @@ void FillMediaColumns(const TVideoFileInfo& info, TFileRow& row) {
     }
 }
 
+// Directory and file name of a row; a chapter row gives its file's.
+QString RowFileName(const TFileRow& row) {
+    const QString& dir = row.Directory;
+    // Only the indent of a chapter row is cut: names may begin or end with blanks.
+    const QString& cell = row.FileName;
+    const QString name = row.IsChapterRow() && cell.startsWith(ChapterPrefix)
+                             ? cell.mid(ChapterNamePrefixLength)
+                             : cell;
+    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+}
+
 } // namespace
 
 TAddOptions TAddOptions::FromAppParams() {
@@ -184,7 +195,8 @@ std::vector<TFileRow> MakeFileRows(const QString& fileName, bool bActive, const 
 bool TFileList::AddToList(const QString& fName, bool bActive, const TAddOptions& options) {
     if (!PassesTypeFilter(fName, options.AcceptAllMediaFiles)) return false;
     const QString absolute = QFileInfo(fName).absoluteFilePath();
-    if (IsFileOnList(absolute) || !FileExists(absolute)) return false;
+    // Pipes and devices named like videos would hang the analysis.
+    if (!IsRegularFile(absolute) || IsFileOnList(absolute)) return false;
     AppendRows(MakeFileRows(absolute, bActive, options));
     return true;
 }
@@ -193,25 +205,33 @@ void TFileList::AppendRows(std::vector<TFileRow> rows) {
     for (TFileRow& row : rows) {
         Rows.push_back(std::move(row));
         Rows.back().No = RowCount();
+        AddToIndex(Rows.back(), 1);
     }
+}
+
+void TFileList::AddToIndex(const TFileRow& row, int delta) {
+    const QString name = QDir::cleanPath(RowFileName(row));
+    fileNames[name] += delta;
+    const TFileId id = GetFileId(name);
+    if (id.Valid) fileIds[{id.Device, id.Inode}] += delta;
+}
+
+void TFileList::RebuildIndex() {
+    fileIds.clear();
+    fileNames.clear();
+    for (const TFileRow& row : Rows)
+        AddToIndex(row, 1);
 }
 
 bool TFileList::IsFileOnList(const QString& fName) const {
     // Names that differ in letter case are different files here.
-    for (int i = 0; i < RowCount(); ++i)
-        if (GetNgFullFileName(i) == fName) return true;
-    return false;
+    const TFileId id = GetFileId(fName);
+    if (id.Valid) return fileIds.value({id.Device, id.Inode}) > 0;
+    return fileNames.value(QDir::cleanPath(fName)) > 0;
 }
 
 QString TFileList::GetNgFullFileName(int row) const {
-    if (!IsValidRowIndex(row)) return QString();
-    const QString& dir = Rows[row].Directory;
-    // Only the indent of a chapter row is cut: names may begin or end with blanks.
-    const QString& cell = Rows[row].FileName;
-    const QString name = Rows[row].IsChapterRow() && cell.startsWith(ChapterPrefix)
-                             ? cell.mid(ChapterNamePrefixLength)
-                             : cell;
-    return dir.endsWith(u'/') ? dir + name : dir + u'/' + name;
+    return IsValidRowIndex(row) ? RowFileName(Rows[row]) : QString();
 }
 
 int TFileList::GetNgCheckedCount() const {

@@ -6,9 +6,11 @@
 
 #include "core/types.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 constexpr int ChapterNamePrefixLength = 8; // chapter rows show their file name indented
@@ -70,14 +72,23 @@ std::vector<TFileRow> MakeFileRows(const QString& absoluteFileName, bool bActive
 // The estimated size of a chapter: its share of the file's duration.
 double ChapterSizeEstimate(double fileSize, double fileDurationMs, int chapterDurationMs);
 
+// Rows may be changed and reordered in place; rows join and leave the list only
+// through its methods, which keep the index of its files.
 class TFileList {
   public:
     // Adds one file with its chapter rows; false when the type filter, a
-    // duplicate or a missing file keeps it out.
+    // duplicate or anything but a regular file keeps it out.
     bool AddToList(const QString& fName, bool bActive, const TAddOptions& options);
     // Appends rows made by MakeFileRows, numbering them.
     void AppendRows(std::vector<TFileRow> rows);
+    // Removes the rows the predicate picks.
+    template <typename Pred> void RemoveRows(Pred pick) {
+        std::erase_if(Rows, pick);
+        RebuildIndex();
+    }
 
+    // The file is on the list under any name: a link, another spelling, the same
+    // text. A hash lookup.
     bool IsFileOnList(const QString& fName) const;
     bool IsValidRowIndex(int row) const { return row >= 0 && row < RowCount(); }
     bool IsChapterRow(int row) const { return IsValidRowIndex(row) && Rows[row].IsChapterRow(); }
@@ -86,9 +97,18 @@ class TFileList {
     int GetNgCheckedCount() const;
     int RowCount() const { return static_cast<int>(Rows.size()); }
     void RenumNg();
-    void Clear() { Rows.clear(); }
+    void Clear() {
+        Rows.clear();
+        RebuildIndex();
+    }
 
     std::vector<TFileRow> Rows;
+
+  private:
+    void AddToIndex(const TFileRow& row, int delta);
+    void RebuildIndex();
+    QHash<QPair<quint64, quint64>, int> fileIds; // rows per device and inode
+    QHash<QString, int> fileNames;               // rows per name, for files that are gone
 };
 
 // The entries of the audio-track selector after "Auto": one per audio stream,

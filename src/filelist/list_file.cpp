@@ -5,11 +5,16 @@
 #include "core/text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QStringList ReadFileList(const QString& lstFile) {
     QString text;
-    if (!ReadTextFile(lstFile, text))
-        throw TSystemError(QStringLiteral("Cannot read \"%1\"").arg(lstFile));
+    QString error;
+    if (!ReadTextFile(lstFile, text, nullptr, &error)) throw TSystemError(error);
+    return FileListNames(text);
+}
+
+QStringList FileListNames(const QString& text) {
     QStringList names;
     for (const QString& line : SplitTextLines(text)) {
         const qsizetype slash = line.lastIndexOf(u'/');
@@ -21,6 +26,13 @@ QStringList ReadFileList(const QString& lstFile) {
         names << (name.isEmpty() ? name : QDir::current().absoluteFilePath(name));
     }
     return names;
+}
+
+int CountMissingFiles(const QStringList& names) {
+    int missing = 0;
+    for (const QString& name : names)
+        missing += QFileInfo::exists(name) ? 0 : 1;
+    return missing;
 }
 
 int LoadFileList(const QString& lstFile, TFileList& list, const TAddOptions& options) {

@@ -1,6 +1,7 @@
 #include "lang/app_strings.h"
 
 #include "core/ini_file.h"
+#include "core/text_file.h"
 
 #include <QFileInfo>
 
@@ -21,7 +22,10 @@ void TAppStrings::SetEN() {
 
 void TAppStrings::LoadFromFile(const QString& fName) {
     if (!QFileInfo(fName).isFile()) return;
-    TIniFile ini(fName);
+    LoadFromIni(TIniFile(fName));
+}
+
+void TAppStrings::LoadFromIni(const TIniFile& ini) {
     LanguageName = ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_InEnglish"), {});
 #define CORVANE_READ(Name, ...) record.Name = ini.ReadString(section, QStringLiteral(#Name), record.Name);
 #define CORVANE_READ_KEYED(Name, Key, ...) record.Name = ini.ReadString(section, QStringLiteral(Key), record.Name);
@@ -39,6 +43,28 @@ void TAppStrings::LoadFromFile(const QString& fName) {
 #undef CORVANE_READ
     ToolsInfo.actClose = Errors.actClose;
     CheckUpdate.actClose = Errors.actClose;
+}
+
+QString TAppStrings::LanguageFileText(const QString& nativeName) const {
+    // Written as the reader reads it: every key in its section, escapes as stored.
+    QStringList lines;
+    lines << QStringLiteral("[INFO]") << QStringLiteral("LangName_InEnglish=") + LanguageName
+          << QStringLiteral("LangName_Native=") + nativeName;
+#define CORVANE_WRITE(Name, ...) lines << QStringLiteral(#Name "=") + record.Name;
+#define CORVANE_WRITE_KEYED(Name, Key, ...) lines << QStringLiteral(Key "=") + record.Name;
+#define CORVANE_NOT_WRITTEN(Name, ...)
+#define CORVANE_WRITE_RECORD(Type, Field, Section, List)                                           \
+    {                                                                                              \
+        const Type& record = Field;                                                                \
+        lines << QString() << QStringLiteral("[" Section "]");                                     \
+        List(CORVANE_WRITE, CORVANE_WRITE_KEYED, CORVANE_NOT_WRITTEN)                              \
+    }
+    CORVANE_STRING_RECORDS(CORVANE_WRITE_RECORD)
+#undef CORVANE_WRITE_RECORD
+#undef CORVANE_NOT_WRITTEN
+#undef CORVANE_WRITE_KEYED
+#undef CORVANE_WRITE
+    return JoinLinesCrLf(lines);
 }
 
 TAppStrings& AppStrings() {

@@ -30,6 +30,10 @@ public:
     // Overlays the texts of a language file; keys it lacks keep their current
     // text, so call SetEN first for a clean fall-back to English.
     void LoadFromFile(const QString& fName);
+    void LoadFromIni(const class TIniFile& ini);
+    // The table as a language file: what a translator starts from, and the
+    // English file the program ships.
+    QString LanguageFileText(const QString& nativeName) const;
 };
 
 // The program-wide table; created with English texts.

@@ -156,7 +156,7 @@
     S(Abort, "Abort")                                                                              \
     S(Aborted, "Aborted")                                                                          \
     S(Close, "Close")                                                                              \
-    S(CantCreateDirectory, "Couldn't create directory \"%s\" !")                               \
+    S(CantCreateDirectory, "Couldn't create directory \"%s\" !")                                   \
     S(Converting, "Converting")                                                                    \
     S(Done, "Done")                                                                                \
     S(OK_Renamed, "OK - Renamed")                                                                  \
@@ -172,7 +172,7 @@
     SN(GOPSizeMustBeInteger, "")                                                                   \
     S(CommandLineInfo, "FFmpeg command-line parameters")                                           \
     S(FFmpegNotExists,                                                                             \
-      "Could not find the FFmpeg program!\\n\\nInstall the ffmpeg package of your system, or "   \
+      "Could not find the FFmpeg program!\\n\\nInstall the ffmpeg package of your system, or "     \
       "give the path of an ffmpeg program with -FFMPEG=FILE or a tools folder with -TOOLS=DIR.\\n" \
       "\\n%s looks for ffmpeg in its tools folder and then on the PATH.")                          \
     S(gbAudioTrackNo, "Audio track:")                                                              \
@@ -223,7 +223,7 @@
     S(OutputWithoutAudio, "Output without audio")                                                  \
     S(OutputTooShort, "Output %s of %s")                                                           \
     S(NotARegularFile, "Not a regular file")                                                       \
-    S(CannotWriteOutput, "Cannot write \"%s\": %s")                                               \
+    S(CannotWriteOutput, "Cannot write \"%s\": %s")                                                \
     S(NoAudioTrack, "File has no audio track; track %s chosen")                                    \
     S(OneAudioTrack, "File has 1 audio track; track %s chosen")                                    \
     S(FewAudioTracks, "File has %s audio tracks; track %s chosen")                                 \
@@ -231,7 +231,12 @@
       "Time range: the end time (%s) must be after the start time (%s).")                          \
     S(OutDirEmpty, "No output folder is given: choose the custom output folder first.")            \
     S(SettingsInvalid, "The encoder settings are not valid.")                                      \
-    S(ToolNotFound, "%s does not exist; it is not used.")
+    S(ToolNotFound, "%s does not exist; it is not used.")                                          \
+    S(ListEntriesMissing, "%s of the files named in \"%s\" no longer exist.")                      \
+    S(NotRegularFilesSkipped, "Not added, because they are not regular files:\\n%s")               \
+    S(AddingFiles, "Adding files: %s / %s")                                                        \
+    S(SearchingFolders, "Searching folders...")                                                    \
+    S(btnStopAdding, "Stop")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \
@@ -252,7 +257,7 @@
     S(lblDirectory, "Directory:")                                                                  \
     S(lblOverallBitrate, "Overall bitrate:")                                                       \
     S(lblFormat, "Format:")                                                                        \
-    S(lblNumberOfDataStreams, "Number of data streams:")                                           \
+    S(lblNumberOfDataStreams, "Number of all data streams:")                                       \
     S(lblNumberOfVideoStreams, "Number of video streams:")                                         \
     S(lblNumberOfAudioStreams, "Number of audio streams:")                                         \
     S(lblEncodedApplication, "Encoded application:")                                               \
@@ -261,8 +266,8 @@
     S(lblVideoProfile, "Profile:")                                                                 \
     S(lblVideoBitrate, "Bitrate:")                                                                 \
     S(lblResolution, "Resolution:")                                                                \
-    S(lblDisplayAspectRatio, "Display aspect ratio:")                                              \
-    S(lblFPS, "Frames/sec:")                                                                       \
+    S(lblDisplayAspectRatio, "Display aspect:")                                                    \
+    S(lblFPS, "FPS:")                                                                              \
     SN(lblVideoAspect, "")                                                                         \
     S(lblScanType, "Scan type:")                                                                   \
     S(lblPixelFormat, "Pixel format:")                                                             \
@@ -278,7 +283,7 @@
     S(lblChannels, "Channels:")                                                                    \
     S(lblSamplingRate, "Sampling rate:")                                                           \
     S(lblBitsPerSample, "Bits per sample:")                                                        \
-    S(lblAudioFrames, "Frames:")                                                                   \
+    S(lblAudioFrames, "Samples:")                                                                  \
     S(lblVideoDelay, "Video delay:")                                                               \
     S(lblAudioLanguage, "Language:")                                                               \
     S(lblAudioStreamSize, "Stream size:")                                                          \
@@ -381,7 +386,7 @@
     S(NoUpdates, "No updates available.\\nYou have the latest version.")                           \
     S(UpdatesAvailable, "A new version is available.")                                             \
     S(CheckingUpdates, "Checking available updates.\\nPlease wait...")                             \
-    S(ConnectionFailed, "Can not connect to the server.\\nPlease try again in a few minutes.")      \
+    S(ConnectionFailed, "Can not connect to the server.\\nPlease try again in a few minutes.")     \
     S(GoToDownloadPage, "Go to the download page...")                                              \
     S(btnDownload, "Download")                                                                     \
     S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.")

@@ -12,11 +12,9 @@ namespace {
 
 constexpr int MaxItems = 201;
 
-// One slot per query (format, streams, chapters): the runner of the ffprobe that
-// is running for it, so that a hanging one can be ended.
-enum TQuery { qFormat = 0, qStreams = 1, qChapters = 2 };
+// The ffprobe running now for the last read, so that a hanging one can be ended.
 QMutex slotMutex;
-TConsoleRunner* processSlots[3] = {nullptr, nullptr, nullptr};
+TConsoleRunner* processSlot = nullptr;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -39,16 +37,18 @@ QString ItemsText(const QString& heading, const QString& itemHeading, const std:
     return text;
 }
 
-QString RunQuery(TQuery query, const QString& ffprobeExe, const QString& params, int timeLimitMs) {
+// ffprobe's INI text as it wrote it: values are unescaped only after the lines
+// and sections are known, so no value can act as structure.
+QString RunQuery(const QString& ffprobeExe, const QString& params, int stallLimitMs) {
     TConsoleRunner runner;
-    runner.SetTimeLimitMs(timeLimitMs);
+    runner.SetStallLimitMs(stallLimitMs);
     {
         QMutexLocker lock(&slotMutex);
-        processSlots[query] = &runner;
+        processSlot = &runner;
     }
     const auto release = [&] {
         QMutexLocker lock(&slotMutex);
-        if (processSlots[query] == &runner) processSlots[query] = nullptr;
+        if (processSlot == &runner) processSlot = nullptr;
     };
     QStringList lines;
     try {
@@ -58,37 +58,64 @@ QString RunQuery(TQuery query, const QString& ffprobeExe, const QString& params,
         throw;
     }
     release();
-    return UnescapeFFprobeText(JoinLinesCrLf(lines));
+    return JoinLinesCrLf(lines);
 }
 
 } // namespace
 
 QString UnescapeFFprobeText(const QString& text) {
-    // ffprobe writes C:\new as C\:\\new; the order below reads its "\n" as a line
-    // break first, as it always has.
-    static const std::pair<QString, QString> steps[] = {
-        {QStringLiteral("\\:"), QStringLiteral(":")},
-        {QStringLiteral("\\'"), QStringLiteral("'")},
-        {QStringLiteral("\\\""), QStringLiteral("\"")},
-        {QStringLiteral("\\?"), QStringLiteral("?")},
-        {QStringLiteral("\\="), QStringLiteral("=")},
-        {QStringLiteral("\\#"), QStringLiteral("#")},
-        {QStringLiteral("\\n"), CrLf},
-        {QStringLiteral("\\r"), CrLf},
-        {QStringLiteral("\\\\"), QStringLiteral("\\")},
-    };
-    QString result = text;
-    for (const auto& [from, to] : steps)
-        result.replace(from, to);
+    // One pass, so that ffprobe's C\:\\new stays C:\new: "\\" is a backslash,
+    // "\n" and "\r" are line breaks, "\x00hh" a control character, and "\" before
+    // any other character stands for that character.
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 >= text.size()) {
+            result += text[i];
+            continue;
+        }
+        const QChar next = text[++i];
+        switch (next.unicode()) {
+        case u'n':
+        case u'r':
+            result += CrLf;
+            break;
+        case u't':
+            result += u'\t';
+            break;
+        case u'b':
+            result += u'\b';
+            break;
+        case u'f':
+            result += u'\f';
+            break;
+        case u'x': {
+            bool ok = false;
+            const int code = text.mid(i + 1, 4).toInt(&ok, 16);
+            if (ok && text.mid(i + 1, 4).size() == 4) {
+                result += QChar(code);
+                i += 4;
+            } else {
+                result += next;
+            }
+            break;
+        }
+        default:
+            result += next;
+            break;
+        }
+    }
     return result;
 }
 
 TKeyValueList ReadIniPairs(const TIniFile& ini, const QString& section) {
     TKeyValueList pairs;
     for (const QString& line : ini.ReadSectionValues(section)) {
-        const qsizetype eq = line.indexOf(u'=');
-        const QString key = line.left(eq).trimmed();
-        if (!key.isEmpty()) pairs.append({key, line.mid(eq + 1)});
+        // The first "=" that ffprobe did not escape ends the key.
+        qsizetype eq = 0;
+        while (eq < line.size() && line[eq] != u'=') eq += line[eq] == u'\\' ? 2 : 1;
+        const QString key = UnescapeFFprobeText(line.left(eq).trimmed());
+        if (!key.isEmpty()) pairs.append({key, UnescapeFFprobeText(line.mid(eq + 1))});
     }
     return pairs;
 }
@@ -159,11 +186,7 @@ QString TFFChapters::AsText(const QString& sep) const {
     return ItemsText(QStringLiteral("CHAPTERS"), QStringLiteral("CHAPTER"), FItems, sep);
 }
 
-TFFProbe::TFFProbe() {
-    QMutexLocker lock(&slotMutex);
-    for (TConsoleRunner*& slot : processSlots)
-        slot = nullptr;
-}
+TFFProbe::TFFProbe() = default;
 
 void TFFProbe::ClearAll() {
     FFormat.ClearAll();
@@ -178,22 +201,23 @@ bool TFFProbe::ReadFile(const QString& ffprobeExe, const QString& fileName) {
     FFileName = fileName;
     if (!FileExists(fileName) || !FileExists(ffprobeExe)) return false;
 
-    const QString file = QuoteArgAlways(fileName);
-    if (ReadFormatInfo)
-        FFormat.ParseIniString(
-            RunQuery(qFormat, ffprobeExe,
-                     QStringLiteral("-hide_banner -show_format -print_format ini -i ") + file,
-                     ForceTerminate_ReadFormat ? 1000 : 0));
-    if (ReadStreamsInfo)
-        FStreams.ParseIniString(
-            RunQuery(qStreams, ffprobeExe,
-                     QStringLiteral("-hide_banner -show_streams -print_format ini -i ") + file,
-                     ForceTerminate_ReadStreams ? 1500 : 0));
-    if (ReadChapters)
-        FChapters.ParseIniString(
-            RunQuery(qChapters, ffprobeExe,
-                     QStringLiteral("-hide_banner -show_chapters -print_format ini -i ") + file,
-                     ForceTerminate_ReadChapters ? 1000 : 0));
+    // Pipes and devices would keep ffprobe waiting.
+    if (!IsRegularFile(fileName)) return false;
+    if (!ReadFormatInfo && !ReadStreamsInfo && !ReadChapters) return true;
+
+    // One run answers every section asked for.
+    QString params = QStringLiteral("-hide_banner");
+    if (ReadFormatInfo) params += QStringLiteral(" -show_format");
+    if (ReadStreamsInfo) params += QStringLiteral(" -show_streams");
+    if (ReadChapters) params += QStringLiteral(" -show_chapters");
+    params += QStringLiteral(" -print_format ini -i ") + QuoteArgAlways(fileName);
+    // A file with many streams may take ffprobe long; only one that stops working is ended.
+    const bool watch =
+        ForceTerminate_ReadFormat || ForceTerminate_ReadStreams || ForceTerminate_ReadChapters;
+    const QString text = RunQuery(ffprobeExe, params, watch ? StallLimitMs : 0);
+    if (ReadFormatInfo) FFormat.ParseIniString(text);
+    if (ReadStreamsInfo) FStreams.ParseIniString(text);
+    if (ReadChapters) FChapters.ParseIniString(text);
     return true;
 }
 
@@ -205,6 +229,5 @@ QString TFFProbe::AsText(const QString& sep) const {
 
 void TerminateFFprobeProcesses() {
     QMutexLocker lock(&slotMutex);
-    for (TConsoleRunner* runner : processSlots)
-        if (runner) runner->Terminate();
+    if (processSlot) processSlot->Terminate();
 }

@@ -14,9 +14,11 @@ class TIniFile;
 
 using TKeyValueList = QList<QPair<QString, QString>>;
 
-// Decodes ffprobe's escapes; "\\n" and "\\r" become line breaks.
+// Decodes ffprobe's escapes of one value; "\\n" and "\\r" become line breaks and
+// "\\\\" a backslash.
 QString UnescapeFFprobeText(const QString& text);
-// The pairs of one section in file order, empty keys left out.
+// The pairs of one section of ffprobe's INI text in file order, unescaped, empty
+// keys left out.
 TKeyValueList ReadIniPairs(const TIniFile& ini, const QString& section);
 
 class TFFFormat {
@@ -70,7 +72,8 @@ class TFFProbe {
   public:
     TFFProbe();
 
-    // Runs ffprobe once per enabled query. False when the file or ffprobe is missing.
+    // Runs ffprobe once for every enabled section. False when ffprobe is missing or
+    // the file is not a regular file.
     bool ReadFile(const QString& ffprobeExe, const QString& fileName);
     QString AsText(const QString& sep) const;
     void ClearAll();
@@ -78,7 +81,9 @@ class TFFProbe {
     bool ReadFormatInfo = true;
     bool ReadStreamsInfo = true;
     bool ReadChapters = true;
-    // Ends a query that is still running after its wait (1000, 1500 and 1000 ms).
+    // Ends ffprobe when it stops working (no output, no reading, no processor
+    // time) for StallLimitMs; files with many streams may take it long otherwise.
+    static constexpr int StallLimitMs = 1500;
     bool ForceTerminate_ReadFormat = false;
     bool ForceTerminate_ReadStreams = false;
     bool ForceTerminate_ReadChapters = false;

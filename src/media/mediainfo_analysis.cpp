@@ -263,6 +263,13 @@ void AnalyseWithMediaInfo(const QString& fileName, const QString& libraryPath,
     const int audioCount = std::min(IntegerOr(count(mskAudio), -1), MaxAudioStreams);
     for (int i = 0; i < audioCount; ++i)
         ReadAudio(mi, i, info);
+    // Without an audio duration the general part knows the length (video-only files).
+    double generalMs = 0;
+    if (!(info.Duration > 0) && ReadDecimal(mi.Get(mskGeneral, 0, L"Duration"), generalMs) &&
+        generalMs > 0) {
+        info.Duration = generalMs;
+        info.DurationStr = MsToTimeStr(RoundHalfEven(generalMs), false);
+    }
 
     // One audio stream and nothing else: the file's rate is the stream's.
     TAudioStreamInfo& first = info.AudioStreams[0];

@@ -263,11 +263,34 @@ TAnalysisCache analysisCache;
 } // namespace
 
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
+    // Only the lines ffmpeg itself prints for the first input count: its
+    // "Duration:" and "Stream #" lines stand two blanks deep under "Input #0", and
+    // never inside a "Metadata:" block, whose values are the file's own texts.
+    bool inInput = false;
+    int metadataIndent = -1; // the indent of the open "Metadata:" line
     int streamLines = 0;
     for (const QString& line : lines) {
-        if (line.contains(QStringLiteral("Duration:"))) ReadDurationLine(line, info);
-        if (line.contains(QStringLiteral("Stream #")) &&
-            !line.startsWith(QStringLiteral("Guess"))) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == u' ') ++indent;
+        const QStringView text = QStringView(line).mid(indent);
+        if (metadataIndent >= 0 && indent > metadataIndent) continue;
+        metadataIndent = -1;
+        if (indent == 0) {
+            // Warnings of the demuxers may stand in between; another input or the
+            // output ends the first input's description.
+            if (text.startsWith(u"Input #") || text.startsWith(u"Output #") ||
+                text.startsWith(u"Stream mapping"))
+                inInput = text.startsWith(u"Input #0,");
+            continue;
+        }
+        if (!inInput) continue;
+        if (text.trimmed() == u"Metadata:") {
+            metadataIndent = static_cast<int>(indent);
+            continue;
+        }
+        if (indent != 2) continue;
+        if (text.startsWith(u"Duration:")) ReadDurationLine(line, info);
+        if (text.startsWith(u"Stream #")) {
             ++streamLines;
             if (streamLines < MaxStreamLines)
                 info.StreamsStr[streamLines - 1] = {true, line.trimmed()};
@@ -276,12 +299,15 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     for (const TSTreamInfoStr& entry : info.StreamsStr) {
         if (!entry.StreamExists) continue;
         const QString& line = entry.Str1;
-        if (line.contains(QStringLiteral("Video:"))) {
+        // The kind is the word after the stream's name: "Stream #0:1(eng): Audio: ...".
+        const qsizetype named = line.indexOf(QStringLiteral(": "));
+        const QString kind = named < 0 ? QString() : line.mid(named + 2).section(u':', 0, 0).trimmed();
+        if (kind == u"Video") {
             const int n = ++info.NumberOfVideoStreams;
             if (n > MaxVideoStreams) continue;
             ReadVideoLine(line, info, info.VideoStreams[n - 1]);
         }
-        if (line.contains(QStringLiteral("Audio:"))) {
+        if (kind == u"Audio") {
             const int n = ++info.NumberOfAudioStreams;
             if (n > MaxAudioStreams) continue;
             ReadAudioLine(line, info.AudioStreams[n - 1]);
@@ -349,6 +375,10 @@ void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
         const double secs = StrToFloatDefEx(text, -1);
         return SaturateToInt(RoundHalfEven(secs * 1000));
     };
+    // Values are unescaped one by one, after the sections are known.
+    const auto value = [&](const QString& section, const QString& key) {
+        return UnescapeFFprobeText(ini.ReadString(section, key, QString()));
+    };
     for (int i = 0; i < MaxChapters; ++i) {
         TMediaChapter& chapter = info.Chapters[i];
         const QString section = QStringLiteral("chapters.chapter.%1").arg(i);
@@ -356,9 +386,9 @@ void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
             chapter.Exists = false;
             return;
         }
-        chapter.IDStr = ini.ReadString(section, QStringLiteral("id"), QString());
-        chapter.StartTimeStr = ini.ReadString(section, QStringLiteral("start_time"), QString());
-        chapter.EndTimeStr = ini.ReadString(section, QStringLiteral("end_time"), QString());
+        chapter.IDStr = value(section, QStringLiteral("id"));
+        chapter.StartTimeStr = value(section, QStringLiteral("start_time"));
+        chapter.EndTimeStr = value(section, QStringLiteral("end_time"));
         chapter.StartTimeMs = readMs(chapter.StartTimeStr);
         chapter.EndTimeMs = readMs(chapter.EndTimeStr);
         if (chapter.StartTimeMs < 0 || chapter.EndTimeMs < 0) {
@@ -370,7 +400,7 @@ void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
         ++info.ChapterCount;
         const QString tags = section + QStringLiteral(".tags");
         if (ini.SectionExists(tags)) {
-            chapter.Title = ini.ReadString(tags, QStringLiteral("title"), QString());
+            chapter.Title = value(tags, QStringLiteral("title"));
             if (chapter.Title.isEmpty())
                 chapter.Title = QStringLiteral("Chapter %1").arg(info.ChapterCount);
         }
@@ -383,5 +413,5 @@ void ReadChaptersWithFFprobe(const QString& fileName, const QString& ffprobeExe,
     const QStringList lines =
         RunForOutput(ffprobeExe, QStringLiteral("-show_chapters -print_format ini -i ") +
                                      QuoteArgAlways(fileName));
-    ParseFFprobeChapters(UnescapeFFprobeText(JoinLinesCrLf(lines)), info);
+    ParseFFprobeChapters(JoinLinesCrLf(lines), info);
 }

@@ -18,7 +18,7 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
 // Enough to check what a conversion wrote.
 TVideoFileInfo GetBannerInfo(const QString& fileName, const QString& ffmpegExe);
 
-// Adds the chapters of unescaped "ffprobe -show_chapters -print_format ini" output.
+// Adds the chapters of "ffprobe -show_chapters -print_format ini" output as ffprobe wrote it.
 void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info);
 // Extends the chapters of a cleared record; unchanged when the file or ffprobe is missing.
 void ReadChaptersWithFFprobe(const QString& fileName, const QString& ffprobeExe,

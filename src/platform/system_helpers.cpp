@@ -10,28 +10,40 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <zlib.h>
 
 #include <algorithm>
 
+#include <clocale>
+
 #include <fcntl.h>
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
 
 QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
                            const TFindProgress& onProgress, bool& stopped) {
-    QStringList result;
+    QStringList real, linked;
     QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     if (!acceptLinked) filters |= QDir::NoSymLinks;
     QDirIterator it(dir, filters);
     while (!stopped && it.hasNext()) {
-        result << it.next();
+        const QString sub = it.next();
+        (it.fileInfo().isSymLink() ? linked : real) << sub;
         if (onProgress && !onProgress(++counter)) stopped = true;
     }
-    return result;
+    // A folder reached both directly and through a link is taken by its own name.
+    const auto byName = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(real.begin(), real.end(), byName);
+    std::sort(linked.begin(), linked.end(), byName);
+    return real + linked;
 }
 
 } // namespace
@@ -39,19 +51,33 @@ QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {
     const QString top = dir.size() > 1 ? RemoveTrailingChar(dir, u'/') : dir;
-    QStringList directories{top};
-    QStringList level{top};
+    // Each real folder once, whatever leads to it: link loops end, and two links to
+    // one folder give its files once.
+    QSet<QPair<quint64, quint64>> visited;
+    const auto firstVisit = [&](const QString& folder) {
+        const TFileId id = GetFileId(folder);
+        if (!id.Valid) return true;
+        const qsizetype before = visited.size();
+        visited.insert({id.Device, id.Inode});
+        return visited.size() != before;
+    };
+    QStringList directories;
+    if (firstVisit(top)) directories << top;
+    QStringList level = directories;
     int counter = 0;
     bool stopped = false;
     for (int d = 1; d <= depth && !stopped && !level.isEmpty(); ++d) {
         QStringList next;
         for (const QString& parent : level) {
             if (stopped) break;
-            next += SubDirectories(parent, acceptLinkedDirs, counter, onProgress, stopped);
+            for (const QString& sub :
+                 SubDirectories(parent, acceptLinkedDirs, counter, onProgress, stopped))
+                if (firstVisit(sub)) next << sub;
         }
         directories += next;
         level = next;
     }
+    if (stopped) return;
     std::sort(directories.begin(), directories.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
@@ -61,6 +87,7 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
     QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
     if (!acceptLinkedFiles) filters |= QDir::NoSymLinks;
     for (const QString& directory : directories) {
+        if (onProgress && !onProgress(++counter)) return;
         const QDir qdir(directory);
         const QStringList names =
             qdir.entryList({pattern}, filters, QDir::Name | QDir::IgnoreCase);
@@ -108,6 +135,12 @@ bool FileExists(const QString& fileName) {
 }
 
 bool DirectoryExists(const QString& path) { return IsDirectory(path); }
+
+void EnsureUtf8CType() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0)) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
 
 QString GetAppExeName() { return QCoreApplication::applicationFilePath(); }
 

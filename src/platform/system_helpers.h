@@ -13,12 +13,14 @@
 #include <functional>
 
 // Called with a running count of the directory entries examined; returning false
-// stops the discovery of further subdirectories.
+// stops the search, which then gives nothing.
 using TFindProgress = std::function<bool(int count)>;
 
 // Appends the full paths of the files matching mask ("*.mkv", "*" ...; without
 // regard to case) in dir and down to depth levels of subdirectories (0 = dir only).
-// Directories are visited breadth-first in sorted order, each one's files sorted by name.
+// Directories are visited breadth-first, each real folder once however many links
+// lead to it (a folder's own name before a link's), and listed in sorted order,
+// each one's files sorted by name.
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs = true, bool acceptLinkedFiles = true,
                const TFindProgress& onProgress = {});
@@ -42,6 +44,11 @@ TFileId GetFileId(const QString& path);
 
 bool FileExists(const QString& fileName);
 bool DirectoryExists(const QString& path);
+
+// Makes the C library's character type UTF-8 when the environment's is not (the
+// C locale of cron, systemd and ssh), so that libraries that convert file names
+// through it can open any name. Call after the Qt application object exists.
+void EnsureUtf8CType();
 
 QString GetAppDir();
 QString GetAppExeName();

@@ -5,6 +5,7 @@
 #include "process/arg_split.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 
@@ -15,6 +16,20 @@ QMutex activeMutex;
 QList<TConsoleRunner*> activeRunners;
 
 constexpr int PollMs = 20;
+
+// What a child has done so far: processor ticks and bytes read and written.
+// Unchanged figures mean it waits for something that does not come.
+QByteArray ActivityOf(qint64 pid) {
+    const QByteArray base = "/proc/" + QByteArray::number(pid);
+    QByteArray figures;
+    for (const char* name : {"/stat", "/io"}) {
+        QFile file(QString::fromLatin1(base + name));
+        if (file.open(QIODevice::ReadOnly)) figures += file.readAll();
+    }
+    // The state letter and the times of /proc/PID/stat; the counters of /proc/PID/io.
+    const qsizetype close = figures.lastIndexOf(')');
+    return close >= 0 ? figures.mid(close) : figures;
+}
 
 class TLineAssembler {
 public:
@@ -115,6 +130,11 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
 
     QElapsedTimer runClock;
     runClock.start();
+    QElapsedTimer sinceActivity;
+    sinceActivity.start();
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
+    QByteArray activity;
     QElapsedTimer abortClock;
     bool quitSent = false;
     bool killed = false;
@@ -148,7 +168,17 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
             }
             writeInput();
             const int limit = timeLimitMs.loadAcquire();
-            const bool overTime = limit > 0 && runClock.elapsed() >= limit;
+            bool overTime = limit > 0 && runClock.elapsed() >= limit;
+            const int stallLimit = stallLimitMs.loadAcquire();
+            if (stallLimit > 0 && sinceCheck.elapsed() >= 100) {
+                sinceCheck.restart();
+                QByteArray now = ActivityOf(process.processId());
+                if (now != activity) {
+                    activity.swap(now);
+                    sinceActivity.restart();
+                }
+                overTime = overTime || sinceActivity.elapsed() >= stallLimit;
+            }
             const bool graceOver = quitSent && abortClock.elapsed() >= AbortGraceMs;
             if (!killed && (graceOver || overTime || terminateRequested.loadAcquire() != 0)) {
                 process.kill();
@@ -156,6 +186,7 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
             }
             if (process.waitForReadyRead(PollMs)) {
                 drain();
+                sinceActivity.restart();
                 continue;
             }
             if (process.state() == QProcess::NotRunning) break;

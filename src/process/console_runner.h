@@ -55,6 +55,9 @@ public:
     void Terminate();
     // Ends the child when the run takes longer than this; 0 means no limit.
     void SetTimeLimitMs(int ms) { timeLimitMs.storeRelease(ms); }
+    // Ends the child when it stops working for this long: no output, and neither
+    // processor time nor reading or writing; 0 means no limit.
+    void SetStallLimitMs(int ms) { stallLimitMs.storeRelease(ms); }
     bool IsRunning() const { return running.loadAcquire() != 0; }
     qint64 ProcessId() const { return pid.loadAcquire(); }
 
@@ -63,6 +66,7 @@ private:
     QAtomicInteger<int> abortRequested{0};
     QAtomicInteger<int> terminateRequested{0};
     QAtomicInteger<int> timeLimitMs{0};
+    QAtomicInteger<int> stallLimitMs{0};
     QAtomicInteger<qint64> pid{0};
     QMutex inputMutex;
     QByteArray pendingInput;

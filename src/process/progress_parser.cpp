@@ -137,7 +137,7 @@ TProgressSnapshot TProgressParser::Snapshot(const TProgressContext& c) const {
     }
     if (!s.TimeText.isEmpty())
         s.TimeLabel = s.TimeText + QStringLiteral(" / ") +
-                      SecToTimeStr(SaturateToInt(c.DurationSec));
+                      SecToTimeStr(c.DurationSec);
     return s;
 }
 

@@ -99,8 +99,11 @@ int InRangeOr(int value, int low, int high, int fallback) {
 
 bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionTables& tables) {
     if (!FileExists(presetFile)) return false;
-    const TIniFile ini(presetFile);
+    ReadProfile(TIniFile(presetFile), s, tables);
+    return true;
+}
 
+void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables& tables) {
     s.VideoCodec = ReadEntry(ini, Video, K::VideoCodec, s.VideoCodec);
     s.VideoBitrate =
         ReadNumberList(ini, Video, K::VideoBitrate, s.VideoBitrate, tables.VideoBitrate, false);
@@ -180,7 +183,6 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionT
     s.TimeEndM = ClampInt(ini.ReadInteger(Additional, K::TimeEndM, s.TimeEndM), 0, 60);
     s.TimeEndS = ClampInt(ini.ReadInteger(Additional, K::TimeEndS, s.TimeEndS), 0, 60);
     s.TimeEndMs = ClampInt(ini.ReadInteger(Additional, K::TimeEndMs, s.TimeEndMs), 0, 999);
-    return true;
 }
 
 void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
@@ -188,10 +190,16 @@ void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
                  const QString& sortIndex) {
     TIniFile ini;
     ini.Load(presetFile);
+    WriteProfile(ini, s, tables, QFileInfo(presetFile).completeBaseName(), profileType, sortIndex);
+    if (!ini.SaveToFile(presetFile)) throw TSystemError(ini.LastError());
+}
 
+void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOptionTables& tables,
+                  const QString& displayName, const QString& profileType,
+                  const QString& sortIndex) {
     ini.WriteString(Main, K::AppName, AppName);
     ini.WriteString(Main, K::AppVer, AppVersion);
-    ini.WriteString(Main, K::DisplayName, QFileInfo(presetFile).completeBaseName());
+    ini.WriteString(Main, K::DisplayName, displayName);
     if (!sortIndex.isEmpty()) ini.WriteString(Main, K::SortIndex, sortIndex);
     ini.WriteString(Main, K::Type, profileType);
 
@@ -250,6 +258,4 @@ void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
     ini.WriteInteger(Additional, K::TimeEndM, s.TimeEndM);
     ini.WriteInteger(Additional, K::TimeEndS, s.TimeEndS);
     ini.WriteInteger(Additional, K::TimeEndMs, s.TimeEndMs);
-
-    if (!ini.SaveToFile(presetFile)) throw TSystemError(ini.LastError());
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class TIniFile;
+
 // The profile the program saves at exit and loads at start.
 inline const QString LastProfileName = QStringLiteral("__Last.ini");
 
@@ -23,3 +25,9 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& settings,
 void SaveProfile(const QString& presetFile, const TEncoderSettings& settings,
                  const TEncoderOptionTables& tables, const QString& profileType,
                  const QString& sortIndex = QString());
+
+// The same two on a profile already in memory.
+void ReadProfile(const TIniFile& ini, TEncoderSettings& settings, TEncoderOptionTables& tables);
+void WriteProfile(TIniFile& ini, const TEncoderSettings& settings,
+                  const TEncoderOptionTables& tables, const QString& displayName,
+                  const QString& profileType, const QString& sortIndex = QString());

@@ -65,6 +65,7 @@ QString Value(const TKeyValueList& pairs, const QString& key) {
 
 TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormFileInfo"));
+    analyser.setMaxThreadCount(1);
     resize(860, 780);
     lblFileName = new QLabel;
     lblDirectory = new QLabel;
@@ -160,14 +161,20 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormFileInfo::ShowFile(const QString& fileName) {
-    const int mine = ++ticket;
+    const int mine = ++*latest;
     analysing = true;
+    // The probe of a row the user has moved past need not finish.
+    TerminateFFprobeProcesses();
     const QString ffmpeg = GetFFmpegExe(AppParams);
     const QString ffprobe = GetFFprobeExe(AppParams);
     QPointer<TFormFileInfo> self(this);
-    QThreadPool::globalInstance()->start([self, mine, fileName, ffmpeg, ffprobe] {
+    // One worker: requests overtaken by a newer one are dropped unrun.
+    analyser.start([self, mine, latest = latest, started = started, fileName, ffmpeg, ffprobe] {
+        if (*latest != mine) return;
+        ++*started;
         auto result = std::make_shared<std::pair<TVideoFileInfo, TFFProbe>>();
         result->first = GetVideoFileInfo(fileName, ffmpeg);
+        if (*latest != mine) return;
         // Files with many streams can keep ffprobe busy for long.
         const bool many = result->first.NumberOfDataStreams > 20;
         result->second.ForceTerminate_ReadFormat = result->second.ForceTerminate_ReadStreams =
@@ -175,8 +182,8 @@ void TFormFileInfo::ShowFile(const QString& fileName) {
         result->second.ReadFile(ffprobe, fileName);
         QMetaObject::invokeMethod(
             qApp,
-            [self, mine, result] {
-                if (!self || mine != self->ticket) return;
+            [self, mine, latest, result] {
+                if (!self || mine != *latest) return;
                 self->analysing = false;
                 self->UpdateList(result->first, result->second, 1, 1);
             },

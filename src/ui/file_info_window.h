@@ -8,7 +8,9 @@
 #include "media/ffprobe_reader.h"
 
 #include <QDialog>
+#include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +36,8 @@ class TFormFileInfo : public QDialog {
     QString GetInfoAsText() const;
     const QString& FileName() const { return info.FileName; }
     bool IsAnalysing() const { return analysing; }
+    // How many analyses ran: a request overtaken before its turn does not run.
+    int AnalysesRun() const { return *started; }
     QTreeWidget* DetailTree() const { return ngDetails; }
     void SetLang();
 
@@ -43,8 +47,10 @@ class TFormFileInfo : public QDialog {
 
     TVideoFileInfo info;
     QString ffprobeText;
-    int ticket = 0;
+    std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> started = std::make_shared<std::atomic<int>>(0);
     bool analysing = false;
+    QThreadPool analyser;
 
     QLabel *lblFileName, *lblDirectory;
     QGroupBox *gbGeneral, *gbVideo, *gbAudio;

@@ -33,9 +33,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -82,12 +84,7 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
         s.SaveHtml = checked;
         w->panel->SetSettings(s);
     }
-    void LoadFileList(const QString& lstFile) override {
-        try {
-            w->AddFiles(ReadFileList(lstFile));
-        } catch (const std::exception&) {
-        }
-    }
+    void LoadFileList(const QString& lstFile) override { w->AddListFile(lstFile); }
     void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
     void ToolMissing(const QString& path) override {
         w->ReportProblem(FormatAppString(AppStrings().Main.ToolNotFound, path));
@@ -134,9 +131,10 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     tables = PrepareOptionTables(AppParams.ResolutionTxt);
 
     conversion = new TConversionController(this);
-    adder = new TFileAdder(this);
+    adder = new TFileAdder([this](const QStringList& files) { return AcceptFiles(files); }, this);
     connect(adder, &TFileAdder::RowsReady, this, &TFormMain::FinishAdding);
     connect(adder, &TFileAdder::Finished, this, &TFormMain::OnAddsFinished);
+    connect(adder, &TFileAdder::Progress, this, &TFormMain::ShowAddProgress);
     progressWindow = new TFormProgress(this);
     errorsWindow = new TFormErrors(this);
     fileInfoWindow = new TFormFileInfo(this);
@@ -153,7 +151,22 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     aboutWindow = new TFormAbout(this);
     listEditor = new TFormListFileEdit(this);
     toolsInfoWindow = new TFormText(QStringLiteral("FormToolsInfo"), false, this);
-    statusBar();
+    // What an add is doing, with a way to stop it; shown only while one runs.
+    pnAdding = new QWidget;
+    auto* adding = new QHBoxLayout(pnAdding);
+    adding->setContentsMargins(0, 0, 0, 0);
+    lblAdding = new QLabel;
+    pbAdding = new QProgressBar;
+    pbAdding->setMaximumWidth(200);
+    pbAdding->setTextVisible(false);
+    btnStopAdding = new QPushButton;
+    btnStopAdding->setObjectName(QStringLiteral("btnStopAdding"));
+    adding->addWidget(lblAdding);
+    adding->addWidget(pbAdding);
+    adding->addWidget(btnStopAdding);
+    statusBar()->addWidget(pnAdding);
+    pnAdding->hide();
+    connect(btnStopAdding, &QPushButton::clicked, this, &TFormMain::StopAdding);
 
     TEncoderSettings defaults;
     SetDefaultParams(defaults);
@@ -398,6 +411,7 @@ void TFormMain::CreateTray() {
 
 void TFormMain::SetLang() {
     const TMainModuleStrings& t = AppStrings().Main;
+    btnStopAdding->setText(t.btnStopAdding);
     const QMap<QString, QString> captions = {
         {QStringLiteral("actConvert"), t.actConvert},
         {QStringLiteral("actAddFiles"), t.actAddFiles},
@@ -671,6 +685,12 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
         PowerOffSystem();
         close();
     }
+}
+
+void TFormMain::StopAdding() {
+    adder->Stop();
+    pnAdding->hide();
+    RefreshList();
 }
 
 bool TFormMain::SilentRun() const {

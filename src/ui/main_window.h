@@ -17,6 +17,9 @@
 #include <vector>
 
 class QAction;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
@@ -89,8 +92,14 @@ class TFormMain : public QMainWindow {
     void AddFiles(const QStringList& files);
     // True while files given to AddFiles are still being analysed.
     bool IsAdding() const;
-    // Adds the media files found below the folder, 20 levels deep.
+    // Adds the media files found below the folder, 20 levels deep; the search
+    // runs on a worker.
     void AddFolder(const QString& dir);
+    // Adds the files a list file names, saying when it cannot be read or names
+    // files that are gone.
+    void AddListFile(const QString& lstFile);
+    // Ends a running add: the folder search and the analysis.
+    void StopAdding();
     // Writes the job as a script instead of converting.
     void ExportScript(const QString& file) { OnConvert(true, file); }
 
@@ -126,6 +135,9 @@ class TFormMain : public QMainWindow {
     // A command-line run that asked for no messages at all.
     bool SilentRun() const;
     void FinishAdding(std::vector<TFileRow> rows);
+    // The files of an add that join the list; said when some are not regular files.
+    QStringList AcceptFiles(const QStringList& files);
+    void ShowAddProgress(int done, int total, bool searching);
     void OnAddsFinished();
     // Refills the audio-track list with the streams of the row's file.
     void UpdateCbAudioTrackNo(int row);
@@ -169,6 +181,10 @@ class TFormMain : public QMainWindow {
     int fileNo = 0, fileCount = 0;
 
     TFileAdder* adder = nullptr;
+    QWidget* pnAdding = nullptr;
+    QLabel* lblAdding = nullptr;
+    QProgressBar* pbAdding = nullptr;
+    QPushButton* btnStopAdding = nullptr;
     bool refreshPending = false;
     int audioTrackTicket = 0;
 };

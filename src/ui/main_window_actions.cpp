@@ -150,7 +150,7 @@ void TFormMain::CreateActions() {
         AddFolder(dir);
     });
     on("actRemoveChecked", [this] {
-        std::erase_if(fileList.Rows, [](const TFileRow& r) { return r.Active; });
+        fileList.RemoveRows([](const TFileRow& r) { return r.Active; });
         fileList.RenumNg();
         RefreshList();
     });
@@ -177,12 +177,7 @@ void TFormMain::CreateActions() {
             this, QString(), AppParams.LastDir,
             AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
                 QStringLiteral("(*.lst)"));
-        if (file.isEmpty()) return;
-        try {
-            AddFiles(ReadFileList(file));
-        } catch (const TSystemError& e) {
-            ShowWarningBox(e.Message(), AppName, this);
-        }
+        if (!file.isEmpty()) AddListFile(file);
     });
     on("actSaveFileList", [this] {
         QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,

@@ -9,6 +9,7 @@
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "media/video_file_info.h"
+#include "core/system_error.h"
 #include "platform/system_helpers.h"
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"
@@ -21,8 +22,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressBar>
+#include <QSet>
 #include <QTableView>
 #include <QThreadPool>
 #include <QTimer>
@@ -33,24 +37,62 @@ void TFormMain::RefreshList() {
     InitControls();
 }
 
-void TFormMain::AddFiles(const QStringList& files) {
-    const TAddOptions options = TAddOptions::FromAppParams();
-    QStringList accepted;
+QStringList TFormMain::AcceptFiles(const QStringList& files) {
+    QStringList accepted, special;
+    QSet<QPair<quint64, quint64>> seen;
     for (const QString& f : files) {
-        if (!PassesTypeFilter(f, options.AcceptAllMediaFiles)) continue;
+        if (!PassesTypeFilter(f, AppParams.AcceptAllMediaFiles)) continue;
         const QString absolute = QFileInfo(f).absoluteFilePath();
-        if (!FileExists(absolute) || fileList.IsFileOnList(absolute) || accepted.contains(absolute))
+        if (!QFileInfo::exists(absolute)) continue;
+        // Pipes, devices and folders named like videos would hang the analysis.
+        if (!IsRegularFile(absolute)) {
+            special << absolute;
             continue;
+        }
+        // One row per file, whatever name it is given by: links, "..", spelling.
+        const TFileId id = GetFileId(absolute);
+        const qsizetype before = seen.size();
+        seen.insert({id.Device, id.Inode});
+        if (seen.size() == before || fileList.IsFileOnList(absolute)) continue;
         accepted << absolute;
     }
-    adder->Add(accepted, options);
+    if (!special.isEmpty())
+        ReportProblem(FormatAppString(AppStrings().Main.NotRegularFilesSkipped,
+                                      special.join(QStringLiteral("\r\n"))));
+    return accepted;
+}
+
+void TFormMain::AddFiles(const QStringList& files) {
+    adder->Add(files, TAddOptions::FromAppParams());
 }
 
 void TFormMain::AddFolder(const QString& dir) {
-    QStringList found;
-    FindFiles(QStringLiteral("*"), dir, found, 20, true, true);
-    found.removeIf([](const QString& f) { return !IsMediaFile(f); });
-    AddFiles(found);
+    adder->AddFolder(dir, TAddOptions::FromAppParams());
+}
+
+void TFormMain::AddListFile(const QString& lstFile) {
+    QStringList names;
+    try {
+        names = ReadFileList(lstFile);
+    } catch (const TSystemError& e) {
+        ReportProblem(e.Message());
+        return;
+    }
+    if (const int missing = CountMissingFiles(names))
+        ReportProblem(FormatAppString(AppStrings().Main.ListEntriesMissing,
+                                      QString::number(missing), lstFile));
+    AddFiles(names);
+}
+
+void TFormMain::ShowAddProgress(int done, int total, bool searching) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    pnAdding->setVisible(IsAdding());
+    lblAdding->setText(searching && total == done
+                           ? t.SearchingFolders
+                           : FormatAppString(t.AddingFiles, QString::number(done),
+                                             QString::number(total)));
+    pbAdding->setRange(0, searching && total == done ? 0 : std::max(1, total));
+    pbAdding->setValue(done);
 }
 
 void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
@@ -67,6 +109,7 @@ void TFormMain::FinishAdding(std::vector<TFileRow> rows) {
 }
 
 void TFormMain::OnAddsFinished() {
+    pnAdding->hide();
     RefreshList();
     if (AppParams.RunParams.bAutoConvert && !autoConvertDone) StartAutoConvert();
 }
@@ -81,10 +124,7 @@ void TFormMain::DropNames(QStringList names) {
         if (QFileInfo(name).suffix().compare(QStringLiteral("lst"), Qt::CaseInsensitive) == 0) {
             AddFiles(files);
             files.clear();
-            try {
-                AddFiles(ReadFileList(name));
-            } catch (const std::exception&) {
-            }
+            AddListFile(name);
         } else if (IsDirectory(name)) {
             if (!AppParams.DragAcceptDirectories) continue;
             AddFiles(files);

@@ -215,12 +215,16 @@ void TSettingsPanel::BuildVideo() {
     form->addRow(lblVideoPreset, cbVideoPreset);
     lblVideoProfile = Label(QStringLiteral("lblVideoProfile"));
     cbx264Profile = Combo(QStringLiteral("cbx264Profile"));
+    // The H.265 profile and level are kept in the settings but never shown: they
+    // belong to the panel only so that they go with it.
     cbx265Profile = Combo(QStringLiteral("cbx265Profile"));
+    cbx265Profile->setParent(this);
     cbx265Profile->setVisible(false);
     form->addRow(lblVideoProfile, cbx264Profile);
     lblVideoLevel = Label(QStringLiteral("lblVideoLevel"));
     cbx264Level = Combo(QStringLiteral("cbx264Level"));
     cbx265Level = Combo(QStringLiteral("cbx265Level"));
+    cbx265Level->setParent(this);
     cbx265Level->setVisible(false);
     form->addRow(lblVideoLevel, cbx264Level);
     lblVideoTune = Label(QStringLiteral("lblVideoTune"));

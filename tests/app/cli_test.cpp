@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +101,45 @@ TEST_F(Cli, InterruptAbortsTheRun) {
     EXPECT_TRUE(r.Out.contains(QStringLiteral("  2  Not converted"))) << r.Out.toStdString();
     // Neither the stopped file nor the one after it is there, under any name.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(Cli, NamesInAnyLocale) {
+    // Under the C locale of cron and ssh the MediaInfo library still opens the name.
+    const QString name = out.filePath(QStringLiteral("Ünïcødé clip.mkv"));
+    QFile::copy(Path("a.mkv"), name);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LANG"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CORVANE_CLI_PATH), {QStringLiteral("--info"), name});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Format: Matroska"))) << text.toStdString();
+}
+
+TEST_F(Cli, PipesNamedLikeFilesNeverHang) {
+    const QString mkv = out.filePath(QStringLiteral("pipe.mkv"));
+    const QString lst = out.filePath(QStringLiteral("pipe.lst"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(mkv).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(lst).constData(), 0600), 0);
+    // Each run must end by itself, well before the test's own limit.
+    TCliRun r = Run({QStringLiteral("--info"), mkv});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Not a regular file"))) << r.Err.toStdString();
+    r = Run({OutDir(), mkv});
+    EXPECT_EQ(r.ExitCode, 2);
+    r = Run({OutDir(), lst, Path("a.mkv")});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Not a regular file"))) << r.Err.toStdString();
+}
+
+TEST_F(Cli, ListFilesSayWhatIsMissing) {
+    const QString lst = out.filePath(QStringLiteral("jobs.lst"));
+    WriteTestFile(lst, (Path("a.mkv") + QStringLiteral("\r\n/gone/x.mkv\r\n/gone/y.mkv\r\n")).toUtf8());
+    const TCliRun r = Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("job.sh")), lst});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("2 of the files named in"))) << r.Err.toStdString();
 }
 
 TEST_F(Cli, InfoReport) {

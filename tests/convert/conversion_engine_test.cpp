@@ -11,6 +11,7 @@
 
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -420,4 +421,42 @@ TEST_F(Engine, AReportNeverReplacesAPageTheUserHad) {
     EXPECT_EQ(rec.Status[0], QStringLiteral("Done"));
     EXPECT_EQ(Bytes(Out("good.html")), QByteArray("my own page"));
     EXPECT_TRUE(Bytes(Out("good_001.html")).contains("good.mp4"));
+}
+
+TEST_F(Engine, APipeNamedLikeAVideoFailsItsRowAtOnce) {
+    const QString pipe = out.filePath(QStringLiteral("pipe.mkv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const TBatchResult r = engine.Run({Row(pipe), Row(Src("good.mkv"))}, job, rec);
+    EXPECT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Not a regular file"));
+    EXPECT_EQ(rec.Status[1], QStringLiteral("Done"));
+}
+
+TEST_F(Engine, ChaptersTitledLikeFFmpegsOwnLinesConvert) {
+    const QString meta = out.filePath(QStringLiteral("meta.txt"));
+    WriteTestFile(meta, ";FFMETADATA1\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                        "title=Stream #0:9: Video: h264, yuv420p, 9999x9999, 1 kb/s, 1000 fps\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=C:\\\\new\n");
+    const QString file = out.filePath(QStringLiteral("src/hostile.mkv"));
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(MakeMedia(file, QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 "
+                                               "-f lavfi -i sine=duration=2 -i ") +
+                                    QuoteArgAlways(meta) +
+                                    QStringLiteral(" -map 0 -map 1 -map_chapters 2 -c:v libx264 "
+                                                   "-preset ultrafast -c:a aac -shortest")));
+    TAddOptions options = TAddOptions::FromAppParams();
+    options.SplitChapters = true;
+    TFileList list;
+    ASSERT_TRUE(list.AddToList(file, true, options));
+    ASSERT_EQ(list.RowCount(), 3);
+    job.Settings.OutDir = out.filePath(QStringLiteral("chapters"));
+    const TBatchResult r = engine.Run(ConversionRows(list), job, rec);
+    EXPECT_EQ(r.ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(rec.Status[1], QStringLiteral("Done"));
+    EXPECT_EQ(rec.Status[2], QStringLiteral("Done"));
+    EXPECT_EQ(FilesIn(job.Settings.OutDir),
+              (QStringList{QStringLiteral("hostile - 01 - Stream #0_9_ Video_ h264, yuv420p, "
+                                          "9999x9999, 1 kb_s, 1000 fps.mp4"),
+                           QStringLiteral("hostile - 02 - C__new.mp4")}));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadBytes(const QString& name) {
@@ -119,4 +121,47 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
         EXPECT_EQ(ReadBytes(name), QByteArray("[S]\r\nk=old\r\n"));
     }
     QFile::setPermissions(roDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(IniFile, TheSectionIndexFollowsEveryChange) {
+    TIniFile ini;
+    ini.SetText("[A]\nx=1\n\n[B]\ny=2\n[A]\nx=3\n[C]\nz=4\n");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "B", "A", "C"}));
+    // The first of equal names is read and written; each can be read by its place.
+    EXPECT_EQ(ini.ReadString("a", "x", ""), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadStringAt(2, "x", ""), QStringLiteral("3"));
+    // New keys move the later sections down; in-place values and new sections keep it right.
+    ini.WriteString("A", "new", "n");
+    ini.WriteString("B", "y", "22");
+    ini.WriteString("B", "w", "5");
+    ini.WriteString("D", "k", "v");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), QStringLiteral("22"));
+    EXPECT_EQ(ini.ReadString("B", "w", ""), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString("C", "z", ""), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadStringAt(2, "x", ""), QStringLiteral("3"));
+    EXPECT_EQ(ini.ReadString("D", "k", ""), QStringLiteral("v"));
+    ini.DeleteKey("A", "x");
+    ini.EraseSection("B");
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "A", "C", "D"}));
+    EXPECT_EQ(ini.Text(), QStringLiteral("[A]\r\nnew=n\r\n\r\n[A]\r\nx=3\r\n[C]\r\nz=4\r\n\r\n[D]\r\nk=v\r\n"));
+}
+
+TEST(IniFile, RefusesWhatItShouldNotRead) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath("big.ini");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MAIN]\nx=1\n");
+        ASSERT_TRUE(f.resize(17 * 1024 * 1024));
+    }
+    TIniFile ini;
+    EXPECT_FALSE(ini.Load(big));
+    EXPECT_TRUE(ini.LastError().contains("16 MB")) << ini.LastError().toStdString();
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    // A pipe named like a settings file is not opened: opening it would block.
+    const QString fifo = dir.filePath("pipe.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ini.Load(fifo));
+    EXPECT_TRUE(ini.LastError().contains("Not a regular file"));
 }

@@ -87,3 +87,17 @@ TEST(FileListRules, AudioTrackItems) {
               (QStringList{QStringLiteral("1: AAC - 192 kbit/s - Channels: 2 - Language: English"),
                            QStringLiteral("2: MP3 - Channels: 1 - Language: (undefined)")}));
 }
+
+TEST(FileColumns, FooterSumsDoNotOverflow) {
+    TFileList list;
+    std::vector<TFileRow> rows(1300);
+    for (TFileRow& r : rows) {
+        r.Active = true;
+        r.Duration = 3600000; // an hour each
+        r.Size = 4e9;
+    }
+    list.AppendRows(std::move(rows));
+    const auto footer = CalcFooter(list);
+    EXPECT_EQ(footer[colDuration], QStringLiteral("1300:00:00"));
+    EXPECT_EQ(footer[colSize], QStringLiteral("4842.88 GB"));
+}

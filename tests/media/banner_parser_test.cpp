@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TVideoFileInfo Parse(const QString& banner) {
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    ParseFFmpegBanner(banner.split(u'\n'), info);
+    ParseFFmpegBanner((QStringLiteral("Input #0, matroska,webm, from 'in.mkv':\n") + banner).split(u'\n'),
+                      info);
     return info;
 }
 
@@ -109,6 +112,32 @@ TEST(FFmpegBanner, AudioStreamLinesAndNoise) {
     EXPECT_EQ(flac.BitsPerSample, 32);
 }
 
+TEST(FFmpegBanner, TagsAndChapterTitlesAreNoStructure) {
+    // What ffmpeg prints for a file whose tags imitate its own lines.
+    const TVideoFileInfo info = Parse(QStringLiteral(
+        "  Metadata:\n"
+        "    title           : Duration: 10:00:00.00, start: 0.0, bitrate: 1 kb/s\n"
+        "  Duration: 00:00:05.00, start: 0.000000, bitrate: 177 kb/s\n"
+        "  Chapters:\n"
+        "    Chapter #0:0: start 0.000000, end 0.500000\n"
+        "      Metadata:\n"
+        "        title           : Stream #0:9: Video: h264, yuv420p, 9999x9999, 1 kb/s, 1000 fps\n"
+        "  Stream #0:0: Video: h264 (High), yuv420p(progressive), 160x90, 25 fps, 25 tbr\n"
+        "    Metadata:\n"
+        "      title           : a\n"
+        "                      :   Stream #0:7: Audio: aac\n"
+        "  Stream #0:1: Audio: aac (LC), 44100 Hz, mono, fltp\n"
+        "Output #0, mp4, to 'out.mp4':\n"
+        "  Stream #0:5: Audio: aac (LC), 44100 Hz, mono, fltp\n"));
+    EXPECT_DOUBLE_EQ(info.Duration, 5000);
+    EXPECT_EQ(info.NumberOfVideoStreams, 1);
+    EXPECT_EQ(info.NumberOfAudioStreams, 1);
+    EXPECT_EQ(info.VideoStreams[0].StreamIndex, 0);
+    EXPECT_EQ(info.VideoStreams[0].Width, 160);
+    EXPECT_EQ(info.AudioStreams[0].StreamIndex, 1);
+    EXPECT_FALSE(info.StreamsStr[2].StreamExists);
+}
+
 TEST(FFmpegBanner, StreamLimits) {
     QString banner;
     for (int i = 0; i < 300; ++i)
@@ -121,23 +150,32 @@ TEST(FFmpegBanner, StreamLimits) {
     EXPECT_TRUE(info.AudioStreams[97].Exists);
 }
 
+TEST(FFprobeChapters, TimesOutOfRangeSaturate) {
+    TVideoFileInfo info;
+    ClearVideoFileInfo(info);
+    ParseFFprobeChapters(QStringLiteral("[chapters.chapter.0]\r\nstart_time=0\r\nend_time=1e300\r\n"),
+                         info);
+    EXPECT_EQ(info.Chapters[0].EndTimeMs, std::numeric_limits<int>::max());
+}
+
 TEST(FFprobeChapters, ReadsAGapFreeRunWithTitles) {
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
     ParseFFprobeChapters(
-        UnescapeFFprobeText(QStringLiteral(
+        QStringLiteral(
             "# ffprobe output\r\n\r\n"
             "[chapters.chapter.0]\r\nid=1\r\nstart_time=0.000000\r\nend_time=1.500000\r\n"
             "[chapters.chapter.0.tags]\r\nlanguage=eng\r\n"
             "[chapters.chapter.1]\r\nid=2\r\nstart_time=1,5\r\nend_time=3.0004\r\n"
-            "[chapters.chapter.1.tags]\r\ntitle=Scene \\#2\\: A\\=B\r\n"
-            "[chapters.chapter.3]\r\nid=4\r\nstart_time=5\r\nend_time=6\r\n")),
+            "[chapters.chapter.1.tags]\r\ntitle=Scene \\#2\\: A\\=B C\\:\\\\new\\nx\r\n"
+            "[chapters.chapter.3]\r\nid=4\r\nstart_time=5\r\nend_time=6\r\n"),
         info);
     ASSERT_EQ(info.ChapterCount, 2);
     EXPECT_EQ(info.Chapters[0].Title, QStringLiteral("Chapter 1"));
     EXPECT_EQ(info.Chapters[0].IDStr, QStringLiteral("1"));
     EXPECT_EQ(info.Chapters[0].DurationMs, 1500);
-    EXPECT_EQ(info.Chapters[1].Title, QStringLiteral("Scene #2: A=B"));
+    // Escapes are read after the lines are split; backslashes survive.
+    EXPECT_EQ(info.Chapters[1].Title, QStringLiteral("Scene #2: A=B C:\\new\r\nx"));
     EXPECT_EQ(info.Chapters[1].StartTimeMs, 1500);
     EXPECT_EQ(info.Chapters[1].EndTimeMs, 3000);
     EXPECT_FALSE(info.Chapters[2].Exists);

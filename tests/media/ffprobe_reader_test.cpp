@@ -10,18 +10,32 @@
 #include <chrono>
 #include <thread>
 
-TEST(FFprobeReader, UnescapesInItsOrder) {
+TEST(FFprobeReader, Unescapes) {
     const struct {
         const char *In, *Out;
     } cases[] = {
         {R"(C\:\\Videos\\a.mkv)", R"(C:\Videos\a.mkv)"},
         {R"(it\'s \"q\"\?)", R"(it's "q"?)"},
-        {R"(C\:\\new)", "C:\\\r\new"}, // a doubled backslash before n reads as a line break
+        {R"(C\:\\new\\folder)", R"(C:\new\folder)"}, // backslashes survive
+        {R"(tab\there\x0001)", "tab\there\x01"},
         {R"(a\nb\rc)", "a\r\nb\r\nc"},
         {R"(x\=1 \#2)", "x=1 #2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnescapeFFprobeText(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+}
+
+TEST(FFprobeReader, AValueCannotInventASection) {
+    // A tag value holding a line break and a section header, as ffprobe writes it.
+    TFFStreams streams;
+    streams.ParseIniString(QStringLiteral(
+        "[streams.stream.0]\r\nindex=0\r\n[streams.stream.0.tags]\r\n"
+        "title=a\\n[streams.stream.1]\\nindex\\=1\r\nkey\\=with\\=equals=v\r\n"));
+    ASSERT_EQ(streams.Items().size(), 1u);
+    EXPECT_EQ(streams.Items()[0].StreamTags[0].second,
+              QStringLiteral("a\r\n[streams.stream.1]\r\nindex=1"));
+    EXPECT_EQ(streams.Items()[0].StreamTags[1],
+              qMakePair(QStringLiteral("key=with=equals"), QStringLiteral("v")));
 }
 
 TEST(FFprobeReader, ParsesSectionsInFileOrder) {
@@ -44,8 +58,8 @@ TEST(FFprobeReader, ParsesSectionsInFileOrder) {
     ASSERT_EQ(streams.Items().size(), 2u); // stops at the gap
     const TFFStream& first = streams.Items()[0];
     EXPECT_EQ(first.StreamDisposition.size(), 1);
-    // Unescaping is the caller's step; here the escape stays as written.
-    EXPECT_EQ(first.StreamTags[0].second, QStringLiteral("first\\nsecond=2"));
+    // Values are unescaped once the lines are split: a line break stays in its value.
+    EXPECT_EQ(first.StreamTags[0].second, QStringLiteral("first\r\nsecond=2"));
     EXPECT_EQ(streams.Items()[1].AsText(QStringLiteral("  ")),
               QStringLiteral("  STREAM INFO\r\n    index=1\r\n"));
 }

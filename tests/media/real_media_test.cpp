@@ -248,3 +248,55 @@ TEST_F(RealMedia, AChangedFileIsAnalysedAgain) {
     target.close();
     EXPECT_EQ(GetVideoFileInfo(file, ffmpeg).VideoStreams[0].Width, 161);
 }
+
+TEST_F(RealMedia, TagsThatImitateTheToolsAreReadAsText) {
+    // Tags and chapter titles written to look like ffmpeg's and ffprobe's own lines.
+    const QString meta = dir->filePath(QStringLiteral("hostile.txt"));
+    WriteTestFile(meta, ";FFMETADATA1\n"
+                        "title=Duration: 10:00:00.00, start: 0.0, bitrate: 1 kb/s\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\n"
+                        "title=Stream #0:9: Video: h264, yuv420p, 9999x9999, 1 kb/s, 1000 fps\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=500\nEND=1000\n"
+                        "title=C:\\\\new\\\\folder\n");
+    const QString hostile = Make(
+        QStringLiteral("hostile.mkv"),
+        Video.arg(1) + Tone.arg(440).arg(1) + QStringLiteral("-i ") + QuoteArgAlways(meta) +
+            u' ' + H264 +
+            QStringLiteral("-c:a aac -map 0 -map 1 -map_metadata 2 -map_chapters 2 -shortest "
+                           "-metadata:s:v:0 ") +
+            QuoteArgAlways(QStringLiteral("title=x\n[streams.stream.1]\nindex=1\n  Stream #0:7: "
+                                          "Audio: aac\nDuration: 11:00:00.00, start: 0")));
+    const TVideoFileInfo info = GetVideoFileInfo(hostile, ffmpeg);
+    EXPECT_NEAR(info.Duration, 1000, 100);
+    EXPECT_EQ(info.NumberOfVideoStreams, 1);
+    EXPECT_EQ(info.NumberOfAudioStreams, 1);
+    EXPECT_EQ(info.VideoStreams[0].StreamIndex, 0);
+    EXPECT_EQ(info.VideoStreams[0].Width, 160);
+    EXPECT_EQ(info.AudioStreams[0].StreamIndex, 1);
+
+    TVideoFileInfo chapters;
+    ReadChaptersWithFFprobe(hostile, ffprobe, chapters);
+    ASSERT_EQ(chapters.ChapterCount, 2);
+    EXPECT_EQ(chapters.Chapters[0].Title,
+              QStringLiteral("Stream #0:9: Video: h264, yuv420p, 9999x9999, 1 kb/s, 1000 fps"));
+    EXPECT_EQ(chapters.Chapters[1].Title, QStringLiteral("C:\\new\\folder"));
+
+    // A tag value cannot invent a stream in ffprobe's tree.
+    TFFProbe probe;
+    ASSERT_TRUE(probe.ReadFile(ffprobe, hostile));
+    EXPECT_EQ(probe.Streams().Items().size(), 2u);
+    EXPECT_EQ(probe.Chapters().Items().size(), 2u);
+    EXPECT_FALSE(probe.Format().FormatInfo().isEmpty());
+}
+
+TEST_F(RealMedia, PathsLongerThan511Characters) {
+    QString folder = dir->filePath(QStringLiteral("long"));
+    while (folder.size() < 600) folder += QStringLiteral("/a folder name of fifty characters, give or take");
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/clip.mkv");
+    ASSERT_TRUE(QFile::copy(plain, file));
+    const TVideoFileInfo info = GetVideoFileInfo(file, ffmpeg);
+    EXPECT_EQ(info.FileName, file);
+    EXPECT_EQ(info.Format, QStringLiteral("Matroska"));
+    EXPECT_EQ(info.NumberOfVideoStreams, 1);
+}

@@ -147,13 +147,19 @@ TEST_F(FakeMediaInfo, SingleAudioTakesTheOverallRate) {
     EXPECT_EQ(info.AudioStreams[0].Bitrate, 320);
 }
 
-TEST_F(FakeMediaInfo, NoAudioKeepsTheDurationEmptyAndMenuMeansChapters) {
+TEST_F(FakeMediaInfo, NoAudioTakesTheGeneralDurationAndMenuMeansChapters) {
     Analyse(QStringLiteral("0 0 StreamCount=1\n1 0 StreamCount=1\n6 0 StreamCount=1\n"
                            "1 0 FrameCount=-1\n1 0 FrameRate=25\n"));
     EXPECT_DOUBLE_EQ(info.Duration, 0);
     EXPECT_TRUE(info.DurationStr.isEmpty());
     EXPECT_TRUE(info.MenuExists);
     EXPECT_EQ(info.NumberOfDataStreams, 2);
+
+    // A video-only file: the general part gives the length.
+    ClearVideoFileInfo(info);
+    Analyse(QStringLiteral("0 0 StreamCount=1\n0 0 Duration=5000.000\n1 0 StreamCount=1\n"));
+    EXPECT_DOUBLE_EQ(info.Duration, 5000);
+    EXPECT_EQ(info.DurationStr, QStringLiteral("00:00:05.000"));
 
     // A negative frame count is estimated from the rate and a known duration.
     ClearVideoFileInfo(info);

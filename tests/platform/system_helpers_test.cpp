@@ -29,12 +29,12 @@ TEST(FindFiles, BreadthFirstSortedWithDepth) {
     FindFiles("*", r, all, 20);
     EXPECT_EQ(all.size(), 7);
 
-    // The progress callback can stop the discovery of subdirectories.
+    // The progress callback can stop the search.
     QStringList stopped;
     int calls = 0;
     FindFiles("*.mkv", r, stopped, 20, true, true, [&](int) { return ++calls < 1; });
     EXPECT_EQ(calls, 1);
-    EXPECT_LT(stopped.size(), 5);
+    EXPECT_TRUE(stopped.isEmpty());
 
     QStringList none;
     FindFiles("*.mkv", r + "/missing", none, 3);
@@ -50,8 +50,22 @@ TEST(FindFiles, LinkFlags) {
     QStringList withLinks, without;
     FindFiles("*.mkv", r, withLinks, 1, true, true);
     FindFiles("*.mkv", r, without, 1, false, false);
-    EXPECT_EQ(withLinks, (QStringList{r + "/link.mkv", r + "/linkdir/a.mkv", r + "/real/a.mkv"}));
+    // The folder is visited once, by its own name.
+    EXPECT_EQ(withLinks, (QStringList{r + "/link.mkv", r + "/real/a.mkv"}));
     EXPECT_EQ(without, QStringList{r + "/real/a.mkv"});
+}
+
+TEST(FindFiles, LinkLoopsEnd) {
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    ASSERT_TRUE(WriteTestFile(r + "/v/a.mkv", "x"));
+    ASSERT_TRUE(WriteTestFile(r + "/v/sub/b.mkv", "x"));
+    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/loop"));     // loop -> .
+    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/sub/up"));   // a second way round
+    ASSERT_TRUE(QFile::link(r + "/v/sub", r + "/v/again")); // two links to one folder
+    QStringList found;
+    FindFiles("*", r + "/v", found, 20, true, true);
+    EXPECT_EQ(found, (QStringList{r + "/v/a.mkv", r + "/v/sub/b.mkv"}));
 }
 
 TEST(SystemHelpers, FileSizeDeleteAndDirectories) {

@@ -23,14 +23,6 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 class WindowList : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -210,6 +202,26 @@ TEST_F(WindowList, FileInformationWindowShowsTheCurrentFile) {
     EXPECT_TRUE(report.contains(QStringLiteral("Resolution: 160 x 90")));
     w->Action("actShowHideFileInfo")->trigger();
     EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(WindowList, TheInformationWindowKeepsUpWithTheRow) {
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        files << out.filePath(QStringLiteral("row%1.mkv").arg(i, 2, 10, QChar(u'0')));
+        QFile::copy(Media("folder/a.mkv"), files.last());
+    }
+    Add(files);
+    QTableView* table = w->ListView()->Table();
+    table->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    w->Action("actShowHideFileInfo")->trigger();
+    TFormFileInfo* info = w->FileInfoWindow();
+    // Down the whole list at once, as a held-down key does.
+    for (int i = 1; i < 20; ++i)
+        table->setCurrentIndex(w->ListView()->Model()->index(i, colFileName));
+    ASSERT_TRUE(WaitUntil([&] { return !info->IsAnalysing(); }));
+    EXPECT_EQ(info->FileName(), files.last());
+    // The rows passed over were not analysed one after the other first.
+    EXPECT_LT(info->AnalysesRun(), 10);
 }
 
 TEST_F(WindowList, CommandLineWindowFollowsTheRow) {

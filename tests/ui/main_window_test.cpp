@@ -318,3 +318,20 @@ TEST_F(MainWindow, OutputDirectoryListEditor) {
     EXPECT_EQ(box->itemText(0), QStringLiteral("/tmp/a"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("/tmp/new"));
 }
+
+TEST_F(MainWindow, OpeningAndClosingLeavesNoWidgetBehind) {
+    // A widget without a parent outlives the window that made it.
+    Start().reset();
+    QApplication::processEvents();
+    const qsizetype before = QApplication::allWidgets().size();
+    for (int i = 0; i < 3; ++i) {
+        auto w = Start();
+        w->show();
+        w->Action(QStringLiteral("actShowHideFileInfo"))->trigger();
+        w->close();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
