@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Configures once and builds incrementally into build/.
+# Configures once and builds incrementally.
+#   scripts/build.sh            build/ with the system compiler
+#   scripts/build.sh sanitize   build-sanitize/ with clang, AddressSanitizer,
+#                               UndefinedBehaviorSanitizer and LeakSanitizer, and
+#                               the libFuzzer targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ "${1:-}" == "sanitize" ]]; then
+  if [[ ! -f build-sanitize/build.ninja ]]; then
+    # -O1 and line tables keep the sanitized build quick to make and still readable.
+    CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+      -DCORVANE_SANITIZE=address,undefined -DCORVANE_FUZZ=ON
+  fi
+  cmake --build build-sanitize -j"$(nproc)"
+  exit 0
+fi
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi

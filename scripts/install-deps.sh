@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libmediainfo-dev libmediainfo0v5
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
   ffmpeg mediainfo
 )
 

@@ -244,9 +244,10 @@ QString NormalizeDirName(const QString& dir) {
     if (result.endsWith(u'\\') || result.endsWith(u'/')) result.chop(1);
 #else
     // Elsewhere "Video." is a name of its own: only a "." that stands for the
-    // directory itself ("/video/.") is dropped.
-    if (result == u"." || result.endsWith(u"/.")) result.chop(1);
-    if (result.endsWith(u'/')) result.chop(1);
+    // directory itself ("/video/.") is dropped, and every trailing separator, so
+    // that normalising twice changes nothing ("/video//." is "/video").
+    while (result == u"." || result.endsWith(u"/.") || result.endsWith(u'/'))
+        result.chop(1);
 #endif
     return result;
 }

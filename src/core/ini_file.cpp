@@ -6,25 +6,31 @@
 
 namespace {
 
-bool IsComment(const QString& trimmed) { return trimmed.startsWith(u';'); }
-
 // "[name]" gives name; any other line gives a null string.
 QString SectionName(const QString& line) {
-    const QString trimmed = line.trimmed();
+    const QStringView trimmed = QStringView(line).trimmed();
     if (trimmed.startsWith(u'[')) {
         const qsizetype close = trimmed.indexOf(u']');
-        if (close > 0) return trimmed.mid(1, close - 1).trimmed();
+        if (close > 0) return trimmed.mid(1, close - 1).trimmed().toString();
     }
     return QString();
 }
 
-bool SplitKeyValue(const QString& line, QString& key, QString& value) {
-    const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || IsComment(trimmed)) return false;
+// The key of a "key=value" line, without copying; empty for comments and other lines.
+QStringView KeyOf(const QString& line) {
+    const QStringView trimmed = QStringView(line).trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u';')) return {};
     const qsizetype eq = trimmed.indexOf(u'=');
-    if (eq <= 0) return false;
-    key = trimmed.left(eq).trimmed();
-    value = trimmed.mid(eq + 1).trimmed();
+    if (eq <= 0) return {};
+    return trimmed.left(eq).trimmed();
+}
+
+bool SplitKeyValue(const QString& line, QString& key, QString& value) {
+    const QStringView k = KeyOf(line);
+    if (k.isEmpty()) return false;
+    const QStringView trimmed = QStringView(line).trimmed();
+    key = k.toString();
+    value = trimmed.mid(trimmed.indexOf(u'=') + 1).trimmed().toString();
     return true;
 }
 
@@ -107,10 +113,13 @@ bool TIniFile::FindSection(const QString& section, TSpan& span) const {
 }
 
 qsizetype TIniFile::FindKey(const TSpan& span, const QString& key, QString* value) const {
-    QString k, v;
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
-        if (SplitKeyValue(lines[i], k, v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-            if (value) *value = v;
+        const QStringView k = KeyOf(lines[i]);
+        if (!k.isEmpty() && k.compare(key, Qt::CaseInsensitive) == 0) {
+            if (value) {
+                QString fileKey;
+                SplitKeyValue(lines[i], fileKey, *value);
+            }
             return i;
         }
     }
@@ -205,9 +214,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     // New keys go after the section's last key, so blank lines and comments that
     // lead into the next section stay in front of it.
     qsizetype insertAt = span.header + 1;
-    QString k, v;
     for (qsizetype i = span.header + 1; i < span.end; ++i)
-        if (SplitKeyValue(lines[i], k, v)) insertAt = i + 1;
+        if (!KeyOf(lines[i]).isEmpty()) insertAt = i + 1;
     InsertLine(insertAt, line);
     modified = true;
 }

@@ -154,8 +154,13 @@ TEST(FormatUtils, DirectoryNames) {
         {"/video/", "/video"}, {"/video/.", "/video"}, {"/video", "/video"}, {"/", ""},
         // A dot that ends a name is part of the name here.
         {"/video.", "/video."},
+        // Doubled separators go too, so a second pass changes nothing (found by fuzzing).
+        {"/video//.", "/video"}, {"a/./.", "a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NormalizeDirName(c.in), QString::fromUtf8(c.out)) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalizeDirName(c.in), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(NormalizeDirName(NormalizeDirName(c.in)), NormalizeDirName(c.in)) << c.in;
+    }
 }
 
 TEST(FormatUtils, Colours) {

@@ -1,5 +1,7 @@
 #include "core/item_list_file.h"
 
+#include "core/ini_file.h"
+
 #include "test_util.h"
 
 #include <QTemporaryDir>
@@ -41,4 +43,28 @@ TEST(ItemListFile, ReadWriteAndDuplicates) {
     QVector<TListFileRec> big(1001, {true, QStringLiteral("/same")});
     RemoveDuplicateItems(big, true);
     EXPECT_EQ(big.size(), 1001);
+}
+
+TEST(ItemListFile, SameNamesRootAndRoundTrips) {
+    // Sections that share a name are all read; "/" is a folder like any other; a
+    // doubled separator reads back the same after a save (found by fuzzing).
+    TIniFile ini;
+    ini.SetText(QStringLiteral("[Item_01]\nValue=[/a]\n[Item_01]\nActive=0\nValue=[/]\n"
+                               "[Item_02]\nValue=Activ[//.]\n"));
+    QVector<TListFileRec> items;
+    ReadListItems(ini, items, true);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].ItemValue, QStringLiteral("/a"));
+    EXPECT_EQ(items[1].ItemValue, QStringLiteral("/"));
+    EXPECT_FALSE(items[1].Active);
+    EXPECT_EQ(items[2].ItemValue, QStringLiteral("Activ["));
+    TIniFile written;
+    written.SetText(ListFileText(items, true, QString(), true));
+    QVector<TListFileRec> again;
+    ReadListItems(written, again, true);
+    ASSERT_EQ(again.size(), items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(again[i].ItemValue, items[i].ItemValue);
+        EXPECT_EQ(again[i].Active, items[i].Active);
+    }
 }

@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     format.AsText(QStringLiteral("  "));
     streams.AsText(QStringLiteral("  "));
     chapters.AsText(QStringLiteral("  "));
-    // A value never becomes a line of its own: a section is a line of the text.
-    FuzzCheck(streams.Items().size() <= std::size_t(text.count(QStringLiteral("[streams.stream."))),
+    // A value never becomes a line of its own: a section is a line of the text
+    // (section names match without regard to case).
+    FuzzCheck(streams.Items().size() <=
+                  std::size_t(text.count(QStringLiteral("[streams.stream."), Qt::CaseInsensitive)),
               "a stream without a section line");
 
     TVideoFileInfo info;
