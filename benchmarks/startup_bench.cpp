@@ -2,8 +2,10 @@
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
 // "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
-// file information window, "--options" for the options window). Run it on a
-// display, under Xvfb or with QT_QPA_PLATFORM=offscreen.
+// file information window, "--options" for the options window, "--program-dir DIR" to
+// start from a prepared program folder (settings, languages), "--select-profile N"
+// for entry N of the profile selector). Run it on a display, under Xvfb or with
+// QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTabWidget>
@@ -41,10 +44,13 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments();
     const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
 
-    // A fresh program folder, as on a first start.
+    // A fresh program folder, as on a first start, or the one given.
     QTemporaryDir dir;
+    const qsizetype programDir = args.indexOf(QStringLiteral("--program-dir"));
+    const QString folder =
+        programDir >= 0 && programDir + 1 < args.size() ? args[programDir + 1] : dir.path();
     TMainWindowOptions options;
-    options.Location = TAppLocation{dir.path(), true, dir.path()};
+    options.Location = TAppLocation{folder, true, folder};
     // Arguments after "--" go to the window as its command line (files to add).
     const qsizetype dashes = args.indexOf(QStringLiteral("--"));
     if (dashes >= 0) options.Arguments = args.mid(dashes + 1);
@@ -59,6 +65,10 @@ int main(int argc, char* argv[]) {
     if (args.contains(QStringLiteral("--filters")))
         if (auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcVideo")))
             tabs->setCurrentIndex(1);
+    const qsizetype profile = args.indexOf(QStringLiteral("--select-profile"));
+    if (profile >= 0 && profile + 1 < args.size())
+        if (auto* selector = window.findChild<QComboBox*>(QStringLiteral("cbProfileNew")))
+            selector->setCurrentIndex(args[profile + 1].toInt());
     window.show();
     while (watch.painted < 0 && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);

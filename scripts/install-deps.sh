@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   zlib1g-dev libmediainfo-dev libmediainfo0v5
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev

@@ -162,6 +162,13 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.LangDir = DataFolder(P, QStringLiteral("lang"));
     params.DataDir = DataFolder(P, QStringLiteral("data"));
     params.StylesDir = DataFolder(P, QStringLiteral("styles"));
+    params.HelpDir = DataFolder(P, QStringLiteral("help"));
+    // Beside a portable copy, in the icon theme of an installed one.
+    const QString installedIcon =
+        QDir::cleanPath(P + QStringLiteral("/../share/icons/hicolor/scalable/apps/corvane.svg"));
+    params.IconFile = FileExists(P + QStringLiteral("/corvane.svg")) ? P + QStringLiteral("/corvane.svg")
+                      : FileExists(installedIcon)                   ? QStringLiteral("corvane")
+                                                                    : QString();
     params.ffmpeg = params.ToolsDir + Tool(tkFFmpeg).SubPath;
     params.ffplay = params.ToolsDir + Tool(tkFFplay).SubPath;
     params.ffprobe = params.ToolsDir + Tool(tkFFprobe).SubPath;
@@ -172,10 +179,11 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.LanguageIni.clear();
     params.IniName = W + u'/' + SettingsFileName;
     params.AudioBitratesTxt = params.DataDir + QStringLiteral("/audio_bitrates.txt");
-    params.AudioBitratesHtml = params.DataDir + QStringLiteral("/audio_bitrates.html");
+    params.AudioBitratesHtml = params.HelpDir + QStringLiteral("/audio_bitrates.html");
     params.ResolutionTxt = params.DataDir + QStringLiteral("/resolutions.txt");
     params.RotateTxt = params.DataDir + QStringLiteral("/rotate.txt");
     params.ProfilesDir = W + QStringLiteral("/profiles");
+    params.ShippedProfilesDir = DataFolder(P, QStringLiteral("profiles"));
     params.LastProfileFile = params.ProfilesDir + QStringLiteral("/__Last.ini");
     params.ColorProgressDark = ColorProgressDarkValue;
     params.ColorProgressLight = ColorPureBlue;

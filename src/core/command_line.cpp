@@ -42,7 +42,13 @@ void LoadProfileArgument(const QString& value, const TAppParams& params,
     }
     QString file = value;
     if (QFileInfo(file).suffix().toUpper() != QStringLiteral("INI")) file += QStringLiteral(".ini");
-    if (!FileExists(file) && !file.contains(u'/')) file = params.ProfilesDir + u'/' + file;
+    // A bare name is one of the user's profiles, or one that came with the program.
+    if (!FileExists(file) && !file.contains(u'/')) {
+        const QString own = params.ProfilesDir + u'/' + file;
+        file = FileExists(own) || params.ShippedProfilesDir.isEmpty()
+                   ? own
+                   : params.ShippedProfilesDir + u'/' + file;
+    }
     if (FileExists(file)) target.LoadProfile(QFileInfo(file).absoluteFilePath());
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString Main = QStringLiteral("MAIN");
+const QString Main = QStringLiteral("MAIN"), Progress = QStringLiteral("PROGRESS");
 namespace K {
 const QString LanguageIni = QStringLiteral("LanguageIni"),
               OutputExists = QStringLiteral("cbOutputExists"),
@@ -39,6 +39,9 @@ const QString GridLines = QStringLiteral("GridLines"),
               AllowColumnMoving = QStringLiteral("AllowColumnMoving"),
               ListFontName = QStringLiteral("ListFontName"),
               ListFontSize = QStringLiteral("ListFontSize");
+const QString DontShowEncoderOutput = QStringLiteral("DontShowEncoderOutput"),
+              CloseAfterConversion = QStringLiteral("CloseAfterConversion"),
+              AutoScrollMemoToBottom = QStringLiteral("AutoScrollMemoToBottom");
 const QString PanelExpanded[5] = {
     QStringLiteral("fpOutputExpanded"), QStringLiteral("fpProfileExpanded"),
     QStringLiteral("fpVideoExpanded"), QStringLiteral("fpAudioExpanded"),
@@ -150,7 +153,7 @@ void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings&
     w.RowHeight = ClampInt(ini.ReadInteger(Main, K::RowHeight, w.RowHeight), 12, 50);
     w.ListFontName = ini.ReadString(Main, K::ListFontName, w.ListFontName);
     w.ListFontSize = ClampInt(ini.ReadInteger(Main, K::ListFontSize, w.ListFontSize), 6, 20);
-    w.GridLines = ini.ReadBool(Main, K::GridLines, true);
+    w.GridLines = ini.ReadBool(Main, K::GridLines, w.GridLines);
     w.RowIndicator = ini.ReadBool(Main, K::RowIndicator, w.RowIndicator);
     w.GridFooter = ini.ReadBool(Main, K::GridFooter, w.GridFooter);
     w.AllowRowMoving = ini.ReadBool(Main, K::AllowRowMoving, w.AllowRowMoving);
@@ -186,6 +189,14 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     ini.WriteBool(Main, K::SaveHtml, s.SaveHtml);
     ini.WriteString(Main, K::OutputExt,
                     s.OutputExt == 1 ? QStringLiteral(".m4v") : QStringLiteral(".mp4"));
+    ini.WriteBool(Main, K::GridLines, w.GridLines);
+    ini.WriteBool(Main, K::RowIndicator, w.RowIndicator);
+    ini.WriteBool(Main, K::GridFooter, w.GridFooter);
+    ini.WriteInteger(Main, K::RowHeight, w.RowHeight);
+    ini.WriteBool(Main, K::AllowRowMoving, w.AllowRowMoving);
+    ini.WriteBool(Main, K::AllowColumnMoving, w.AllowColumnMoving);
+    ini.WriteString(Main, K::ListFontName, w.ListFontName);
+    ini.WriteInteger(Main, K::ListFontSize, w.ListFontSize);
     ini.WriteString(Main, K::FileAnalysis,
                     params.FileAnalysis == faQuick  ? QStringLiteral("Quick")
                     : params.FileAnalysis == faNone ? QStringLiteral("None")
@@ -208,4 +219,24 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     for (const QString& name : names)
         if (name != QStringLiteral("Active"))
             ini.WriteBool(Main, ColumnKey(name, "_Visible"), w.Columns.value(name).Visible != 0);
+}
+
+void LoadProgressSettings(const TIniFile& ini, TProgressSettings& p) {
+    p.DontShowEncoderOutput =
+        ini.ReadBool(Progress, K::DontShowEncoderOutput, p.DontShowEncoderOutput);
+    p.Width = ini.ReadInteger(Progress, K::Width, p.Width);
+    p.Height = ini.ReadInteger(Progress, K::Height, p.Height);
+    p.CloseAfterConversion = ini.ReadBool(Progress, K::CloseAfterConversion, p.CloseAfterConversion);
+    p.AutoScrollMemoToBottom =
+        ini.ReadBool(Progress, K::AutoScrollMemoToBottom, p.AutoScrollMemoToBottom);
+}
+
+void SaveProgressSettings(TIniFile& ini, const TProgressSettings& p) {
+    ini.WriteBool(Progress, K::DontShowEncoderOutput, p.DontShowEncoderOutput);
+    ini.WriteBool(Progress, K::CloseAfterConversion, p.CloseAfterConversion);
+    ini.WriteInteger(Progress, K::Left, p.Left);
+    ini.WriteInteger(Progress, K::Top, p.Top);
+    ini.WriteInteger(Progress, K::Width, p.Width);
+    ini.WriteInteger(Progress, K::Height, p.Height);
+    ini.WriteBool(Progress, K::AutoScrollMemoToBottom, p.AutoScrollMemoToBottom);
 }

@@ -43,6 +43,17 @@ struct TWindowSettings {
     QMap<QString, TColumnSettings> Columns; // by name
 };
 
+// The progress window's keys (section PROGRESS).
+struct TProgressSettings {
+    bool DontShowEncoderOutput = false;
+    bool CloseAfterConversion = true;
+    int Left = 0, Top = 0, Width = 760, Height = 480;
+    bool AutoScrollMemoToBottom = true;
+};
+// A missing key keeps the value given.
+void LoadProgressSettings(const TIniFile& ini, TProgressSettings& progress);
+void SaveProgressSettings(TIniFile& ini, const TProgressSettings& progress);
+
 // Reads section MAIN into the output fields of the settings and into params; a
 // missing or unreadable key keeps the current value. Nothing happens when the
 // file does not exist.

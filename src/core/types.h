@@ -223,6 +223,7 @@ struct TFontParams {
 };
 
 struct TProfileInfo {
+    QString FileName; // full path
     QString ShortFileName;
     QString DisplayName;
     double SortIndex = 0;
@@ -251,6 +252,8 @@ struct TAppParams {
     QString LangDir;
     QString DataDir;
     QString StylesDir;
+    QString HelpDir;
+    QString IconFile; // the program's icon, for the launchers it writes
     QString DirListFile;
     QString LastDir;
     QString IniName;
@@ -262,7 +265,8 @@ struct TAppParams {
     QString FileNamePrefixTxt;
     QString FileNameSuffixTxt;
     QString RotateTxt;
-    QString ProfilesDir;
+    QString ProfilesDir;        // the user's profiles (written)
+    QString ShippedProfilesDir; // the profiles that come with the program (read only)
     QString LastProfileFile;
     QString LogDir;
     TColor ColorProgressDark = 0;

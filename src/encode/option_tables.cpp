@@ -4,6 +4,10 @@
 #include "core/text_file.h"
 #include "lang/app_strings.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 #include <QFileInfo>
 
 #include <numeric>
@@ -172,4 +176,25 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.TimeStart = s.TimeEnd = false;
     s.TimeStartH = s.TimeStartM = s.TimeStartS = s.TimeStartMs = 0;
     s.TimeEndH = s.TimeEndM = s.TimeEndS = s.TimeEndMs = 0;
+}
+
+void KeepAddedEntries(const TEncoderOptionTables& old, TEncoderOptionTables& fresh) {
+    const auto keep = [](const QStringList& before, QStringList& now) {
+        qsizetype at = std::min<qsizetype>(1, now.size());
+        // Entry 0 is Auto in the old language.
+        for (qsizetype i = 1; i < before.size(); ++i)
+            if (!now.contains(before[i], Qt::CaseInsensitive)) now.insert(at++, before[i]);
+    };
+    keep(old.VideoBitrate, fresh.VideoBitrate);
+    keep(old.VideoFPS, fresh.VideoFPS);
+    keep(old.AudioBitrate, fresh.AudioBitrate);
+    keep(old.AudioSampling, fresh.AudioSampling);
+}
+
+bool IsAspectText(const QString& text) {
+    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:/]")));
+    if (parts.size() > 2) return false;
+    for (const QString& part : parts)
+        if (!(StrToFloatDefEx(part, -1) > 0)) return false;
+    return true;
 }

@@ -25,5 +25,13 @@ QString ResolutionEntryText(const QString& line);
 
 TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt);
 
+// "16:9", "4/3" or a number: an aspect ffmpeg reads. Any other text stands for
+// Auto, in whatever language it was written.
+bool IsAspectText(const QString& text);
+
+// Tables built again for a new language keep the numbers a profile added to the
+// number lists (they stand after Auto, in their order).
+void KeepAddedEntries(const TEncoderOptionTables& old, TEncoderOptionTables& fresh);
+
 // The defaults that "Default encoder settings" restores; output settings are kept.
 void SetDefaultParams(TEncoderSettings& settings);

@@ -24,7 +24,7 @@
     S(dlgOpenProfile_Filter, "Ini files (*.INI)")                                                  \
     S(dlgSaveFileList_Filter, "File list (*.LST)")                                                 \
     S(dlgOpenFileList_Filter, "File list (*.LST)")                                                 \
-    S(dlgSaveBAT_Filter, "Batch files (*.BAT)")                                                    \
+    S(dlgSaveBAT_Filter, "Shell scripts (*.SH)")                                                   \
     S(dlgOpen_Filter1, "MKV files")                                                                \
     S(Custom, "Custom")                                                                            \
     S(mnuFile, "File")                                                                             \
@@ -236,7 +236,9 @@
     S(NotRegularFilesSkipped, "Not added, because they are not regular files:\\n%s")               \
     S(AddingFiles, "Adding files: %s / %s")                                                        \
     S(SearchingFolders, "Searching folders...")                                                    \
-    S(btnStopAdding, "Stop")
+    S(btnStopAdding, "Stop")                                                                       \
+    S(CannotSaveFile, "Could not save \"%s\".")                                                    \
+    S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \
@@ -330,7 +332,9 @@
     S(FileAnalysis_Full, "Full")                                                                   \
     S(FileAnalysis_Quick, "Quick")                                                                 \
     S(FileAnalysis_None, "None")                                                                   \
-    S(chSplitChapters, "Split files by chapters")
+    S(chSplitChapters, "Split files by chapters")                                                  \
+    S(ShortcutExists, "\"%s\" exists already. Replace it?")                                        \
+    S(ShortcutComment, "Converts MKV files to MP4")
 
 #define CORVANE_PROGRESS_STRINGS(S, SK, SN)                                                        \
     S(Caption, "Conversion")                                                                       \
@@ -364,18 +368,19 @@
 #define CORVANE_DIRECTORYLIST_STRINGS(S, SK, SN)                                                   \
     S(Caption, "Directories")                                                                      \
     S(actAddNewRow, "Add new row")                                                                 \
-    S(actAddNewFolder, "Add folder...")                                                            \
-    S(actRemoveSelected, "Remove selected")                                                        \
-    S(actLoadList, "Load list...")                                                                 \
-    S(actSaveList, "Save list...")                                                                 \
-    S(actSelectAll, "Select all")                                                                  \
-    S(actUnselectAll, "Unselect all")                                                              \
+    S(actAddNewFolder, "Add new folder...")                                                        \
+    S(actRemoveSelected, "Remove selected rows")                                                   \
+    S(actLoadList, "Load directory list...")                                                       \
+    S(actSaveList, "Save directory list...")                                                       \
+    S(actSelectAll, "Select all rows")                                                             \
+    S(actUnselectAll, "Unselect all rows")                                                         \
     S(actOk, "OK")                                                                                 \
     S(actCancel, "Cancel")                                                                         \
     S(colNo, "No")                                                                                 \
     S(colActive, "")                                                                               \
     S(colDirectory, "Directory")                                                                   \
-    S(lblDragInfo, "You can drop folders from the Explorer")
+    S(lblDragInfo, "You can drop folders from the Explorer")                                       \
+    S(dlgListFilter, "DIRLIST files (*.DIRLIST)")
 
 #define CORVANE_CHECKUPDATE_STRINGS(S, SK, SN)                                                     \
     S(Caption, "Check for updates")                                                                \

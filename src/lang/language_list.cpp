@@ -32,6 +32,23 @@ void TLangIniList::AddIniFilesFromDir(const QString& dir, const QString& ext) {
     }
 }
 
+void TLangIniList::AddBuiltInEnglish() {
+    for (const TLangIniListItem& item : items)
+        if (Key(item.LangName_InEnglish) == QStringLiteral("ENGLISH")) return;
+    const QString english = QStringLiteral("English");
+    items.insert(items.begin(), {QString(), english, english, english});
+}
+
+const TLangIniListItem* TLangIniList::CurrentItem(const QString& languageIni) const {
+    if (!languageIni.trimmed().isEmpty()) {
+        const TLangIniListItem* item = GetItemByShortFileName(languageIni);
+        if (item && !item->FileName.isEmpty()) return item;
+    }
+    for (const TLangIniListItem& item : items)
+        if (Key(item.LangName_InEnglish) == QStringLiteral("ENGLISH")) return &item;
+    return nullptr;
+}
+
 const TLangIniListItem* TLangIniList::GetItemByNativeName(const QString& nativeName) const {
     for (const TLangIniListItem& item : items)
         if (Key(item.LangName_Native) == Key(nativeName)) return &item;

@@ -23,6 +23,11 @@ class TLangIniList {
 
     // Adds every file "*.ext" directly in dir that names its language.
     void AddIniFilesFromDir(const QString& dir, const QString& ext);
+    // English, the built-in texts, as the first item (no file) unless a listed
+    // file is English already: there is always a way back to it.
+    void AddBuiltInEnglish();
+    // The item of the language in use: the file named, English for none.
+    const TLangIniListItem* CurrentItem(const QString& languageIni) const;
     const TLangIniListItem* GetItemByNativeName(const QString& nativeName) const;
     const TLangIniListItem* GetItemByShortFileName(const QString& shortFileName) const;
     const std::vector<TLangIniListItem>& Items() const { return items; }

@@ -158,6 +158,7 @@ QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir) {
     case TShellFolder::Videos: location = QStandardPaths::MoviesLocation; break;
     case TShellFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
     case TShellFolder::Home: location = QStandardPaths::HomeLocation; break;
+    case TShellFolder::Applications: location = QStandardPaths::ApplicationsLocation; break;
     }
     const QString path = QStandardPaths::writableLocation(location);
     return path.isEmpty() ? defaultDir : NormalizeDirName(path);
@@ -185,9 +186,14 @@ std::uint32_t GetFileCRC32(const QString& fileName) {
     return static_cast<std::uint32_t>(crc);
 }
 
-bool ShortcutExists(TShellFolder folder, const QString& linkName) {
+QString ShortcutFileName(TShellFolder folder, const QString& linkName) {
     const QString dir = GetShellFolderPath(folder);
-    return !dir.isEmpty() && QFileInfo::exists(dir + u'/' + linkName);
+    return dir.isEmpty() ? QString() : dir + u'/' + linkName;
+}
+
+bool ShortcutExists(TShellFolder folder, const QString& linkName) {
+    const QString file = ShortcutFileName(folder, linkName);
+    return !file.isEmpty() && QFileInfo::exists(file);
 }
 
 static QString DesktopEntryValue(const QString& text) {
@@ -211,21 +217,31 @@ static QString DesktopExecArgument(const QString& path) {
     return DesktopEntryValue(u'"' + quoted + u'"');
 }
 
-void CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
-                    const QString& description) {
-    const QString dir = GetShellFolderPath(folder);
-    if (dir.isEmpty() || !QDir().mkpath(dir)) return;
+QString DesktopEntryText(const QString& targetPath, const QString& name, const QString& comment,
+                         const QString& icon) {
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
-    text += QStringLiteral("Name=") + DesktopEntryValue(QFileInfo(linkName).completeBaseName()) + u'\n';
-    if (!description.isEmpty())
-        text += QStringLiteral("Comment=") + DesktopEntryValue(description) + u'\n';
-    text += QStringLiteral("Exec=") + DesktopExecArgument(targetPath) + u'\n';
-    text += QStringLiteral("Path=") + DesktopEntryValue(QFileInfo(targetPath).absolutePath()) + u'\n';
-    text += QStringLiteral("Terminal=false\n");
-    const QString fileName = dir + u'/' + linkName;
-    if (!WriteFileAtomic(fileName, text.toUtf8())) return;
+    text += QStringLiteral("Name=") + DesktopEntryValue(name) + u'\n';
+    if (!comment.isEmpty()) text += QStringLiteral("Comment=") + DesktopEntryValue(comment) + u'\n';
+    // Files given by the file manager arrive as arguments.
+    text += QStringLiteral("Exec=") + DesktopExecArgument(targetPath) + QStringLiteral(" %F\n");
+    if (!icon.isEmpty()) text += QStringLiteral("Icon=") + DesktopEntryValue(icon) + u'\n';
+    text += QStringLiteral("Terminal=false\nCategories=AudioVideo;Video;\n");
+    return text;
+}
+
+bool CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
+                    const QString& displayName, const QString& description, const QString& icon,
+                    QString* error) {
+    const QString fileName = ShortcutFileName(folder, linkName);
+    if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        if (error) *error = QStringLiteral("No folder for \"") + linkName + u'"';
+        return false;
+    }
+    const QString text = DesktopEntryText(targetPath, displayName, description, icon);
+    if (!WriteFileAtomic(fileName, text.toUtf8(), error)) return false;
     QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
                                         QFile::ExeUser);
+    return true;
 }
 
 namespace {

@@ -12,6 +12,14 @@
 #include <cstdint>
 #include <functional>
 
+// How file and folder names compare here: "/data/Video" and "/data/video" are
+// two folders on Linux.
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
+#endif
+
 // Called with a running count of the directory entries examined; returning false
 // stops the search, which then gives nothing.
 using TFindProgress = std::function<bool(int count)>;
@@ -54,7 +62,7 @@ QString GetAppDir();
 QString GetAppExeName();
 QString GetTempDir(const QString& defaultDir = QString());
 
-enum class TShellFolder { Desktop, Videos, Documents, Home };
+enum class TShellFolder { Desktop, Videos, Documents, Home, Applications };
 QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir = QString());
 QString GetDesktopDir();
 
@@ -64,10 +72,19 @@ bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding 
 // Standard CRC-32 of the whole file; throws TSystemError when it cannot be opened.
 std::uint32_t GetFileCRC32(const QString& fileName);
 
-// The desktop launcher: a freedesktop ".desktop" file in the desktop folder.
+// Launchers: freedesktop desktop entries ("corvane.desktop") on the desktop or in
+// the user's applications menu.
+QString ShortcutFileName(TShellFolder folder, const QString& linkName);
 bool ShortcutExists(TShellFolder folder, const QString& linkName);
-void CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
-                    const QString& description);
+// The entry's text: Type, Name, Comment, Exec with the absolute path, Icon and
+// the categories of a video program.
+QString DesktopEntryText(const QString& targetPath, const QString& name, const QString& comment,
+                         const QString& icon);
+// Writes the entry with the run bit set (desktops launch only such entries);
+// false, with the system's message in error, when it cannot be written.
+bool CreateShortcut(const QString& targetPath, TShellFolder folder, const QString& linkName,
+                    const QString& displayName, const QString& description, const QString& icon,
+                    QString* error = nullptr);
 
 // Asks the system to power off. Tests replace the handler so nothing is ever
 // switched off; SetPowerOffHandler returns the previous one.

@@ -74,8 +74,11 @@ QString ReadNumberList(const TIniFile& ini, const QString& section, const QStrin
     QString text = RemoveSpaces(ini.ReadString(section, key, current));
     bool valid = false;
     if (decimal) {
+        // Written with a full stop; files from older versions may hold the comma
+        // of their desktop's locale. Shown with this desktop's mark.
+        text.replace(u',', u'.');
+        valid = StrToFloatDefEx(text, -1) >= 0;
         text.replace(u'.', LocaleDecimalSeparator());
-        QLocale().toDouble(text, &valid);
     } else {
         valid = IsValidIntStr(text);
     }
@@ -109,7 +112,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
         ReadNumberList(ini, Video, K::VideoBitrate, s.VideoBitrate, tables.VideoBitrate, false);
     s.VideoFPS = ReadNumberList(ini, Video, K::VideoFPS, s.VideoFPS, tables.VideoFPS, true);
     s.VideoAspect = ini.ReadString(Video, K::VideoAspect, s.VideoAspect);
-    if (s.VideoAspect.isEmpty()) s.VideoAspect = AutoText();
+    // Auto in any language (or nothing) is this language's Auto.
+    if (!IsAspectText(s.VideoAspect)) s.VideoAspect = AutoText();
     s.Video2Pass = ini.ReadBool(Video, K::Video2Pass, s.Video2Pass);
     s.VideoThreads = ini.ReadString(Video, K::EncoderThreads, s.VideoThreads);
     if (!IsValidIntStr(s.VideoThreads)) s.VideoThreads = AutoText();
@@ -170,9 +174,12 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.AudioChannels = ReadEntry(ini, Audio, K::AudioChannels, s.AudioChannels);
     s.AudioVolume = ClampInt(ini.ReadInteger(Audio, K::Volume, s.AudioVolume), 0, 300);
 
-    const QString params = ini.ReadString(Additional, K::AdditionalParams, s.Params.join(u' '));
-    s.Params = QStringList{QString(params).replace(QStringLiteral("&quot;"), QStringLiteral("\""))};
-    if (s.Params.first().isEmpty()) s.Params.clear();
+    // Without the key the extra lines stay as they are.
+    if (ini.ValueExists(Additional, K::AdditionalParams)) {
+        const QString params = ini.ReadString(Additional, K::AdditionalParams, QString());
+        s.Params = QStringList{QString(params).replace(QStringLiteral("&quot;"), QStringLiteral("\""))};
+        if (s.Params.first().isEmpty()) s.Params.clear();
+    }
     s.TimeStart = ini.ReadBool(Additional, K::TimeStart, s.TimeStart);
     s.TimeStartH = ClampInt(ini.ReadInteger(Additional, K::TimeStartH, s.TimeStartH), 0, 10);
     s.TimeStartM = ClampInt(ini.ReadInteger(Additional, K::TimeStartM, s.TimeStartM), 0, 60);
@@ -205,8 +212,10 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
 
     ini.WriteInteger(Video, K::VideoCodec, s.VideoCodec);
     ini.WriteString(Video, K::VideoBitrate, IntegerOrEmpty(s.VideoBitrate));
-    ini.WriteString(Video, K::VideoFPS, TextOrEmptyWhenAuto(s.VideoFPS));
-    ini.WriteString(Video, K::VideoAspect, TextOrEmptyWhenAuto(s.VideoAspect));
+    // A full stop on every desktop, so the profile reads the same everywhere.
+    ini.WriteString(Video, K::VideoFPS, TextOrEmptyWhenAuto(s.VideoFPS).replace(u',', u'.'));
+    ini.WriteString(Video, K::VideoAspect,
+                    IsAspectText(s.VideoAspect) ? s.VideoAspect.trimmed() : QString());
     ini.WriteBool(Video, K::Video2Pass, s.Video2Pass);
     ini.WriteString(Video, K::EncoderThreads,
                     IsValidIntStr(s.VideoThreads) ? s.VideoThreads : QString());

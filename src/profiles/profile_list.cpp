@@ -40,6 +40,7 @@ std::optional<TProfileInfo> AP_AddProfile(const QString& fName) {
         ini.ReadString(Main, QStringLiteral("AppName"), QString()).toUpper() != AppName.toUpper())
         return std::nullopt;
     TProfileInfo p;
+    p.FileName = QFileInfo(fName).absoluteFilePath();
     p.ShortFileName = QFileInfo(fName).fileName();
     p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
     if (p.DisplayName.isEmpty()) p.DisplayName = QFileInfo(fName).completeBaseName();
@@ -56,17 +57,23 @@ void SortProfiles(std::vector<TProfileInfo>& profiles) {
     if (profiles.size() > 1) QuickSort(profiles, 0, static_cast<int>(profiles.size()) - 1);
 }
 
-std::vector<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile) {
+std::vector<TProfileInfo> GetProfiles(const QStringList& profilesDirs,
+                                      const QString& lastProfileFile) {
     std::vector<TProfileInfo> profiles;
-    const QDir dir(profilesDir);
-    QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files))
-        files << dir.filePath(name);
+    QStringList files, names;
+    for (const QString& folder : profilesDirs) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+            if (names.contains(name)) continue;
+            names << name;
+            files << dir.filePath(name);
+        }
+    }
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
     });
     for (const QString& file : files) {
-        if (file == lastProfileFile) continue;
+        if (QFileInfo(file) == QFileInfo(lastProfileFile)) continue;
         if (const auto p = AP_AddProfile(file)) profiles.push_back(*p);
     }
     SortProfiles(profiles);

@@ -14,9 +14,11 @@
 // written by this program version.
 std::optional<TProfileInfo> AP_AddProfile(const QString& fName);
 
-// Every qualifying "*.ini" directly in the folder except the last-run profile,
-// sorted by SortIndex.
-std::vector<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile);
+// Every qualifying "*.ini" directly in the folders except the last-run profile,
+// sorted by SortIndex. Of two files of one name, the first folder's is taken (the
+// user's own profile over the shipped one).
+std::vector<TProfileInfo> GetProfiles(const QStringList& profilesDirs,
+                                      const QString& lastProfileFile);
 
 // The order the selector shows: a quicksort by SortIndex from the file-name order.
 void SortProfiles(std::vector<TProfileInfo>& profiles);

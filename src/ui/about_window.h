@@ -4,8 +4,14 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 class TFormAbout : public QDialog {
     Q_OBJECT
   public:
     explicit TFormAbout(QWidget* parent = nullptr);
+    void SetLang();
+
+  private:
+    QPushButton* btnClose;
 };

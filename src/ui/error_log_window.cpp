@@ -37,9 +37,9 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
         me->clear();
     });
     connect(btnSaveLog, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(
-            this, QString(), GetAppDir() + QStringLiteral("/Corvex_Errors.log"),
-            AppStrings().Errors.dlgSaveLogFilter + QStringLiteral(" (*.log)"));
+        const QString file = AskSaveFileName(
+            this, AppParams.LastDir + QStringLiteral("/Corvex_Errors.log"),
+            AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
         if (!file.isEmpty() && !SaveLog(file)) ShowWarningBox(file, AppName, this);
     });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);

@@ -148,9 +148,9 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     connect(btnCopy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(GetInfoAsText()); });
     connect(btnSave, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(
-            this, QString(), info.FileName + QStringLiteral("_info.txt"),
-            AppStrings().FileInfo.dlgSaveFilter);
+        const QString file = AskSaveFileName(this, info.FileName + QStringLiteral("_info.txt"),
+                                             AppStrings().FileInfo.dlgSaveFilter,
+                                             QStringLiteral("txt"));
         if (file.isEmpty()) return;
         QString error;
         if (!WriteFileAtomic(file, EncodeText(GetInfoAsText(), TTextEncoding::Ansi), &error))

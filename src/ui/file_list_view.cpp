@@ -88,7 +88,60 @@ bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, in
 Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.column() == colActive) f |= Qt::ItemIsUserCheckable;
+    if (rowMoving) f |= index.isValid() ? Qt::ItemIsDragEnabled : Qt::ItemIsDropEnabled;
     return f;
+}
+
+namespace {
+const QString RowsMimeType = QStringLiteral("application/x-corvane-rows");
+}
+
+QStringList TFileListModel::mimeTypes() const {
+    return {RowsMimeType};
+}
+
+QMimeData* TFileListModel::mimeData(const QModelIndexList& indexes) const {
+    QList<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (!rows.contains(index.row())) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QByteArray bytes;
+    for (int row : rows)
+        bytes += QByteArray::number(row) + ' ';
+    auto* data = new QMimeData;
+    data->setData(RowsMimeType, bytes.trimmed());
+    return data;
+}
+
+bool TFileListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                  const QModelIndex& parent) {
+    if (action != Qt::MoveAction || !data || !data->hasFormat(RowsMimeType)) return false;
+    // Dropped on a row: the rows go in front of it; below the last row: to the end.
+    int target = row >= 0 ? row : parent.isValid() ? parent.row() : list.RowCount();
+    std::vector<TFileRow> moving, staying;
+    std::vector<bool> picked(list.Rows.size(), false);
+    for (const QByteArray& number : data->data(RowsMimeType).split(' ')) {
+        const int r = number.toInt();
+        if (list.IsValidRowIndex(r) && !picked[r]) picked[r] = true;
+    }
+    int before = 0;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        if (picked[i]) {
+            before += i < target ? 1 : 0;
+            moving.push_back(list.Rows[i]);
+        } else {
+            staying.push_back(list.Rows[i]);
+        }
+    }
+    if (moving.empty()) return false;
+    target -= before;
+    Q_EMIT layoutAboutToBeChanged();
+    staying.insert(staying.begin() + std::clamp(target, 0, int(staying.size())), moving.begin(),
+                   moving.end());
+    list.Rows = std::move(staying);
+    list.RenumNg();
+    Q_EMIT layoutChanged();
+    return true;
 }
 
 void TFileListModel::sort(int column, Qt::SortOrder order) {
@@ -159,8 +212,12 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
     for (int c = 0; c < ColumnCount; ++c) {
         const TColumnInfo& info = FileColumns()[c];
         if (info.Width > 0) header->resizeSection(c, info.Width);
+        shownWidth[c] = header->sectionSize(c);
         header->setSectionHidden(c, !info.Shown);
     }
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (size > 0) shownWidth[column] = size;
+    });
     footerBar = new TFooterBar(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -178,10 +235,7 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
             QStringLiteral("actCol%1Visible").arg(QLatin1String(FileColumns()[c].Name)));
         action->setCheckable(true);
         action->setData(c);
-        connect(action, &QAction::toggled, this, [this, c](bool on) {
-            table->horizontalHeader()->setSectionHidden(c, !on);
-            footerBar->update();
-        });
+        connect(action, &QAction::toggled, this, [this, c](bool on) { ShowColumn(c, on); });
         columnActions << action;
     }
     header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -205,6 +259,25 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
     SetLang();
 }
 
+void TFileListView::ShowColumn(int column, bool on) {
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionHidden(column, !on);
+    // A shown column gets the width it had when last shown (or saved so).
+    if (on)
+        header->resizeSection(column, shownWidth[column] > 0 ? shownWidth[column]
+                                                             : FileColumns()[column].Width);
+    footerBar->update();
+}
+
+void TFileListView::SetRowMoving(bool on) {
+    model->SetRowMoving(on);
+    table->setDragEnabled(on);
+    table->setAcceptDrops(on);
+    table->setDropIndicatorShown(on);
+    table->setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    table->setDefaultDropAction(Qt::MoveAction);
+}
+
 void TFileListView::SetLang() {
     for (QAction* a : std::as_const(columnActions))
         a->setText(ColumnMenuCaption(a->data().toInt()));
@@ -217,6 +290,10 @@ void TFileListView::Refresh() {
     model->Refresh();
     footer = CalcFooter(list);
     footerBar->update();
+}
+
+bool TFileListView::FooterShown() const {
+    return !footerBar->isHidden();
 }
 
 int TFileListView::CurrentRow() const {
@@ -251,11 +328,15 @@ void TFileListView::ApplyGridSettings(const TWindowSettings& s) {
         header->setFont(font);
         header->setFixedHeight(s.ListFontSize > 13 ? 34 : 22);
     }
+    SetRowMoving(s.AllowRowMoving);
     const QStringList& names = SettingsColumnNames();
     for (const QString& name : names) {
         const int c = ColumnByName(name);
-        if (c >= 0 && s.Columns.value(name).Width >= 0)
-            header->resizeSection(c, s.Columns.value(name).Width);
+        if (c < 0 || s.Columns.value(name).Width < 0) continue;
+        // A width of 0 (a column hidden by an older version) is the default width.
+        const int width = s.Columns.value(name).Width;
+        shownWidth[c] = width > 0 ? width : FileColumns()[c].Width;
+        header->resizeSection(c, shownWidth[c]);
     }
     for (const QString& name : names) {
         const int c = ColumnByName(name);
@@ -266,7 +347,7 @@ void TFileListView::ApplyGridSettings(const TWindowSettings& s) {
     for (const QString& name : names) {
         const int c = ColumnByName(name);
         if (c >= 0 && s.Columns.value(name).Visible >= 0)
-            header->setSectionHidden(c, s.Columns.value(name).Visible == 0);
+            ShowColumn(c, s.Columns.value(name).Visible != 0);
     }
     // A list without a file name is no use.
     if (header->isSectionHidden(colFileName) && header->isSectionHidden(colFullFileName))
@@ -275,9 +356,10 @@ void TFileListView::ApplyGridSettings(const TWindowSettings& s) {
 }
 
 void TFileListView::StoreGridSettings(TWindowSettings& s) const {
+    // What the user chose, also before the window is on screen.
     s.GridLines = table->showGrid();
-    s.RowIndicator = table->verticalHeader()->isVisible();
-    s.GridFooter = footerBar->isVisible();
+    s.RowIndicator = !table->verticalHeader()->isHidden();
+    s.GridFooter = !footerBar->isHidden();
     s.RowHeight = table->verticalHeader()->defaultSectionSize();
     s.AllowRowMoving = grid.AllowRowMoving;
     s.AllowColumnMoving = table->horizontalHeader()->sectionsMovable();
@@ -287,7 +369,8 @@ void TFileListView::StoreGridSettings(TWindowSettings& s) const {
     for (const QString& name : SettingsColumnNames()) {
         const int c = ColumnByName(name);
         if (c < 0) continue;
-        s.Columns[name] = {header->sectionSize(c), header->visualIndex(c),
-                           header->isSectionHidden(c) ? 0 : 1};
+        const bool hidden = header->isSectionHidden(c);
+        s.Columns[name] = {hidden ? shownWidth[c] : header->sectionSize(c), header->visualIndex(c),
+                           hidden ? 0 : 1};
     }
 }

@@ -8,6 +8,7 @@
 #include "filelist/file_columns.h"
 
 #include <QAbstractTableModel>
+#include <QMimeData>
 #include <QHash>
 #include <QIcon>
 #include <QWidget>
@@ -28,6 +29,14 @@ class TFileListModel : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void sort(int column, Qt::SortOrder order) override;
+    // Rows dragged to another place: the list takes that order, which is the
+    // order of conversion.
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    void SetRowMoving(bool on) { rowMoving = on; }
 
     // After the list changed underneath.
     void Refresh();
@@ -41,6 +50,7 @@ class TFileListModel : public QAbstractTableModel {
 
     TFileList& list;
     mutable QHash<QString, QIcon> icons;
+    bool rowMoving = false;
 };
 
 class TFileListView : public QWidget {
@@ -53,6 +63,7 @@ class TFileListView : public QWidget {
     // The column-visibility commands, one per column that has one.
     const QList<QAction*>& ColumnActions() const { return columnActions; }
     QString FooterText(int column) const { return footer.at(column); }
+    bool FooterShown() const;
     int CurrentRow() const;
     bool IsRowSelected(int row) const;
     void SetLang();
@@ -78,4 +89,8 @@ class TFileListView : public QWidget {
     QList<QAction*> columnActions;
     std::array<QString, ColumnCount> footer;
     TWindowSettings grid;
+    // Each column's width while it was last shown: hidden columns keep it.
+    std::array<int, ColumnCount> shownWidth{};
+    void ShowColumn(int column, bool on);
+    void SetRowMoving(bool on);
 };

@@ -5,6 +5,7 @@
 #include "core/item_list_file.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
+#include "ui/window_helpers.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -93,24 +94,35 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
         UpdateActions();
     });
     connect(actLoadList, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), AppParams.DataDir, QStringLiteral("DIRLIST files (*.dirlist)"));
+        const QString file =
+            AskOpenFileName(this, AppParams.LastDir, AppStrings().DirectoryList.dlgListFilter,
+                            QStringLiteral("dirlist"));
         if (file.isEmpty()) return;
         QVector<TListFileRec> items;
         LoadListFile(file, items, true);
         LoadGridData(items, QString());
     });
     connect(actSaveList, &QAction::triggered, this, [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.DataDir,
-                                                    QStringLiteral("DIRLIST files (*.dirlist)"));
+        const QString file =
+            AskSaveFileName(this, AppParams.LastDir, AppStrings().DirectoryList.dlgListFilter,
+                            QStringLiteral("dirlist"));
         if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".dirlist");
-        SaveListFile(file, SaveGridData(), true, QString(), true);
+        if (!SaveListFile(file, SaveGridData(), true, QString(), true))
+            ShowWarningBox(FormatAppString(AppStrings().Main.CannotSaveFile, file), AppName, this);
     });
     connect(actSelectAll, &QAction::triggered, grid, &QTableWidget::selectAll);
     connect(actUnselectAll, &QAction::triggered, grid, &QTableWidget::clearSelection);
     connect(grid, &QTableWidget::itemSelectionChanged, this, &TFormListFileEdit::UpdateActions);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        // A line break would split the folder into another one in the list file.
+        for (const TListFileRec& item : SaveGridData())
+            if (item.ItemValue.contains(u'\n') || item.ItemValue.contains(u'\r')) {
+                ShowWarningBox(FormatAppString(AppStrings().Main.ValueWithLineBreak, item.ItemValue),
+                               AppName, this);
+                return;
+            }
+        accept();
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     SetLang();
     UpdateActions();
@@ -157,7 +169,7 @@ bool TFormListFileEdit::AddDirectoryToList(const QString& folder) {
     const QString dir = NormalizeDirName(folder);
     for (int row = 0; row < grid->rowCount(); ++row)
         if (NormalizeDirName(grid->item(row, colItemValue)->text())
-                .compare(dir, Qt::CaseInsensitive) == 0)
+                .compare(dir, FileNameCase) == 0)
             return false;
     AppendRow(true, dir, true);
     return true;

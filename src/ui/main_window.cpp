@@ -5,11 +5,13 @@
 #include "core/format_utils.h"
 #include "core/ini_file.h"
 #include "core/item_list_file.h"
+#include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "lang/language_list.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
+#include "process/console_runner.h"
 #include "profiles/profile_file.h"
 #include "profiles/profile_list.h"
 #include "ui/about_window.h"
@@ -28,6 +30,7 @@
 #include "ui/window_helpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -39,6 +42,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -56,16 +61,6 @@
 namespace {
 
 // Profile entries are two lines high: a display name may hold a line break.
-class TProfileItemDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), 34));
-        return size;
-    }
-};
-
 constexpr int PanelWidth = 382;
 constexpr int CollapsedWidth = 24;
 
@@ -95,6 +90,9 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
 };
 
 TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMainWindow(parent) {
+    // The icon and other pictures live in the window library.
+    Q_INIT_RESOURCE(resources);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
     setObjectName(QStringLiteral("FormMain"));
     arguments = options.Arguments;
     // 1. Size.
@@ -151,6 +149,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     aboutWindow = new TFormAbout(this);
     listEditor = new TFormListFileEdit(this);
     toolsInfoWindow = new TFormText(QStringLiteral("FormToolsInfo"), false, this);
+    ffmpegHelpWindow = new TFormText(QStringLiteral("FormFFmpegHelp"), false, this);
     // What an add is doing, with a way to stop it; shown only while one runs.
     pnAdding = new QWidget;
     auto* adding = new QHBoxLayout(pnAdding);
@@ -261,17 +260,12 @@ void TFormMain::CreateCentralArea() {
     connect(panel->btnDefaultSettings, &QPushButton::clicked,
             actions[QStringLiteral("actSetDefaultEncoderSettings")], &QAction::trigger);
     connect(panel->cbProfileNew, &QComboBox::activated, this, &TFormMain::ApplyProfileEntry);
-    panel->cbProfileNew->setItemDelegate(new TProfileItemDelegate(panel->cbProfileNew));
     connect(panel, &TSettingsPanel::Changed, this, &TFormMain::InitControls);
     connect(panel->btnInfoAudioBitrates, &QToolButton::clicked, this, [] {
         if (FileExists(AppParams.AudioBitratesHtml))
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppParams.AudioBitratesHtml));
     });
-    connect(panel->SpeedButton1, &QToolButton::clicked, this, [] {
-        const QString help = QFileInfo(GetFFmpegExe(AppParams)).absolutePath() +
-                             QStringLiteral("/ffmpeg_HELP_long.txt");
-        if (FileExists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
-    });
+    connect(panel->SpeedButton1, &QToolButton::clicked, this, &TFormMain::ShowFFmpegHelp);
 
     // The strip: show/hide, expand all, collapse all and one button per panel.
     pnExpander = new QWidget;
@@ -358,6 +352,11 @@ void TFormMain::CreateMenus() {
           "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
           "actExploreDirectory"})
         ng->addAction(actions[QLatin1String(name)]);
+    // The list's own pop-up menu offers the columns too.
+    auto* separator = new QAction(ng);
+    separator->setSeparator(true);
+    ng->addAction(separator);
+    ng->addAction(mnuColumns->menuAction());
 }
 
 void TFormMain::CreateToolBar() {
@@ -375,10 +374,12 @@ void TFormMain::CreateToolBar() {
     for (const char* name : {"actPreview_Filters", "actPreview_Encoding"}) {
         auto* menu = new QMenu(this);
         const bool encoding = QLatin1String(name) == QLatin1String("actPreview_Encoding");
-        for (int p = 0; p <= 90; p += 10)
-            connect(menu->addAction(FormatAppString(AppStrings().Main.StartFrom_Percent,
-                                                    QString::number(p) + u'%')),
-                    &QAction::triggered, this, [this, encoding, p] { StartPreview(encoding, p); });
+        for (int p = 0; p <= 90; p += 10) {
+            QAction* item = menu->addAction(QString());
+            item->setData(p);
+            startFromItems << item;
+            connect(item, &QAction::triggered, this, [this, encoding, p] { StartPreview(encoding, p); });
+        }
         QAction* action = actions[QLatin1String(name)];
         action->setMenu(menu);
         tbMain->addAction(action);
@@ -399,7 +400,7 @@ void TFormMain::CreateTray() {
     popTi->addAction(actions[QStringLiteral("actShowHideMainWindow")]);
     popTi->addAction(actions[QStringLiteral("actExit")]);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-    ti = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_MediaPlay), this);
+    ti = new QSystemTrayIcon(QApplication::windowIcon(), this);
     ti->setContextMenu(popTi);
     ti->setToolTip(AppName);
     connect(ti, &QSystemTrayIcon::activated, this,
@@ -412,6 +413,8 @@ void TFormMain::CreateTray() {
 void TFormMain::SetLang() {
     const TMainModuleStrings& t = AppStrings().Main;
     btnStopAdding->setText(t.btnStopAdding);
+    for (QAction* item : std::as_const(startFromItems))
+        item->setText(FormatAppString(t.StartFrom_Percent, QString::number(item->data().toInt()) + u'%'));
     const QMap<QString, QString> captions = {
         {QStringLiteral("actConvert"), t.actConvert},
         {QStringLiteral("actAddFiles"), t.actAddFiles},
@@ -491,7 +494,9 @@ void TFormMain::SetLang() {
     panel->btnSaveProfile->setText(t.actSaveProfile);
     panel->btnDefaultSettings->setText(t.actSetDefaultEncoderSettings);
     listView->SetLang();
-    tables = PrepareOptionTables(AppParams.ResolutionTxt);
+    TEncoderOptionTables fresh = PrepareOptionTables(AppParams.ResolutionTxt);
+    KeepAddedEntries(tables, fresh);
+    tables = fresh;
     panel->SetTables(tables);
     panel->SetLang();
     if (panel->cbProfileNew->count() > 1) {
@@ -542,7 +547,8 @@ void TFormMain::GetProfiles() {
     QFont bold = box->font();
     bold.setBold(true);
     box->setItemData(1, bold, Qt::FontRole);
-    profiles = ::GetProfiles(AppParams.ProfilesDir, AppParams.LastProfileFile);
+    profiles = ::GetProfiles({AppParams.ProfilesDir, AppParams.ShippedProfilesDir},
+                             AppParams.LastProfileFile);
     for (const TProfileInfo& p : profiles) {
         box->addItem(ProfileDisplayText(p.DisplayName));
         const int row = box->count() - 1;
@@ -568,7 +574,7 @@ void TFormMain::ApplyProfileEntry(int entry) {
     else if (entry == 1)
         actions[QStringLiteral("actSetDefaultEncoderSettings")]->trigger();
     else if (entry >= 2 && entry - 2 < static_cast<int>(profiles.size()))
-        LoadProfileFile(AppParams.ProfilesDir + u'/' + profiles[entry - 2].ShortFileName);
+        LoadProfileFile(profiles[entry - 2].FileName);
     InitControls();
 }
 
@@ -654,9 +660,17 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
 
 void TFormMain::ApplyLanguage() {
     SetLang();
+    // Every window takes the new texts, open or not.
     progressWindow->SetLang();
     errorsWindow->SetLang();
     fileInfoWindow->SetLang();
+    optionsWindow->SetLang();
+    aboutWindow->SetLang();
+    listEditor->SetLang();
+    cmdLineWindow->SetLang();
+    toolsInfoWindow->SetLang();
+    ffmpegHelpWindow->SetLang();
+    if (cmdLineWindow->isVisible()) RefreshCmdLine();
     listView->Refresh();
 }
 
@@ -685,6 +699,31 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
         PowerOffSystem();
         close();
     }
+}
+
+void TFormMain::ShowFFmpegHelp() {
+    // The help of the ffmpeg in use, asked of it when wanted; a worker waits for it.
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    if (!FileExists(ffmpeg)) {
+        if (!SilentRun()) ShowFFmpegNotFound(this);
+        return;
+    }
+    ffmpegHelpWindow->ShowText(QStringLiteral("ffmpeg -h long"), AppStrings().Main.PleaseWait);
+    QPointer<TFormText> window(ffmpegHelpWindow);
+    QThreadPool::globalInstance()->start([window, ffmpeg] {
+        QStringList lines;
+        try {
+            RunConsoleApp(ffmpeg, QStringLiteral("-hide_banner -h long"), &lines);
+        } catch (const TSystemError& e) {
+            lines << e.Message();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, text = lines.join(u'\n')] {
+                if (window) window->ShowText(QStringLiteral("ffmpeg -h long"), text);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TFormMain::StopAdding() {
@@ -721,16 +760,23 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     bClosing = true;
     preview->ClosePreview();
     adder->Stop();
+    // The per-user folder of an installed copy may not exist yet.
+    QDir().mkpath(QFileInfo(AppParams.IniName).absolutePath());
     if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
     QDir().mkpath(QFileInfo(AppParams.ListFile_Directories).absolutePath());
-    SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
-                 QStringLiteral("\r\n;List of directories\r\n;"), true);
+    if (!SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
+                      QStringLiteral("\r\n;List of directories\r\n;"), true))
+        ReportProblem(FormatAppString(AppStrings().Main.CannotSaveFile,
+                                      AppParams.ListFile_Directories),
+                      !AppParams.RunParams.bAutoClose);
     DeleteFileForce(AppParams.BatPreview);
     if (!AppParams.RunParams.bAutoClose) {
         try {
+            QDir().mkpath(QFileInfo(AppParams.LastProfileFile).absolutePath());
             SaveProfile(AppParams.LastProfileFile, EncoderSettings(), tables,
                         QStringLiteral("last"));
-        } catch (const std::exception&) {
+        } catch (const TSystemError& e) {
+            ReportProblem(e.Message(), true);
         }
     }
     if (ti) ti->hide();

@@ -72,6 +72,9 @@ class TFormMain : public QMainWindow {
     TFormOptions* OptionsWindow() const { return optionsWindow; }
     TFormListFileEdit* ListEditor() const { return listEditor; }
     TFormText* ToolsInfoWindow() const { return toolsInfoWindow; }
+    TFormText* FFmpegHelpWindow() const { return ffmpegHelpWindow; }
+    // The INFO button of the extra parameters: ffmpeg's own long help.
+    void ShowFFmpegHelp();
     // The string table's texts into every window, after a language change.
     void ApplyLanguage();
     void AbortConversion();
@@ -143,6 +146,7 @@ class TFormMain : public QMainWindow {
     void UpdateCbAudioTrackNo(int row);
 
     QMap<QString, QAction*> actions;
+    QList<QAction*> startFromItems; // "Start from N%" of the two previews
     QAction* NewAction(const QString& name, const QString& shortcut = QString(), int icon = -1);
 
     TSettingsPanel* panel = nullptr;
@@ -167,6 +171,7 @@ class TFormMain : public QMainWindow {
     TFormAbout* aboutWindow = nullptr;
     TFormListFileEdit* listEditor = nullptr;
     TFormText* toolsInfoWindow = nullptr;
+    TFormText* ffmpegHelpWindow = nullptr;
 
     TEncoderOptionTables tables;
     TFileList fileList;
@@ -178,6 +183,7 @@ class TFormMain : public QMainWindow {
     bool bClosing = false;
     bool autoConvertDone = false;
     int exitStatus = 0;
+    bool escExit = false; // the settings file's EscExit
     int fileNo = 0, fileCount = 0;
 
     TFileAdder* adder = nullptr;

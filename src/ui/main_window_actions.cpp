@@ -33,6 +33,10 @@ void TFormMain::DisableLaterActions() {
     // Commands whose windows come later: present, but disabled.
     for (const char* later : {"actCheckUpdate", "actHelp"})
         actions[QLatin1String(later)]->setEnabled(false);
+    // Escape closes the program only when the settings file asks for it.
+    actions[QStringLiteral("actEsc")]->setEnabled(escExit);
+    // Without a tray a hidden window could not be brought back.
+    actions[QStringLiteral("actMinimizeToTray")]->setEnabled(ti != nullptr);
 }
 
 QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int icon) {
@@ -126,8 +130,9 @@ void TFormMain::CreateActions() {
     };
     on("actConvert", [this] { OnConvert(false); });
     on("actSaveBAT", [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
-                                                          QStringLiteral("Shell scripts (*.sh)"));
+        const QString file =
+            AskSaveFileName(this, AppParams.LastDir, AppStrings().Main.dlgSaveBAT_Filter,
+                            QStringLiteral("sh"));
         if (!file.isEmpty()) OnConvert(true, file);
     });
     on("actAddFiles", [this] {
@@ -173,17 +178,14 @@ void TFormMain::CreateActions() {
         setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? false : on; });
     });
     on("actLoadFileList", [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, QString(), AppParams.LastDir,
-            AppStrings().Main.dlgOpenFileList_Filter.section(u'(', 0, 0) +
-                QStringLiteral("(*.lst)"));
+        const QString file = AskOpenFileName(
+            this, AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter, QStringLiteral("lst"));
         if (!file.isEmpty()) AddListFile(file);
     });
     on("actSaveFileList", [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.LastDir,
-                                                    QStringLiteral("(*.lst)"));
+        const QString file = AskSaveFileName(
+            this, AppParams.LastDir, AppStrings().Main.dlgSaveFileList_Filter, QStringLiteral("lst"));
         if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".lst");
         try {
             SaveFileList(file, fileList);
         } catch (const TSystemError& e) {
@@ -203,15 +205,14 @@ void TFormMain::CreateActions() {
         QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     });
     on("actLoadProfile", [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), AppParams.ProfilesDir,
-                                                          AppStrings().Main.dlgOpenProfile_Filter);
+        const QString file = AskOpenFileName(
+            this, AppParams.ProfilesDir, AppStrings().Main.dlgOpenProfile_Filter, QStringLiteral("ini"));
         if (!file.isEmpty()) LoadProfileFile(file);
     });
     on("actSaveProfile", [this] {
-        QString file = QFileDialog::getSaveFileName(this, QString(), AppParams.ProfilesDir,
-                                                    AppStrings().Main.dlgSaveProfile_Filter);
+        const QString file = AskSaveFileName(
+            this, AppParams.ProfilesDir, AppStrings().Main.dlgSaveProfile_Filter, QStringLiteral("ini"));
         if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".ini");
         try {
             SaveProfile(file, EncoderSettings(), tables, QStringLiteral("user"),
                         QString::number(panel->cbProfileNew->count() - 1000));
@@ -219,7 +220,7 @@ void TFormMain::CreateActions() {
             ShowWarningBox(e.Message(), AppName, this);
             return;
         }
-        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, Qt::CaseInsensitive) ==
+        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, FileNameCase) ==
             0) {
             GetProfiles();
             for (std::size_t k = 0; k < profiles.size(); ++k)
@@ -248,12 +249,12 @@ void TFormMain::CreateActions() {
     on("actAbout", [this] { aboutWindow->show(); });
     on("actEditOutputDirList", [this] {
         QVector<TListFileRec>& list = AppParams.ArrListOutputDirectories;
-        RemoveDuplicateItems(list, true);
+        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
         listEditor->LoadGridData(list, EncoderSettings().OutDir);
         listEditor->SetLang();
         if (listEditor->exec() != QDialog::Accepted) return;
         list = listEditor->SaveGridData();
-        RemoveDuplicateItems(list, true);
+        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
         panel->SetOutputDirectories(ActiveValues(list));
         InitControls();
     });

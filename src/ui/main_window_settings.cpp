@@ -8,7 +8,9 @@
 #include "platform/system_helpers.h"
 #include "ui/collapsible_panel.h"
 #include "ui/file_list_view.h"
+#include "ui/progress_window.h"
 #include "ui/settings_panel.h"
+#include "ui/window_helpers.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,27 +18,36 @@
 void TFormMain::LoadSettingsFromIni() {
     if (!FileExists(AppParams.IniName)) return;
     const TIniFile ini(AppParams.IniName);
+    if (!ini.LastError().isEmpty()) ReportProblem(ini.LastError());
     TEncoderSettings s = EncoderSettings();
     TWindowSettings w;
     listView->StoreGridSettings(w);
-    w.Left = x();
-    w.Top = y();
-    w.Width = width();
-    w.Height = height();
+    const QRect normal = geometry();
+    w.Left = normal.x();
+    w.Top = normal.y();
+    w.Width = normal.width();
+    w.Height = normal.height();
     LoadSettingsFile(ini, AppParams, s, w);
     // The settings file's language wins; a missing file leaves English.
     AppStrings().SetEN();
     const QString language = AppParams.LangDir + u'/' + AppParams.LanguageIni;
     if (!AppParams.LanguageIni.isEmpty() && FileExists(language))
         AppStrings().LoadFromFile(language);
-    actions[QStringLiteral("actEsc")]->setEnabled(w.EscExit);
+    escExit = w.EscExit;
+    DisableLaterActions();
 
-    const QRect screen =
-        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    // The place and size are the inner geometry, saved and restored alike, and
+    // stay on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect();
     if (w.Left > screen.width() || w.Left < -screen.width()) w.Left = 0;
     if (w.Top < 0 || w.Top > screen.height()) w.Top = 0;
-    move(w.Left, w.Top);
-    resize(w.Width, w.Height);
+    if (screen.isValid()) {
+        w.Width = std::min(w.Width, screen.width());
+        w.Height = std::min(w.Height, screen.height());
+    }
+    setGeometry(w.Left, w.Top, w.Width, w.Height);
     if (w.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
     const QList<TCollapsiblePanel*> panels = panel->Panels();
     for (int i = 0; i < panels.size(); ++i)
@@ -44,6 +55,7 @@ void TFormMain::LoadSettingsFromIni() {
     SetSettingsPanelHidden(w.RightPanelCollapsed);
     listView->ApplyGridSettings(w);
     panel->SetSettings(s);
+    ApplyVisualStyle(AppParams.StyleName);
 }
 
 void TFormMain::SaveSettingsToIni() {
@@ -61,6 +73,7 @@ void TFormMain::SaveSettingsToIni() {
     for (int i = 0; i < panels.size(); ++i)
         w.PanelExpanded[i] = panels[i]->IsExpanded();
     SaveSettingsFile(ini, AppParams, EncoderSettings(), w);
-    // Errors while saving are not the user's concern at exit.
-    ini.UpdateFile();
+    SaveProgressSettings(ini, progressWindow->StoredSettings());
+    // A save that fails at exit is said; the program closes all the same.
+    if (!ini.UpdateFile()) ReportProblem(ini.LastError(), true);
 }

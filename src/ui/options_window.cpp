@@ -1,15 +1,19 @@
 #include "ui/options_window.h"
 
 #include "core/app_params.h"
+#include "core/format_utils.h"
 #include "core/settings_file.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 #include "ui/file_list_view.h"
+#include "ui/window_helpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -60,7 +64,14 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     lblVisualStyle = new QLabel;
     cbVisualStyles = new QComboBox;
     cbVisualStyles->addItems(QStyleFactory::keys());
+    gbShortcuts = new QGroupBox;
+    auto* shortcuts = new QVBoxLayout(gbShortcuts);
     btnCreateShortcutOnDesktop = new QPushButton;
+    btnCreateShortcutOnDesktop->setObjectName(QStringLiteral("btnCreateShortcutOnDesktop"));
+    chShortcutStartMenu = new QCheckBox;
+    chShortcutStartMenu->setObjectName(QStringLiteral("chShortcutStartMenu"));
+    shortcuts->addWidget(btnCreateShortcutOnDesktop);
+    shortcuts->addWidget(chShortcutStartMenu);
     btnOK = new QPushButton;
 
     auto* layout = new QVBoxLayout(this);
@@ -69,13 +80,13 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     auto* style = new QFormLayout;
     style->addRow(lblVisualStyle, cbVisualStyles);
     layout->addLayout(style);
-    layout->addWidget(btnCreateShortcutOnDesktop);
+    layout->addWidget(gbShortcuts);
     layout->addWidget(btnOK, 0, Qt::AlignRight);
 
     languages.AddIniFilesFromDir(AppParams.LangDir, QStringLiteral("ini"));
+    languages.AddBuiltInEnglish();
     for (const TLangIniListItem& item : languages.Items())
         cbLanguage->addItem(item.LangName_Native);
-    if (cbLanguage->count() == 0) cbLanguage->addItem(QStringLiteral("English"));
 
     connect(cbFileListFont, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
         ChangeGrid([&](TWindowSettings& s) { s.ListFontName = font.family(); });
@@ -108,10 +119,18 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     connect(cbVisualStyles, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (updating) return;
         AppParams.StyleName = name;
-        QApplication::setStyle(name);
+        ApplyVisualStyle(name);
     });
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this,
-            [] { CreateShortcut(GetAppExeName(), TShellFolder::Desktop, AppName, QString()); });
+            [this] { WriteLauncher(TShellFolder::Desktop); });
+    connect(chShortcutStartMenu, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating) return;
+        if (on)
+            WriteLauncher(TShellFolder::Applications);
+        else
+            QFile::remove(ShortcutFileName(TShellFolder::Applications, LauncherName));
+        InitControls();
+    });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::hide);
     // The key that opens the window closes it too.
     auto* close = new QAction(this);
@@ -145,10 +164,11 @@ void TFormOptions::InitControls() {
     chFileListRowIndicator->setChecked(s.RowIndicator);
     chFileListIconClickOpen->setChecked(AppParams.OpenFileAfterIconClick);
     chSplitChapters->setChecked(AppParams.SplitChapters);
+    chShortcutStartMenu->setChecked(ShortcutExists(TShellFolder::Applications, LauncherName));
     cbFileListFileAnalysis->setCurrentIndex(AppParams.FileAnalysis == faNone    ? 2
                                             : AppParams.FileAnalysis == faQuick ? 1
                                                                                 : 0);
-    const TLangIniListItem* current = languages.GetItemByShortFileName(AppParams.LanguageIni);
+    const TLangIniListItem* current = languages.CurrentItem(AppParams.LanguageIni);
     cbLanguage->setCurrentIndex(current ? cbLanguage->findText(current->LangName_Native) : 0);
     const int style = cbVisualStyles->findText(QApplication::style()->name(), Qt::MatchFixedString);
     cbVisualStyles->setCurrentIndex(style);
@@ -165,11 +185,28 @@ QStringList TFormOptions::LanguageNames() const {
 void TFormOptions::ChooseLanguage(const QString& nativeName) {
     const TLangIniListItem* item = languages.GetItemByNativeName(nativeName);
     if (!item) return;
-    AppParams.LanguageIni = QFileInfo(item->FileName).fileName();
+    // The built-in English has no file.
+    AppParams.LanguageIni = item->FileName.isEmpty() ? QString() : QFileInfo(item->FileName).fileName();
     AppStrings().SetEN();
-    AppStrings().LoadFromFile(item->FileName);
+    if (!item->FileName.isEmpty()) AppStrings().LoadFromFile(item->FileName);
     SetLang();
     if (languageChanged) languageChanged();
+}
+
+bool TFormOptions::WriteLauncher(TShellFolder place) {
+    const QString file = ShortcutFileName(place, LauncherName);
+    // A file of that name may be the user's own: replaced only when the user agrees.
+    if (QFileInfo::exists(file) &&
+        ShowMessageBox(FormatAppString(AppStrings().Options.ShortcutExists, file), AppName, this,
+                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    QString error;
+    if (!CreateShortcut(GetAppExeName(), place, LauncherName, AppName,
+                        AppStrings().Options.ShortcutComment, AppParams.IconFile, &error)) {
+        ShowWarningBox(error, AppName, this);
+        return false;
+    }
+    return true;
 }
 
 void TFormOptions::showEvent(QShowEvent* event) {
@@ -202,5 +239,7 @@ void TFormOptions::SetLang() {
     gbLanguage->setTitle(t.gbLanguage);
     lblVisualStyle->setText(t.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
+    gbShortcuts->setTitle(t.gbShortcuts);
+    chShortcutStartMenu->setText(t.chShortcutStartMenu);
     btnOK->setText(AppStrings().Main.Close);
 }

@@ -5,6 +5,7 @@
 // the settings file keeps them at exit.
 
 #include "lang/language_list.h"
+#include "platform/system_helpers.h"
 
 #include <QDialog>
 
@@ -32,6 +33,9 @@ class TFormOptions : public QDialog {
     // The language list's native names, in list order.
     QStringList LanguageNames() const;
     void ChooseLanguage(const QString& nativeName);
+    // Writes the program's launcher there, asking before it replaces a file.
+    bool WriteLauncher(TShellFolder place);
+    static inline const QString LauncherName = QStringLiteral("corvane.desktop");
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -44,12 +48,13 @@ class TFormOptions : public QDialog {
     TLangIniList languages;
     bool updating = false;
 
-    QGroupBox *pnFileList, *gbLanguage;
+    QGroupBox *pnFileList, *gbLanguage, *gbShortcuts;
     QLabel *lblFont, *lblFontSize, *lblRowHeight, *lblFileAnalysis, *lblVisualStyle;
     QFontComboBox* cbFileListFont;
     QSpinBox *udFileListFontSize, *udFileListRowHeight;
     QCheckBox *chFileListAllowRowMoving, *chFileListAllowColumnMoving, *chFileListGridLines,
-        *chFileListFooter, *chFileListRowIndicator, *chFileListIconClickOpen, *chSplitChapters;
+        *chFileListFooter, *chFileListRowIndicator, *chFileListIconClickOpen, *chSplitChapters,
+        *chShortcutStartMenu;
     QComboBox *cbFileListFileAnalysis, *cbLanguage, *cbVisualStyles;
     QPushButton *btnCreateShortcutOnDesktop, *btnOK;
 };

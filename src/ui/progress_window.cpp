@@ -1,6 +1,8 @@
 #include "ui/progress_window.h"
 
 #include "core/app_params.h"
+#include "core/ini_file.h"
+#include "platform/system_helpers.h"
 #include "lang/app_strings.h"
 
 #include <QCheckBox>
@@ -87,6 +89,7 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addLayout(bottom);
 
+    LoadSettings();
     connect(btnAbort, &QPushButton::clicked, this, [this] {
         if (!converting) {
             hide();
@@ -182,6 +185,28 @@ int TFormProgress::Percentage() const {
 
 QString TFormProgress::StatusText() const {
     return lblStatus->text();
+}
+
+void TFormProgress::LoadSettings() {
+    if (!FileExists(AppParams.IniName)) return;
+    TProgressSettings p = StoredSettings();
+    LoadProgressSettings(TIniFile(AppParams.IniName), p);
+    chHideEncoderOutput->setChecked(p.DontShowEncoderOutput);
+    chCloseAfterConversion->setChecked(p.CloseAfterConversion);
+    resize(p.Width, p.Height);
+    AppParams.ScrollProgressToBottom = p.AutoScrollMemoToBottom;
+}
+
+TProgressSettings TFormProgress::StoredSettings() const {
+    TProgressSettings p;
+    p.DontShowEncoderOutput = chHideEncoderOutput->isChecked();
+    p.CloseAfterConversion = chCloseAfterConversion->isChecked();
+    p.Left = x();
+    p.Top = y();
+    p.Width = width();
+    p.Height = height();
+    p.AutoScrollMemoToBottom = AppParams.ScrollProgressToBottom;
+    return p;
 }
 
 void TFormProgress::closeEvent(QCloseEvent* event) {

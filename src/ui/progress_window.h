@@ -4,6 +4,7 @@
 // a three-level progress bar, time, size, bit rate and speed, and ffmpeg's
 // output without its noise.
 
+#include "core/settings_file.h"
 #include "process/progress_parser.h"
 
 #include <QDialog>
@@ -26,6 +27,11 @@ class TFormProgress : public QDialog {
     void FileFinished(const QString& status, bool failed);
     void BatchFinished();
     void SetLang();
+
+    // Section PROGRESS of the settings file: read when the window is made, and
+    // what the main window writes at exit.
+    void LoadSettings();
+    TProgressSettings StoredSettings() const;
 
     bool CloseAfterConversion() const;
     bool HideEncoderOutput() const;

@@ -1,4 +1,5 @@
 #include "ui/settings_panel.h"
+#include "ui/profile_combo_box.h"
 
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
@@ -167,7 +168,7 @@ void TSettingsPanel::BuildProfile() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    cbProfileNew = new QComboBox;
+    cbProfileNew = new TProfileComboBox;
     cbProfileNew->setObjectName(QStringLiteral("cbProfileNew"));
     cbProfileNew->setMaxVisibleItems(14);
     cbProfileNew->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -181,9 +182,10 @@ void TSettingsPanel::BuildProfile() {
     auto* buttons = new QWidget;
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(0, 0, 0, 0);
+    // One button a row: the panel's width holds the longest caption of any language.
     grid->addWidget(btnLoadProfile, 0, 0);
-    grid->addWidget(btnSaveProfile, 0, 1);
-    grid->addWidget(btnDefaultSettings, 1, 0, 1, 2);
+    grid->addWidget(btnSaveProfile, 1, 0);
+    grid->addWidget(btnDefaultSettings, 2, 0);
     layout->addWidget(buttons);
     fpProfile->ContentLayout()->addWidget(box);
 }
@@ -427,6 +429,19 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
     if (cbAudioTrackNo->count() == 0) cbAudioTrackNo->addItem(QString());
     cbAudioTrackNo->setItemText(0,
                                 AppStrings().Main.Auto + u' ' + AppStrings().Main.FirstAudioTrack);
+    // After a language change a typed number stays; any other text was the old
+    // Auto and becomes the new one, or the commands would carry the old word.
+    const QString autoText = AppStrings().Main.Auto;
+    if (!shownAuto.isEmpty() && shownAuto != autoText) {
+        const auto retype = [&](QComboBox* box, bool keep) {
+            if (!keep) box->setEditText(autoText);
+        };
+        for (QComboBox* box : {cbVideoThreads, cbVideoBitrate, cbAudioBitrate, cbAudioSampling})
+            retype(box, IsValidIntStr(box->currentText().trimmed()));
+        retype(cbVideoFPS, StrToFloatDefEx(cbVideoFPS->currentText(), -1) != -1);
+        retype(cbVideoAspect, IsAspectText(cbVideoAspect->currentText()));
+    }
+    shownAuto = autoText;
     updating = was;
 }
 

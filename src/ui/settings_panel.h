@@ -67,6 +67,7 @@ class TSettingsPanel : public QScrollArea {
 
     bool updating = false;
     int fileRows = 0;
+    QString shownAuto; // the Auto text the lists show
 
     // Output
     QComboBox *cbOutDirMode, *cbOutDir, *cbOutputExt, *cbOutputExists, *cbAfterConversion;

@@ -17,12 +17,16 @@ TFormText::TFormText(const QString& objectName, bool stayOnTop, QWidget* parent)
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     me->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
-    auto* close = new QPushButton(AppStrings().Main.Close);
-    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    btnClose = new QPushButton(AppStrings().Main.Close);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(me, 1);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addWidget(btnClose, 0, Qt::AlignRight);
+}
+
+void TFormText::SetLang() {
+    btnClose->setText(AppStrings().Main.Close);
 }
 
 void TFormText::ShowText(const QString& caption, const QString& text) {

@@ -13,7 +13,9 @@ class TFormText : public QDialog {
     TFormText(const QString& objectName, bool stayOnTop, QWidget* parent = nullptr);
     void ShowText(const QString& caption, const QString& text);
     QString Text() const;
+    void SetLang();
 
   private:
     QPlainTextEdit* me;
+    class QPushButton* btnClose;
 };

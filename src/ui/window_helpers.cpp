@@ -3,7 +3,12 @@
 #include "core/app_params.h"
 #include "lang/app_strings.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title,
@@ -55,4 +60,35 @@ TFontParams ChooseMonospaceFont() {
             return {QString::fromLatin1(c.name), c.size};
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     return {fixed.family(), fixed.pointSize() > 0 ? fixed.pointSize() : 9};
+}
+
+void ApplyVisualStyle(const QString& name) {
+    static const QString systemStyle = QApplication::style()->name();
+    const bool known = QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
+    QApplication::setStyle(known ? name : systemStyle);
+}
+
+QString FileDialogFilter(const QString& text, const QString& extension) {
+    QString words = text.trimmed();
+    if (words.endsWith(u')') && words.contains(u'(')) words = words.left(words.lastIndexOf(u'(')).trimmed();
+    return words + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.") +
+           extension.toUpper() + u')';
+}
+
+QString AskSaveFileName(QWidget* owner, const QString& startFile, const QString& filterText,
+                        const QString& extension) {
+    QString file = QFileDialog::getSaveFileName(owner, QString(), startFile,
+                                                FileDialogFilter(filterText, extension));
+    if (file.isEmpty()) return file;
+    if (QFileInfo(file).suffix().isEmpty()) file += u'.' + extension;
+    AppParams.LastDir = QFileInfo(file).absolutePath();
+    return file;
+}
+
+QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& filterText,
+                        const QString& extension) {
+    const QString file = QFileDialog::getOpenFileName(owner, QString(), startDir,
+                                                      FileDialogFilter(filterText, extension));
+    if (!file.isEmpty()) AppParams.LastDir = QFileInfo(file).absolutePath();
+    return file;
 }

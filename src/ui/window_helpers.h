@@ -26,3 +26,19 @@ bool SetWindowTopMost(QWidget* window, bool topMost);
 // The first installed of "Fira Mono" 9, "Consolas" 10, "Courier New" 9; else the
 // system's fixed-width font.
 TFontParams ChooseMonospaceFont();
+
+// Gives the program the look of the named style; "Windows" and unknown names are
+// the desktop's own.
+void ApplyVisualStyle(const QString& name);
+
+// A file dialog's filter from its language text ("Ini files (*.INI)": the words
+// before the brackets) and the extension, matched in either letter case.
+QString FileDialogFilter(const QString& text, const QString& extension);
+// Asks where to save; starts at startFile (a folder or a file), adds the
+// extension when the chosen name has none, and makes the folder the one the
+// next dialog starts in. Empty when cancelled.
+QString AskSaveFileName(QWidget* owner, const QString& startFile, const QString& filterText,
+                        const QString& extension);
+// The same for opening one file.
+QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& filterText,
+                        const QString& extension);

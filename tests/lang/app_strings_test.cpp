@@ -1,5 +1,6 @@
 #include "lang/app_strings.h"
 
+#include "core/ini_file.h"
 #include "core/text_file.h"
 #include "test_util.h"
 
@@ -80,4 +81,41 @@ TEST(AppStrings, FormatAppString) {
     const QString notFound = FormatAppString(s.Main.FFmpegNotExists, "Corvane");
     EXPECT_TRUE(notFound.contains("ffmpeg package")) << notFound.toStdString();
     EXPECT_FALSE(notFound.contains("ZIP") || notFound.contains("DLL") || notFound.contains("%s"));
+}
+
+TEST(AppStrings, ShippedLanguageFilesAreComplete) {
+    // Every key of the built-in table, with the same placeholders and line breaks.
+    TIniFile english;
+    english.SetText(TAppStrings().LanguageFileText(QStringLiteral("English")));
+    const QDir folder(QStringLiteral(CORVANE_DATA_DIR "/lang"));
+    const QStringList files = folder.entryList({QStringLiteral("*.ini")}, QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("German.ini")));
+    EXPECT_TRUE(files.contains(QStringLiteral("French.ini")));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const TIniFile translated(folder.filePath(name));
+        EXPECT_TRUE(translated.LastError().isEmpty());
+        EXPECT_FALSE(translated.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_Native"), {})
+                         .isEmpty());
+        for (const QString& section : english.ReadSections()) {
+            if (section == u"INFO") continue;
+            for (const QString& key : english.ReadSection(section)) {
+                SCOPED_TRACE((section + u'.' + key).toStdString());
+                ASSERT_TRUE(translated.ValueExists(section, key));
+                const QString source = english.ReadString(section, key, {});
+                const QString text = translated.ReadString(section, key, {});
+                EXPECT_EQ(text.count(QStringLiteral("%s")), source.count(QStringLiteral("%s")));
+                EXPECT_EQ(text.count(QStringLiteral("\\n")), source.count(QStringLiteral("\\n")));
+                // Texts that English leaves empty (lblBitsPerPixel) a language may fill.
+                if (!source.isEmpty()) {
+                    EXPECT_FALSE(text.isEmpty());
+                }
+            }
+        }
+        // What the file holds beyond the table is a mistake in a key's name.
+        for (const QString& section : translated.ReadSections())
+            for (const QString& key : translated.ReadSection(section))
+                EXPECT_TRUE(english.ValueExists(section, key))
+                    << (section + u'.' + key).toStdString();
+    }
 }

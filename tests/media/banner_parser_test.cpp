@@ -138,6 +138,16 @@ TEST(FFmpegBanner, TagsAndChapterTitlesAreNoStructure) {
     EXPECT_FALSE(info.StreamsStr[2].StreamExists);
 }
 
+TEST(FFmpegBanner, ValuesOutOfRangeSaturate) {
+    const TVideoFileInfo info = Parse(QStringLiteral(
+        "  Duration: 2562047788015215:00:00.00, start: 1e300, bitrate: 99999999999 kb/s\n"
+        "  Stream #0:0: Video: h264, yuv420p, 99999x99999, 1e300 fps, 1e300 tbr\n"));
+    EXPECT_EQ(info.VideoStreams[0].FPS, 1e300);
+    EXPECT_EQ(info.VideoStreams[0].Frames, 0u); // no length left after the start
+    EXPECT_EQ(info.VideoStreams[0].Width, 65535);
+    EXPECT_EQ(info.Start, std::numeric_limits<std::uint32_t>::max());
+}
+
 TEST(FFmpegBanner, StreamLimits) {
     QString banner;
     for (int i = 0; i < 300; ++i)

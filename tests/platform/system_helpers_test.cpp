@@ -3,6 +3,7 @@
 #include "core/system_error.h"
 #include "test_util.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,14 +133,29 @@ TEST(SystemHelpers, DesktopLauncher) {
     qputenv("XDG_DESKTOP_DIR", (home.path() + "/Desktop").toUtf8());
     const QString target = "/opt/My \"Apps\"/corvane";
     EXPECT_FALSE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
-    CreateShortcut(target, TShellFolder::Desktop, "corvane.desktop", "Corvane 1.2  [64-bit]");
+    for (TShellFolder place : {TShellFolder::Desktop, TShellFolder::Applications})
+        ASSERT_TRUE(CreateShortcut(target, place, "corvane.desktop", "Corvane", "Converts MKV to MP4",
+                                   "/opt/corvane.svg"));
     EXPECT_TRUE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
-    QFile f(GetDesktopDir() + "/corvane.desktop");
+    EXPECT_EQ(ShortcutFileName(TShellFolder::Applications, "corvane.desktop"),
+              home.path() + "/.local/share/applications/corvane.desktop");
+    const QString file = GetDesktopDir() + "/corvane.desktop";
+    EXPECT_TRUE(QFileInfo(file).isExecutable()); // desktops launch only entries with the run bit
+    QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(text.contains("Exec=\"/opt/My \\\\\"Apps\\\\\"/corvane\"\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Comment=Corvane 1.2  [64-bit]\n"));
+    EXPECT_TRUE(text.contains("Exec=\"/opt/My \\\\\"Apps\\\\\"/corvane\" %F\n")) << text.toStdString();
+    // Read back as a desktop reads it.
+    QSettings entry(file, QSettings::IniFormat);
+    entry.beginGroup("Desktop Entry");
+    EXPECT_EQ(entry.value("Type").toString(), "Application");
+    EXPECT_EQ(entry.value("Name").toString(), "Corvane");
+    EXPECT_EQ(entry.value("Comment").toString(), "Converts MKV to MP4");
+    EXPECT_EQ(entry.value("Icon").toString(), "/opt/corvane.svg");
+    EXPECT_TRUE(entry.value("Exec").toString().contains("/opt/My")) << entry.value("Exec").toString().toStdString();
+    // QSettings reads ";" as a comment: the list is checked in the text.
+    EXPECT_TRUE(text.contains("\nCategories=AudioVideo;Video;\n"));
     qputenv("HOME", oldHome);
     if (oldXdg.isEmpty()) qunsetenv("XDG_DESKTOP_DIR");
     else qputenv("XDG_DESKTOP_DIR", oldXdg);

@@ -1,6 +1,8 @@
 #include "profiles/profile_file.h"
 
+#include "core/format_utils.h"
 #include "core/ini_file.h"
+#include "lang/app_strings.h"
 #include "test_util.h"
 
 #include <QTemporaryDir>
@@ -95,4 +97,25 @@ TEST_F(ProfileFile, LoadingRules) {
     // A missing key leaves its setting alone.
     EXPECT_EQ(s.RotateText, QStringLiteral("400"));
     EXPECT_FALSE(LoadProfile(dir.filePath(QStringLiteral("missing.ini")), s, tables));
+}
+
+TEST_F(ProfileFile, MissingKeysAndOtherDesktopsAndLanguages) {
+    // A key the file lacks leaves its setting as it was: the extra lines stay lines.
+    s.Params = {QStringLiteral("-map 0"), QStringLiteral("-metadata title=x")};
+    Load(QStringLiteral("[VIDEO]\nVideoCodec=1\n"));
+    EXPECT_EQ(s.Params.size(), 2);
+    // A frame rate with a decimal comma (from a German desktop) is read, and written
+    // back with a full stop on every desktop.
+    Load(QStringLiteral("[VIDEO]\nVideoFPS=23,976\n"));
+    EXPECT_DOUBLE_EQ(StrToFloatDefEx(s.VideoFPS, -1), 23.976);
+    SaveProfile(file, s, tables, QStringLiteral("user"));
+    EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("VIDEO"), QStringLiteral("VideoFPS"), {}),
+              QStringLiteral("23.976"));
+    // Auto in another language's word, or anything that is no aspect, is Auto.
+    for (const char* aspect : {"Auto", "Automatisch", "AUTO", "wide"}) {
+        Load(QStringLiteral("[VIDEO]\nVideoAspect=") + QLatin1String(aspect) + u'\n');
+        EXPECT_EQ(s.VideoAspect, AppStrings().Main.Auto) << aspect;
+    }
+    Load(QStringLiteral("[VIDEO]\nVideoAspect=16:9\n"));
+    EXPECT_EQ(s.VideoAspect, QStringLiteral("16:9"));
 }

@@ -30,7 +30,7 @@ TEST(ProfileList, QualifiesSortsAndSkipsTheLastRun) {
     WriteProfile(dir.filePath(QStringLiteral("other.ini")),
                  QStringLiteral("AppName=Other\nAppVer=1.2"));
 
-    const auto profiles = GetProfiles(dir.path(), dir.filePath(QStringLiteral("__Last.ini")));
+    const auto profiles = GetProfiles({dir.path()}, dir.filePath(QStringLiteral("__Last.ini")));
     ASSERT_EQ(profiles.size(), 4u);
     EXPECT_EQ(profiles[0].ShortFileName, QStringLiteral("d.ini"));
     EXPECT_EQ(profiles[0].SortIndex, -1);
@@ -42,7 +42,7 @@ TEST(ProfileList, QualifiesSortsAndSkipsTheLastRun) {
     EXPECT_EQ(profiles[3].DisplayName, QStringLiteral("b")); // the file name without DisplayName
 
     QTemporaryDir empty;
-    EXPECT_TRUE(GetProfiles(empty.path(), QString()).empty());
+    EXPECT_TRUE(GetProfiles({empty.path()}, QString()).empty());
 }
 
 TEST(ProfileList, ColourMarkers) {
@@ -54,7 +54,7 @@ TEST(ProfileList, ColourMarkers) {
 
 TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
     const QString dir = QStringLiteral(CORVANE_DATA_DIR "/profiles");
-    const auto profiles = GetProfiles(dir, QString());
+    const auto profiles = GetProfiles({dir}, QString());
     ASSERT_EQ(profiles.size(), 3u);
     EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName),
               QStringLiteral("H.264 fast\nquick sharing copies"));
@@ -67,4 +67,25 @@ TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
         EXPECT_EQ(s.VideoCodec, codecs[i]);
         EXPECT_EQ(s.AudioCodec, 1);
     }
+}
+
+TEST(ProfileList, TheUsersOwnAndTheShippedOnesBothList) {
+    // An installed copy: the shipped profiles read only, the user's in another folder.
+    QTemporaryDir user;
+    const QString shipped = QStringLiteral(CORVANE_DATA_DIR "/profiles");
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    const TEncoderOptionTables tables = PrepareOptionTables(QString());
+    SaveProfile(user.filePath(QStringLiteral("Mine.ini")), s, tables, QStringLiteral("user"));
+    SaveProfile(user.filePath(QStringLiteral("H.264 fast.ini")), s, tables, QStringLiteral("user"));
+    SaveProfile(user.filePath(QStringLiteral("__Last.ini")), s, tables, QStringLiteral("last"));
+    const auto profiles =
+        GetProfiles({user.path(), shipped}, user.filePath(QStringLiteral("__Last.ini")));
+    ASSERT_EQ(profiles.size(), 4u);
+    QStringList files;
+    for (const TProfileInfo& p : profiles) files << p.FileName;
+    // The user's file of a shipped name is the one taken.
+    EXPECT_TRUE(files.contains(user.filePath(QStringLiteral("H.264 fast.ini"))));
+    EXPECT_TRUE(files.contains(user.filePath(QStringLiteral("Mine.ini"))));
+    EXPECT_TRUE(files.contains(shipped + QStringLiteral("/H.265 high quality.ini")));
 }

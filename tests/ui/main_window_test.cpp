@@ -1,10 +1,15 @@
 #include "ui/main_window.h"
 
 #include "core/ini_file.h"
+#include "encode/option_tables.h"
 #include "lang/app_strings.h"
 #include "profiles/profile_file.h"
+#include "media_maker.h"
 #include "test_util.h"
+#include "convert/conversion_engine.h"
 #include "ui/collapsible_panel.h"
+#include "ui/progress_window.h"
+#include "ui/window_helpers.h"
 #include "ui/file_list_view.h"
 #include "ui/list_editor_window.h"
 #include "ui/options_window.h"
@@ -17,6 +22,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMenu>
+#include <QProcess>
+#include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -262,10 +270,16 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
     {
         auto w = Start();
         TFormOptions* options = w->OptionsWindow();
-        EXPECT_EQ(options->LanguageNames(), QStringList{QStringLiteral("Polski")});
+        // English is always there, the way back to the built-in texts.
+        EXPECT_EQ(options->LanguageNames(),
+                  (QStringList{QStringLiteral("English"), QStringLiteral("Polski")}));
         options->ChooseLanguage(QStringLiteral("Polski"));
         EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
         EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("Polish.ini"));
+        options->ChooseLanguage(QStringLiteral("English"));
+        EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
+        EXPECT_TRUE(AppParams.LanguageIni.isEmpty());
+        options->ChooseLanguage(QStringLiteral("Polski"));
         auto* analysis = options->findChildren<QComboBox*>().at(0);
         for (QComboBox* box : options->findChildren<QComboBox*>())
             if (box->count() == 3) analysis = box;
@@ -302,9 +316,12 @@ TEST_F(MainWindow, OutputDirectoryListEditor) {
     editor->LoadGridData({{true, QStringLiteral("/tmp/a")}, {false, QStringLiteral("/tmp/b")}},
                          s.OutDir);
     EXPECT_TRUE(editor->AddDirectoryToList(QStringLiteral("/tmp/c/")));
-    EXPECT_FALSE(editor->AddDirectoryToList(QStringLiteral("/TMP/A")));
-    const QVector<TListFileRec> items = editor->SaveGridData();
-    ASSERT_EQ(items.size(), 4);
+    EXPECT_FALSE(editor->AddDirectoryToList(QStringLiteral("/tmp/a/")));
+    // Another letter case is another folder here.
+    EXPECT_TRUE(editor->AddDirectoryToList(QStringLiteral("/TMP/A")));
+    QVector<TListFileRec> items = editor->SaveGridData();
+    ASSERT_EQ(items.size(), 5);
+    items.removeLast();
     EXPECT_EQ(items[2].ItemValue, QStringLiteral("/tmp/new/")); // the folder in use joins the list
     EXPECT_EQ(items[3].ItemValue, QStringLiteral("/tmp/c"));
     EXPECT_FALSE(items[1].Active);
@@ -334,4 +351,152 @@ TEST_F(MainWindow, OpeningAndClosingLeavesNoWidgetBehind) {
         QApplication::processEvents();
     }
     EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
+TEST_F(MainWindow, WhatTheUserSetsComesBackAfterARestart) {
+    {
+        auto w = Start();
+        EXPECT_TRUE(w->ListView()->FooterShown()); // shown on a first start
+        w->close();
+    }
+    {
+        // The footer stays after the first restart, with nothing touched.
+        auto w = Start();
+        EXPECT_TRUE(w->ListView()->FooterShown());
+        EXPECT_FALSE(w->Action("actEsc")->isEnabled()); // Escape does not quit by default
+        TWindowSettings grid;
+        w->ListView()->StoreGridSettings(grid);
+        grid.GridLines = false;
+        grid.RowIndicator = true;
+        grid.GridFooter = false;
+        grid.RowHeight = 31;
+        grid.AllowRowMoving = true;
+        grid.AllowColumnMoving = false;
+        grid.ListFontName = QStringLiteral("DejaVu Sans Mono");
+        grid.ListFontSize = 14;
+        w->ListView()->ApplyGridSettings(grid);
+        QHeaderView* header = w->ListView()->Table()->horizontalHeader();
+        QAction* videoCodec = nullptr;
+        for (QAction* a : w->ListView()->ColumnActions())
+            if (a->data().toInt() == colVideoCodec) videoCodec = a;
+        videoCodec->setChecked(true);
+        EXPECT_GT(header->sectionSize(colVideoCodec), 0);
+        header->resizeSection(colVideoCodec, 123);
+        videoCodec->setChecked(false);
+        EXPECT_TRUE(header->isSectionHidden(colVideoCodec));
+        auto* progress = w->ProgressWindow();
+        progress->findChildren<QCheckBox*>().at(0)->setChecked(true);  // don't show the output
+        progress->findChildren<QCheckBox*>().at(1)->setChecked(false); // don't close after
+        progress->resize(701, 402);
+        AppParams.ScrollProgressToBottom = false;
+        w->setGeometry(110, 90, 640, 470);
+        AppParams.StyleName = QStringLiteral("Fusion");
+        w->close();
+    }
+    auto w = Start();
+    TWindowSettings grid;
+    w->ListView()->StoreGridSettings(grid);
+    EXPECT_FALSE(grid.GridLines);
+    EXPECT_TRUE(grid.RowIndicator);
+    EXPECT_FALSE(grid.GridFooter);
+    EXPECT_EQ(grid.RowHeight, 31);
+    EXPECT_TRUE(grid.AllowRowMoving);
+    EXPECT_FALSE(grid.AllowColumnMoving);
+    EXPECT_EQ(grid.ListFontSize, 14);
+    EXPECT_EQ(grid.ListFontName, QFont(QStringLiteral("DejaVu Sans Mono")).family());
+    // The hidden column comes back hidden, and with its width when shown.
+    QHeaderView* header = w->ListView()->Table()->horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(colVideoCodec));
+    for (QAction* a : w->ListView()->ColumnActions())
+        if (a->data().toInt() == colVideoCodec) a->setChecked(true);
+    EXPECT_EQ(header->sectionSize(colVideoCodec), 123);
+    auto* progress = w->ProgressWindow();
+    EXPECT_TRUE(progress->HideEncoderOutput());
+    EXPECT_FALSE(progress->CloseAfterConversion());
+    EXPECT_EQ(progress->size(), QSize(701, 402));
+    EXPECT_FALSE(AppParams.ScrollProgressToBottom);
+    EXPECT_EQ(w->geometry(), QRect(110, 90, 640, 470)); // no drift
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    ApplyVisualStyle(QStringLiteral("Windows"));
+}
+
+TEST_F(MainWindow, RowsMoveByDraggingAndTheColumnsAreInThePopUp) {
+    auto w = Start();
+    TFileList& list = const_cast<TFileList&>(w->FileList());
+    std::vector<TFileRow> rows(3);
+    for (int i = 0; i < 3; ++i) {
+        rows[i].Directory = dir.path();
+        rows[i].FileName = rows[i].FullFileName = QStringLiteral("%1.mkv").arg(i);
+        rows[i].Active = true;
+    }
+    list.AppendRows(std::move(rows));
+    w->ListView()->Refresh();
+    TFileListModel* model = w->ListView()->Model();
+    TWindowSettings grid;
+    w->ListView()->StoreGridSettings(grid);
+    grid.AllowRowMoving = true;
+    w->ListView()->ApplyGridSettings(grid);
+    EXPECT_TRUE(model->flags(model->index(2, colFileName)) & Qt::ItemIsDragEnabled);
+    // The last row dropped on the first: it is converted first.
+    std::unique_ptr<QMimeData> data(model->mimeData({model->index(2, colFileName)}));
+    ASSERT_TRUE(model->dropMimeData(data.get(), Qt::MoveAction, 0, 0, {}));
+    EXPECT_EQ(list.Rows[0].FileName, QStringLiteral("2.mkv"));
+    EXPECT_EQ(list.Rows[0].No, 1);
+    EXPECT_EQ(ConversionRows(list).front().FileName, dir.path() + QStringLiteral("/2.mkv"));
+
+    bool columns = false;
+    for (QAction* a : w->ListView()->Table()->actions())
+        columns = columns || (a->menu() && a->text() == QStringLiteral("Columns"));
+    EXPECT_TRUE(columns);
+}
+
+TEST_F(MainWindow, TheInfoButtonsGiveHelp) {
+    auto w = Start();
+    w->ShowFFmpegHelp();
+    TFormText* help = w->FFmpegHelpWindow();
+    EXPECT_TRUE(help->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return help->Text().contains(QStringLiteral("Video options")); }));
+    EXPECT_TRUE(QFileInfo(AppParams.AudioBitratesHtml).fileName() == QStringLiteral("audio_bitrates.html"));
+}
+
+TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
+    QDir().mkpath(File("lang"));
+    for (const char* name : {"German.ini", "French.ini"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/lang/") + QLatin1String(name),
+                                File("lang/") + QLatin1String(name)));
+    // A profile whose bit rate is not in the list: loading it adds 1234.
+    const QString profile = File("bitrate.ini");
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    s.VideoBitrate = QStringLiteral("1234");
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+    SaveProfile(profile, s, tables, QStringLiteral("user"));
+    const QString clip = File("clip.mkv");
+    ASSERT_TRUE(MakeClip(clip));
+    {
+        auto w = Start({QStringLiteral("-PROFILE=") + profile});
+        auto* bitrates = w->findChild<QComboBox*>(QStringLiteral("cbVideoBitrate"));
+        TFormOptions* options = w->OptionsWindow();
+        for (const char* language : {"Deutsch", "Français", "English", "Deutsch"}) {
+            SCOPED_TRACE(language);
+            options->ChooseLanguage(QString::fromUtf8(language));
+            EXPECT_NE(bitrates->findText(QStringLiteral("1234")), -1);
+            w->Action("actShowCmdLine")->trigger();
+            const QString command = w->CmdLineWindow()->Text();
+            EXPECT_TRUE(command.contains(QStringLiteral("-b:v 1234k"))) << command.toStdString();
+            EXPECT_FALSE(command.contains(QStringLiteral("ERROR")));
+            EXPECT_FALSE(command.contains(QStringLiteral("setdar")));
+            w->Action("actShowCmdLine")->trigger();
+        }
+        // The session ends in German; its last-run profile must convert in English.
+        w->close();
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(CORVANE_CLI_PATH),
+              {QStringLiteral("-PROFILE=") + File("profiles/__Last.ini"),
+               QStringLiteral("-OUTDIR=") + File("out"), clip});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_GT(QFileInfo(File("out/clip.mp4")).size(), 0);
+    AppStrings().SetEN();
 }
