@@ -1,10 +1,12 @@
 // Prints milliseconds per file for the quick analysis (MediaInfo only) and the
-// full analysis (ffmpeg banner plus MediaInfo) over generated files, beside the
-// time of the command-line tools "mediainfo FILE" and "ffmpeg -i FILE".
+// full analysis (libavformat's banner plus MediaInfo, in the process) over
+// generated files, beside the time of the command-line tools "mediainfo FILE" and
+// "ffmpeg -i FILE", and the full analysis as a share of "ffmpeg -i".
 //
 // Usage: corvane-analysis-bench [number of files, default 20]
 #include "platform/system_helpers.h"
 #include "core/app_params.h"
+#include "media/analysis_cache.h"
 #include "media/mediainfo_analysis.h"
 #include "media/video_file_info.h"
 #include "process/arg_split.h"
@@ -83,13 +85,20 @@ int main(int argc, char** argv) {
         TVideoFileInfo info;
         AnalyseWithMediaInfo(f, mediaInfoLib, info);
     };
-    const auto full = [&](const QString& f) { GetVideoFileInfo(f, ffmpeg); };
+    // Each file as a new one: the cache of this run would answer the second time.
+    const auto full = [&](const QString& f) {
+        AnalysisCache().Clear();
+        GetVideoFileInfo(f, ffmpeg);
+    };
+    const auto again = [&](const QString& f) { GetVideoFileInfo(f, ffmpeg); };
     quick(files.first()); // loads the library outside the measurement
 
     std::printf("\n%-44s %10s\n", "analysis", "ms/file");
     std::printf("%-44s %10.2f\n", "quick (MediaInfo library)", MsPerFile(files, quick));
-    std::printf("%-44s %10.2f\n", "full (ffmpeg -i + MediaInfo library)", MsPerFile(files, full));
-    std::printf("%-44s %10.2f\n", "full, a file analysed before", MsPerFile(files, full));
+    const double fullMs = MsPerFile(files, full);
+    std::printf("%-44s %10.2f\n", "full (libavformat banner + MediaInfo)", fullMs);
+    for (const QString& f : files) again(f);
+    std::printf("%-44s %10.2f\n", "full, a file analysed before", MsPerFile(files, again));
     // Copies under other names: the analysis remembers the files it has seen.
     QStringList copies;
     for (const QString& f : files) {
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
     }
     const int cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf("%-44s %10.2f\n", qPrintable(QStringLiteral("full, %1 threads at once").arg(cores)),
-                MsPerFileParallel(copies, cores, full));
+                MsPerFileParallel(copies, cores, again));
     if (!mediaInfoCli.isEmpty())
         std::printf("%-44s %10.2f\n", "mediainfo FILE (command line)",
                     MsPerFile(files, [&](const QString& f) {
@@ -107,9 +116,11 @@ int main(int argc, char** argv) {
                     }));
     else
         std::printf("%-44s %10s\n", "mediainfo FILE (command line)", "not installed");
-    std::printf("%-44s %10.2f\n", "ffmpeg -i FILE", MsPerFile(files, [&](const QString& f) {
-                    QStringList lines;
-                    RunConsoleApp(ffmpeg, QStringLiteral("-i ") + QuoteArgAlways(f), &lines);
-                }));
+    const double ffmpegMs = MsPerFile(files, [&](const QString& f) {
+        QStringList lines;
+        RunConsoleApp(ffmpeg, QStringLiteral("-i ") + QuoteArgAlways(f), &lines);
+    });
+    std::printf("%-44s %10.2f\n", "ffmpeg -i FILE", ffmpegMs);
+    std::printf("%-44s %10.3f\n", "full analysis / ffmpeg -i", fullMs / ffmpegMs);
     return 0;
 }

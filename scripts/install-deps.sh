@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
-  zlib1g-dev libmediainfo-dev libmediainfo0v5
+  zlib1g-dev libmediainfo-dev libmediainfo0v5 libavformat-dev libavutil-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   ffmpeg mediainfo

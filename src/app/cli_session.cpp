@@ -17,15 +17,20 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTextStream>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <cstdio>
+#include <map>
 #include <thread>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+#include <wchar.h>
 
 namespace {
 
@@ -43,6 +48,8 @@ const char* const HelpText =
     "  -HTML, -HTML=0       write (or not) an HTML page beside each output\n"
     "  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\n"
     "  -SILENT, -SILENT=2   fewer messages\n"
+    "  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\n"
+    "                       threads one encode uses)\n"
     "  -EXPORT=FILE         write the job as a shell script instead of converting\n"
     "  --info FILE          print the information report of a file\n"
     "  --language-template FILE   write the built-in English texts as a language\n"
@@ -54,6 +61,31 @@ const char* const HelpText =
     "Ctrl+C stops the conversion as Abort does; a second Ctrl+C ends FFmpeg at once.\n";
 
 std::atomic<int> interrupts{0};
+
+int TerminalWidth() {
+    winsize size{};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+// The start of the line that fits in the columns, wide characters counted twice,
+// so that no line wraps and the running lines can be redrawn in place. A control
+// character (a line break in a file name) shows as "?".
+QString FitColumns(const QString& line, int columns) {
+    if (columns <= 1) columns = std::numeric_limits<int>::max();
+    QString fitted;
+    int used = 0;
+    for (char32_t c : line.toUcs4()) {
+        int w = ::wcwidth(static_cast<wchar_t>(c));
+        if (w < 0) {
+            c = U'?';
+            w = 1;
+        }
+        if (used + w > columns - 1) break;
+        used += w;
+        fitted += QString::fromUcs4(&c, 1);
+    }
+    return fitted;
+}
 
 extern "C" void OnInterrupt(int) {
     interrupts.fetch_add(1);
@@ -125,6 +157,10 @@ class TCliTarget : public TCommandLineTarget {
     TFileList List;
 };
 
+// Files converted at once come and go in any order: on a terminal each running
+// file has a line of its own at the bottom, redrawn as it progresses, and finished
+// files print above them; elsewhere every file gives a start and an end line.
+// Called from several threads; one lock keeps the lines whole.
 class TConsoleObserver : public TConversionObserver {
   public:
     explicit TConsoleObserver(const TFileList& list) : rows(list), statuses(list.RowCount()) {
@@ -133,46 +169,64 @@ class TConsoleObserver : public TConversionObserver {
 
     void BatchStarted(int fileCount) override { count = fileCount; }
     void FileStarted(int row, int fileNo, const QString& input) override {
-        number = fileNo;
-        name = QFileInfo(input).fileName();
+        QMutexLocker lock(&mutex);
+        TRunning& r = running[row];
+        r.Number = fileNo;
+        r.Name = QFileInfo(input).fileName();
         if (rows.Rows[row].IsChapterRow())
-            name += QStringLiteral(" [%1 %2]").arg(AppStrings().Main.colChapterNo,
-                                                   QString::number(rows.Rows[row].ChapterNo));
-        fileClock.start();
-        lastDraw.invalidate();
-        if (!terminal) Out() << Prefix() << name << Qt::endl;
+            r.Name += QStringLiteral(" [%1 %2]").arg(AppStrings().Main.colChapterNo,
+                                                     QString::number(rows.Rows[row].ChapterNo));
+        r.Clock.start();
+        r.Line = Prefix(r.Number) + r.Name;
+        if (terminal)
+            Redraw();
+        else
+            Out() << r.Line << Qt::endl;
     }
-    void OutputChosen(int, const QString& output) override { outputName = output; }
-    void Progress(int, const TProgressSnapshot& s, const QStringList&) override {
+    void OutputChosen(int row, const QString& output) override {
+        QMutexLocker lock(&mutex);
+        running[row].OutputName = output;
+    }
+    void Progress(int row, const TProgressSnapshot& s, const QStringList&) override {
         if (!terminal || !s.Valid) return;
-        if (lastDraw.isValid() && lastDraw.elapsed() < 200) return;
-        lastDraw.start();
-        QString line = Prefix() + name;
+        QMutexLocker lock(&mutex);
+        const auto it = running.find(row);
+        if (it == running.end()) return;
+        TRunning& r = it->second;
+        r.Line = Prefix(r.Number) + r.Name;
         if (s.Percentage > 0) {
-            line += QStringLiteral("  %1%").arg(s.Percentage);
-            const qint64 elapsed = fileClock.elapsed();
+            r.Line += QStringLiteral("  %1%").arg(s.Percentage);
+            const qint64 elapsed = r.Clock.elapsed();
             const qint64 eta = elapsed * (100 - s.Percentage) / s.Percentage;
-            line += QStringLiteral("  ETA ") + MsToTimeStr(static_cast<int>(eta), true);
+            r.Line += QStringLiteral("  ETA ") + MsToTimeStr(eta, true);
         }
-        if (!s.FpsText.isEmpty()) line += QStringLiteral("  ") + s.FpsText + QStringLiteral(" fps");
-        if (!s.SpeedText.isEmpty()) line += QStringLiteral("  ") + s.SpeedText;
-        Out() << "\r\033[K" << line << Qt::flush;
+        if (!s.FpsText.isEmpty()) r.Line += QStringLiteral("  ") + s.FpsText + QStringLiteral(" fps");
+        if (!s.SpeedText.isEmpty()) r.Line += QStringLiteral("  ") + s.SpeedText;
+        if (lastDraw.isValid() && lastDraw.elapsed() < 200) return;
+        Redraw();
     }
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
+        QMutexLocker lock(&mutex);
         statuses[row] = status;
         if (status == AppStrings().Main.Converting) return;
-        if (terminal) Out() << "\r\033[K";
-        Out() << Prefix() << status << ": " << name;
-        if (kind == TStatusKind::OK && !outputName.isEmpty()) Out() << " -> " << outputName;
-        Out() << Qt::endl;
+        const auto it = running.find(row);
+        // A row stopped before it started (a skipped name) has no line yet.
+        const int number = it != running.end() ? it->second.Number : 0;
+        const QString name =
+            it != running.end() ? it->second.Name : QFileInfo(rows.Rows[row].FileName).fileName();
+        QString line = (number > 0 ? Prefix(number) : QString()) + status + QStringLiteral(": ") + name;
+        if (it != running.end() && kind == TStatusKind::OK && !it->second.OutputName.isEmpty())
+            line += QStringLiteral(" -> ") + it->second.OutputName;
+        if (it != running.end()) running.erase(it);
+        Above([&] { Out() << line << Qt::endl; });
     }
     void ErrorEntry(const QString& text, int) override {
-        if (terminal) Out() << "\r\033[K" << Qt::flush;
-        Err() << text << Qt::endl;
+        QMutexLocker lock(&mutex);
+        Above([&] { Err() << text << Qt::endl; });
     }
     void Warning(const QString& text) override {
-        if (terminal) Out() << "\r\033[K" << Qt::flush;
-        Err() << "corvane-cli: " << text << Qt::endl;
+        QMutexLocker lock(&mutex);
+        Above([&] { Err() << "corvane-cli: " << text << Qt::endl; });
     }
 
     void PrintTable() const {
@@ -191,14 +245,45 @@ class TConsoleObserver : public TConversionObserver {
     }
 
   private:
-    QString Prefix() const { return QStringLiteral("[%1/%2] ").arg(number).arg(count); }
+    struct TRunning {
+        int Number = 0;
+        QString Name, OutputName, Line;
+        QElapsedTimer Clock;
+    };
+
+    QString Prefix(int number) const { return QStringLiteral("[%1/%2] ").arg(number).arg(count); }
+
+    // Takes the running lines away, prints, and puts them back below.
+    template <typename F> void Above(F print) {
+        if (terminal) Erase();
+        print();
+        if (terminal) Redraw();
+    }
+    void Erase() {
+        if (drawn > 0) Out() << "\033[" << drawn << "A";
+        Out() << "\r\033[J" << Qt::flush;
+        drawn = 0;
+    }
+    // The running files in list order, each cut to the terminal's width.
+    void Redraw() {
+        Erase();
+        const int width = TerminalWidth();
+        for (const auto& [row, r] : running) {
+            Out() << FitColumns(r.Line, width) << '\n';
+            ++drawn;
+        }
+        Out() << Qt::flush;
+        lastDraw.start();
+    }
 
     const TFileList& rows;
     QStringList statuses;
     bool terminal = false;
-    int count = 0, number = 0;
-    QString name, outputName;
-    QElapsedTimer fileClock, lastDraw;
+    int count = 0;
+    QMutex mutex;
+    std::map<int, TRunning> running; // by row
+    int drawn = 0;                   // running lines on the screen now
+    QElapsedTimer lastDraw;
 };
 
 int PrintInfo(const QString& file) {
@@ -224,12 +309,7 @@ int PrintInfo(const QString& file) {
 } // namespace
 
 int RunCli(const QStringList& allArgs) {
-    InitAppParams(AppParams);
-    GetFFmpegExe(AppParams);
-    GetFFprobeExe(AppParams);
-    GetFFplayExe(AppParams);
-    GetMediaInfoDll(AppParams);
-
+    // Answers that need no tools come first, so that they come at once.
     if (allArgs.contains(QStringLiteral("--version"))) {
         Out() << AppFullName << Qt::endl;
         return 0;
@@ -242,6 +322,8 @@ int RunCli(const QStringList& allArgs) {
         Err() << HelpText;
         return 2;
     }
+    InitAppParams(AppParams);
+    LocateTools(AppParams);
     const qsizetype langTemplate = allArgs.indexOf(QStringLiteral("--language-template"));
     if (langTemplate >= 0) {
         if (langTemplate + 1 >= allArgs.size()) {
@@ -285,6 +367,9 @@ int RunCli(const QStringList& allArgs) {
     target.Job.FFmpegExe = GetFFmpegExe(AppParams);
     target.Job.ExportMode = !exportFile.isEmpty();
     target.Job.ExportFile = exportFile;
+    target.Job.Jobs = FilesAtOnce(
+        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
+        target.Job.Settings);
 
     if (!FileExists(target.Job.FFmpegExe)) {
         Err() << "corvane-cli: FFmpeg was not found. Install it or give its path with -FFMPEG=FILE."

@@ -16,6 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <thread>
 
 // What one Run shares between its rows.
 struct TConversionEngine::TBatch {
@@ -42,6 +45,10 @@ struct TConversionEngine::TRowRun {
     TProgressContext Progress;
     QStringList EncoderOutput;
     TOutputFollower Output;
+    // Set when the row is ready for ffmpeg: the arguments that write the temporary file.
+    bool Ready = false;
+    bool TwoPass = false;
+    TEncodingParams Running;
 };
 
 namespace {
@@ -76,6 +83,13 @@ std::vector<TConversionRow> ConversionRows(const TFileList& list) {
                         r.ChapterTitle, r.ChapterStart, r.ChapterEnd});
     }
     return rows;
+}
+
+int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores) {
+    if (setting > 0) return setting;
+    if (cores <= 0) cores = std::max(1, QThread::idealThreadCount());
+    const int threads = EncodeThreads(settings, cores);
+    return threads > 0 ? std::max(1, cores / threads) : 1;
 }
 
 void ClearLogs(const QString& logDir) {
@@ -265,7 +279,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     batch.Observer.RowStatus(run.Row, run.Name.Status, TStatusKind::OK);
 }
 
-TConversionEngine::TRowEnd TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
+TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun& run) {
     const TMainModuleStrings& t = AppStrings().Main;
     const TConversionJob& job = batch.Job;
     const TConversionRow& row = batch.Rows[run.Row];
@@ -274,7 +288,6 @@ TConversionEngine::TRowEnd TConversionEngine::ConvertRow(TBatch& batch, TRowRun&
         if (!job.ExportMode) observer.RowStatus(run.Row, t.NotConverted, TStatusKind::Normal);
     };
 
-    run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
     observer.FileStarted(run.Row, run.FileNo, run.Input);
     if (!job.ExportMode) {
         observer.RowStatus(run.Row, t.Converting, TStatusKind::Normal);
@@ -305,6 +318,8 @@ TConversionEngine::TRowEnd TConversionEngine::ConvertRow(TBatch& batch, TRowRun&
         return TRowEnd::Stopped;
     }
     observer.OutputChosen(run.Row, run.Name.Path);
+    // Usually the analysis made when the file was added, from the cache.
+    run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
 
     const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
     TBuildContext context{job.Settings, job.Tables, run.Info};
@@ -360,13 +375,17 @@ TConversionEngine::TRowEnd TConversionEngine::ConvertRow(TBatch& batch, TRowRun&
         FailRow(batch, run, t.Error, FailureText(run.Row + 1, run.Input, reason, 0, {}));
         return TRowEnd::Next;
     }
-    TEncodingParams running = ep;
-    running.fOut = run.Temp;
-    GetEncodingParams(running, context);
+    run.Running = ep;
+    run.Running.fOut = run.Temp;
+    GetEncodingParams(run.Running, context);
+    run.TwoPass = twoPass;
+    run.Ready = true;
+    return TRowEnd::Next;
+}
 
-    const std::uint32_t exitCode = RunPasses(batch, run, running, twoPass);
-    FinishRun(batch, run, running, exitCode);
-    return AbortRequested() ? TRowEnd::Aborted : TRowEnd::Next;
+void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
+    const std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
+    FinishRun(batch, run, run.Running, exitCode);
 }
 
 TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
@@ -433,26 +452,38 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
         choices.RunParams.OutFile = Absolute(job.RunParams.OutFile);
     observer.BatchStarted(batch.Result.CheckedCount);
 
-    int fileNo = 0;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        if (!rows[i].Active) continue;
-        TRowRun run;
-        run.Row = i;
-        run.FileNo = ++fileNo;
-        run.Input = Absolute(rows[i].FileName);
-        run.Progress.CurrentFileNo = fileNo;
-        run.Progress.FileCount = batch.Result.CheckedCount;
-        switch (ConvertRow(batch, run)) {
-        case TRowEnd::Next:
-            break;
-        case TRowEnd::Aborted:
-            return Finish(batch, TBatchEnd::Aborted);
-        case TRowEnd::Stopped:
-            return Finish(batch, TBatchEnd::Stopped);
-        case TRowEnd::InvalidSettings:
-            return Finish(batch, TBatchEnd::InvalidSettings);
+    // Rows are named and prepared one at a time, in list order, so that names come
+    // out as they would one after the other; only ffmpeg runs side by side.
+    QMutex dispatch;
+    int next = 0, fileNo = 0;
+    TRowEnd end = TRowEnd::Next;
+    const auto work = [&] {
+        for (;;) {
+            TRowRun run;
+            {
+                QMutexLocker lock(&dispatch);
+                while (next < int(rows.size()) && !rows[next].Active) ++next;
+                if (end != TRowEnd::Next || AbortRequested() || next >= int(rows.size())) return;
+                run.Row = next++;
+                run.FileNo = ++fileNo;
+                run.Input = Absolute(rows[run.Row].FileName);
+                run.Progress.CurrentFileNo = run.FileNo;
+                run.Progress.FileCount = batch.Result.CheckedCount;
+                end = PrepareRow(batch, run);
+                if (!run.Ready) continue;
+            }
+            ConvertRow(batch, run);
         }
-    }
+    };
+    const int jobs = job.ExportMode ? 1 : std::max(1, job.Jobs);
+    std::vector<std::thread> workers;
+    for (int i = 1; i < jobs; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+
+    if (AbortRequested()) return Finish(batch, TBatchEnd::Aborted);
+    if (end == TRowEnd::Stopped) return Finish(batch, TBatchEnd::Stopped);
+    if (end == TRowEnd::InvalidSettings) return Finish(batch, TBatchEnd::InvalidSettings);
 
     if (job.ExportMode) {
         QString error;

@@ -1,11 +1,13 @@
 #pragma once
 
-// Converts the checked rows of a file list one after the other: analyses each
-// input, names its output, builds the ffmpeg arguments, runs ffmpeg once or twice
-// into a temporary file, checks what it wrote and only then gives it its final
-// name, and reports every step to an observer. Or, in export mode, writes the
-// same job as a shell script and runs nothing. Knows no window; runs on the
-// calling (worker) thread, and Abort/Kill may come from any thread.
+// Converts the checked rows of a file list, as many side by side as the job
+// says: analyses each input, names its output, builds the ffmpeg arguments, runs
+// ffmpeg once or twice into a temporary file, checks what it wrote and only then
+// gives it its final name, and reports every step to an observer. Or, in export
+// mode, writes the same job as a shell script and runs nothing. Knows no window;
+// runs on the calling thread (and workers of its own for several files at once);
+// Abort/Kill may come from any thread. With several files at once the observer is
+// called from several threads.
 
 #include "core/types.h"
 #include "encode/encoder_settings.h"
@@ -43,7 +45,13 @@ struct TConversionJob {
     int ProcessorCount = 0;
     bool ExportMode = false;
     QString ExportFile;
+    // Files converted side by side; a script always lists them one after the other.
+    int Jobs = 1;
 };
+
+// The files converted at once for a setting (0 Auto, else the number): Auto is the
+// number of cores divided by the threads one encode gets, at least 1.
+int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores = 0);
 
 enum class TStatusKind { Normal, OK, Error };
 enum class TAfterConversion { None, CloseApplication, PowerOff };
@@ -108,10 +116,12 @@ class TConversionEngine {
   private:
     struct TBatch;
     struct TRowRun;
-    // How a row ended for the batch: go on, leave after an abort, or stop with a warning.
-    enum class TRowEnd { Next, Aborted, Stopped, InvalidSettings };
+    // How preparing a row ended for the batch: go on, or stop with a warning.
+    enum class TRowEnd { Next, Stopped, InvalidSettings };
 
-    TRowEnd ConvertRow(TBatch& batch, TRowRun& run);
+    // Analyses, names and builds the row; the run is Ready when ffmpeg has work.
+    TRowEnd PrepareRow(TBatch& batch, TRowRun& run);
+    void ConvertRow(TBatch& batch, TRowRun& run);
     std::uint32_t RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep, bool twoPass);
     std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                             const QString& workDir, int passNo);

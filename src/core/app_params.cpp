@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 TAppParams AppParams;
 
@@ -86,36 +87,27 @@ QString SystemLibrary(const QString& name) {
 
 QMutex locateMutex;
 QString programDir; // P of the last InitAppParams
+bool programDirWritable = true;
 
-QString LocateTool(TAppParams& params, const TToolInfo& tool) {
-    QMutexLocker lock(&locateMutex);
-    QString& field = params.*tool.Field;
-    QString result;
-    const QString configured = field.isEmpty() ? QString() : QFileInfo(field).absoluteFilePath();
-    if (FileExists(configured)) {
-        result = configured;
-    } else if (FileExists(params.ToolsDir + tool.SubPath)) {
-        result = params.ToolsDir + tool.SubPath;
-    } else {
-        const QString appDir = programDir.isEmpty() ? GetAppDir() : programDir;
-        result = FindToolByVersionFile(appDir, tool.Word, QStringLiteral("64"), tool.Build);
-        if (!FileExists(result)) result.clear();
+// The version files below the two search folders, each listed when first needed;
+// one listing serves every tool located together.
+struct TVersionFileScan {
+    QString Root;
+    std::optional<QStringList> Common, Below;
+};
+
+const QStringList& ListedVersionFiles(std::optional<QStringList>& list, const QString& startDir) {
+    if (!list) {
+        list.emplace();
+        if (IsDirectory(startDir)) FindFiles(QStringLiteral("*.ver"), startDir, *list, 3);
     }
-    if (result.isEmpty())
-        result = tool.IsLibrary ? SystemLibrary(tool.FileName)
-                                : QStandardPaths::findExecutable(tool.FileName);
-    // Written only when it changes: other threads read the field.
-    if (field != result) field = result;
-    return result;
+    return *list;
 }
 
-// Version files of one scan, looked for in the start directory and three levels below.
-QString ScanForVersionFile(const QString& startDir, const QString& verFileName,
-                           const QString& toolFileName, const QString& word, const QString& bits,
-                           const QString& build) {
-    if (!IsDirectory(startDir)) return QString();
-    QStringList candidates;
-    FindFiles(verFileName, startDir, candidates, 3);
+// The first version file of the candidates that names the tool decides.
+QString MatchVersionFile(const QStringList& candidates, const QString& verFileName,
+                         const QString& toolFileName, const QString& word, const QString& bits,
+                         const QString& build) {
     // FindFiles gives the directories in sorted order, so the first hit wins.
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
@@ -130,6 +122,60 @@ QString ScanForVersionFile(const QString& startDir, const QString& verFileName,
         return FileExists(toolFile) ? toolFile : QString();
     }
     return QString();
+}
+
+// The parent of the program folder; the program in "/" searches "/".
+QString SearchRoot(const QString& baseDir) {
+    QString root = NormalizeDirName(baseDir);
+    const qsizetype cut = root.lastIndexOf(QDir::separator());
+    if (cut >= 0) root = NormalizeDirName(root.left(cut));
+    return root;
+}
+
+QString FindTool(TVersionFileScan& scan, const QString& toolWord, const QString& bits,
+                 const QString& buildString) {
+    const QString word = UpperTrim(toolWord);
+    const TToolInfo* tool = nullptr;
+    for (TToolKind kind : {tkFFmpeg, tkMediaInfo, tkFFplay, tkFFprobe})
+        if (Tool(kind).Word.toUpper() == word) tool = &Tool(kind);
+    if (!tool) return QString();
+    const QString verFileName = tool->Word + QStringLiteral(".ver");
+    const QString& root = scan.Root;
+    QString result =
+        MatchVersionFile(ListedVersionFiles(scan.Common, root + QStringLiteral("/_common")),
+                         verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString));
+    if (!FileExists(result))
+        result = MatchVersionFile(
+            ListedVersionFiles(scan.Below, root.isEmpty() ? QStringLiteral("/") : root),
+            verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString));
+    return result;
+}
+
+QString LocateTool(TAppParams& params, const TToolInfo& tool, TVersionFileScan* shared = nullptr) {
+    QMutexLocker lock(&locateMutex);
+    QString& field = params.*tool.Field;
+    QString result;
+    const QString configured = field.isEmpty() ? QString() : QFileInfo(field).absoluteFilePath();
+    if (FileExists(configured)) {
+        result = configured;
+    } else if (FileExists(params.ToolsDir + tool.SubPath)) {
+        result = params.ToolsDir + tool.SubPath;
+    } else if (programDirWritable) {
+        // Version files serve a portable copy; an installed program, in a folder it
+        // cannot write, would search its whole prefix for them.
+        const QString root = SearchRoot(programDir.isEmpty() ? GetAppDir() : programDir);
+        TVersionFileScan own;
+        TVersionFileScan* scan = shared ? shared : &own;
+        if (scan->Root != root) *scan = TVersionFileScan{root, {}, {}};
+        result = FindTool(*scan, tool.Word, QStringLiteral("64"), tool.Build);
+        if (!FileExists(result)) result.clear();
+    }
+    if (result.isEmpty())
+        result = tool.IsLibrary ? SystemLibrary(tool.FileName)
+                                : QStandardPaths::findExecutable(tool.FileName);
+    // Written only when it changes: other threads read the field.
+    if (field != result) field = result;
+    return result;
 }
 
 } // namespace
@@ -152,6 +198,7 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     {
         QMutexLocker lock(&locateMutex);
         programDir = P;
+        programDirWritable = location.AppDirWritable;
     }
     // Files the program writes: beside it, or in the user's config folder.
     const QString W = location.AppDirWritable || location.UserConfigDir.isEmpty()
@@ -208,26 +255,14 @@ QString GetMediaInfoDll(TAppParams& params) { return LocateTool(params, Tool(tkM
 
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
                               const QString& buildString) {
-    const QString word = UpperTrim(toolWord);
-    const TToolInfo* tool = nullptr;
-    for (TToolKind kind : {tkFFmpeg, tkMediaInfo, tkFFplay, tkFFprobe})
-        if (Tool(kind).Word.toUpper() == word) tool = &Tool(kind);
-    if (!tool) return QString();
-    const QString verFileName = tool->Word + QStringLiteral(".ver");
+    TVersionFileScan scan{SearchRoot(baseDir), {}, {}};
+    return FindTool(scan, toolWord, bits, buildString);
+}
 
-    // The parent of the program folder is the root; the program in "/" searches "/".
-    QString root = NormalizeDirName(baseDir);
-    const qsizetype cut = root.lastIndexOf(QDir::separator());
-    if (cut >= 0) root = NormalizeDirName(root.left(cut));
-    const QString rootDir = root.isEmpty() ? QStringLiteral("/") : root;
-
-    const QString common = root + QStringLiteral("/_common");
-    QString result = ScanForVersionFile(common, verFileName, tool->FileName, word,
-                                        UpperTrim(bits), UpperTrim(buildString));
-    if (!FileExists(result))
-        result = ScanForVersionFile(rootDir, verFileName, tool->FileName, word, UpperTrim(bits),
-                                    UpperTrim(buildString));
-    return result;
+void LocateTools(TAppParams& params) {
+    TVersionFileScan scan;
+    for (TToolKind kind : {tkFFmpeg, tkFFplay, tkFFprobe, tkMediaInfo})
+        LocateTool(params, Tool(kind), &scan);
 }
 
 QString GetLogDirName() {

@@ -31,11 +31,14 @@ void InitAppParams(TAppParams& params, const TAppLocation& location);
 
 // Each returns the full path of the tool (also stored in its field), or empty.
 // Order: the configured path, the fixed place below ToolsDir, a version file in
-// "_common" or beside the program folder, then PATH (or the system library).
+// "_common" or beside the program folder (only where the program folder is
+// writable: a portable copy), then PATH (or the system library).
 QString GetFFmpegExe(TAppParams& params);
 QString GetFFplayExe(TAppParams& params);
 QString GetFFprobeExe(TAppParams& params);
 QString GetMediaInfoDll(TAppParams& params);
+// All four at start-up, with one search for version files.
+void LocateTools(TAppParams& params);
 
 // Searches baseDir's parent for a version file of the tool (see the .cpp).
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,

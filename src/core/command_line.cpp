@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool IsOneOf(const QString& upper, std::initializer_list<const char*> forms) {
@@ -56,7 +58,7 @@ void LoadProfileArgument(const QString& value, const TAppParams& params,
 const QString FFmpegSw = QStringLiteral("-FFMPEG="), FFplaySw = QStringLiteral("-FFPLAY="),
               MediaInfoSw = QStringLiteral("-MEDIAINFO="), ToolsSw = QStringLiteral("-TOOLS="),
               ProfileSw = QStringLiteral("-PROFILE="), OutDirSw = QStringLiteral("-OUTDIR="),
-              OutFileSw = QStringLiteral("-OUTFILE=");
+              OutFileSw = QStringLiteral("-OUTFILE="), JobsSw = QStringLiteral("-JOBS=");
 
 } // namespace
 
@@ -114,6 +116,15 @@ void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTar
             // "/" stays the root folder.
             run.OutDir = dir.isEmpty() ? dir : NormalizeDirName(AbsolutePath(dir));
             if (run.OutDir.isEmpty() && !dir.isEmpty()) run.OutDir = QStringLiteral("/");
+        } else if (upper.startsWith(JobsSw)) {
+            // AUTO, or a number of files; anything else leaves the setting as it is.
+            const QString value = upper.mid(JobsSw.size()).trimmed();
+            bool number = false;
+            const int jobs = value.toInt(&number);
+            if (value == QStringLiteral("AUTO"))
+                run.Jobs = 0;
+            else if (number && jobs >= 1)
+                run.Jobs = std::min(jobs, MaxFilesAtOnce);
         } else if (upper.startsWith(OutFileSw)) {
             // A bare name goes where the naming rules put it; a path is the current folder's.
             const QString file = ValueAfter(arg, OutFileSw);

@@ -31,7 +31,7 @@ const QString LanguageIni = QStringLiteral("LanguageIni"),
               LastDir = QStringLiteral("LastDir"),
               DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"),
               StylesDir = QStringLiteral("StylesDir"), StyleName = QStringLiteral("StyleName"),
-              EscExit = QStringLiteral("EscExit");
+              EscExit = QStringLiteral("EscExit"), FilesAtOnce = QStringLiteral("FilesAtOnce");
 const QString GridLines = QStringLiteral("GridLines"),
               RowIndicator = QStringLiteral("RowIndicator"),
               GridFooter = QStringLiteral("GridFooter"), RowHeight = QStringLiteral("RowHeight"),
@@ -127,6 +127,8 @@ void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings&
                           : analysis == QStringLiteral("QUICK") ? faQuick
                                                                 : faFull;
     params.SplitChapters = ini.ReadBool(Main, K::SplitChapters, params.SplitChapters);
+    params.FilesAtOnce =
+        ClampInt(ini.ReadInteger(Main, K::FilesAtOnce, params.FilesAtOnce), 0, MaxFilesAtOnce);
 }
 
 void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& s,
@@ -209,6 +211,7 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     for (int i = 0; i < 5; ++i)
         ini.WriteBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
     ini.WriteBool(Main, K::SplitChapters, params.SplitChapters);
+    ini.WriteInteger(Main, K::FilesAtOnce, params.FilesAtOnce);
     if (w.Columns.isEmpty()) return;
     const QStringList& names = SettingsColumnNames();
     for (const QString& name : names)

@@ -19,6 +19,7 @@ constexpr int MaxStreamLines = 256;
 constexpr int MaxVideoStreams = 10;
 constexpr int MaxAudioStreams = 98;
 constexpr int MaxChapters = 256;
+constexpr int MaxFilesAtOnce = 32;
 
 struct TVideoStreamInfo {
     bool Exists = false;
@@ -40,6 +41,7 @@ struct TVideoStreamInfo {
     std::uint8_t StreamSizeInPercent = 0;
     QString EncodedLibrary;
     std::uint8_t StreamIndex = 0;
+    bool operator==(const TVideoStreamInfo&) const = default;
 };
 
 struct TAudioStreamInfo {
@@ -63,11 +65,13 @@ struct TAudioStreamInfo {
     QString EncodedLibrary;
     std::uint8_t StreamIndex = 0;
     int DurationMs = 0;
+    bool operator==(const TAudioStreamInfo&) const = default;
 };
 
 struct TSTreamInfoStr {
     bool StreamExists = false;
     QString Str1;
+    bool operator==(const TSTreamInfoStr&) const = default;
 };
 
 struct TMediaChapter {
@@ -79,6 +83,7 @@ struct TMediaChapter {
     int EndTimeMs = -1;
     int DurationMs = -1;
     bool Exists = false;
+    bool operator==(const TMediaChapter&) const = default;
 };
 
 struct TVideoFileInfo {
@@ -106,6 +111,7 @@ struct TVideoFileInfo {
 
     // A cut path would name a file that does not exist: the name is kept whole.
     void SetFileName(const QString& name) { FileName = name; }
+    bool operator==(const TVideoFileInfo&) const = default;
 };
 
 struct TResolutionParams {
@@ -203,6 +209,7 @@ struct TRunParams {
     QString OutDir;
     int Silent = 0;
     bool bSaveHtml = false;
+    int Jobs = -1; // files converted at once: -1 not given, 0 Auto
 };
 
 struct TPanelProfileInfo {
@@ -254,6 +261,7 @@ struct TAppParams {
     QString StylesDir;
     QString HelpDir;
     QString IconFile; // the program's icon, for the launchers it writes
+    int FilesAtOnce = 0; // files converted side by side; 0 Auto, at most MaxFilesAtOnce
     QString DirListFile;
     QString LastDir;
     QString IniName;

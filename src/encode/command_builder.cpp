@@ -63,6 +63,20 @@ QString ThreadText(const TBuildContext& c) {
     return QString();
 }
 
+} // namespace
+
+int EncodeThreads(const TEncoderSettings& s, int processorCount) {
+    if (s.VideoCodec == 3 || s.VideoCodec == 4) return 1;
+    if (s.VideoCodec != 0 && s.VideoCodec != 1) return 0;
+    const TEncoderOptionTables tables;
+    const TVideoFileInfo info;
+    TBuildContext c{s, tables, info};
+    c.ProcessorCount = processorCount;
+    return std::max(0, ThreadText(c).toInt());
+}
+
+namespace {
+
 QString PresetName(int entry) {
     static const char* const names[] = {"faster", "ultrafast", "superfast", "veryfast",
                                         "faster", "fast",      "medium",    "slow",

@@ -35,6 +35,10 @@ QString QuotePath(const QString& path);
 // Volume percent as the factor text: 150 gives "1.50".
 QString VolumeText(int volume);
 
+// The threads one encode of these settings uses: the -threads given to x264 and
+// x265, 1 for a stream copy or no video, and 0 when ffmpeg decides (every core).
+int EncodeThreads(const TEncoderSettings& s, int processorCount = 0);
+
 QString GetVideoCodecStr(const TBuildContext& c);
 QString GetAudioCodecStr(const TBuildContext& c);
 QString GetMapParams_Video(const TBuildContext& c);

@@ -149,13 +149,11 @@ std::vector<TFileRow> MakeFileRows(const QString& fileName, bool bActive, const 
 
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    if (o.Analysis == faQuick || o.Analysis == faFull)
-        AnalyseWithMediaInfo(fileName, o.MediaInfoDll, info);
-    // The quick reading lacks what the encoder settings need: ask ffmpeg too.
-    if (o.Analysis == faFull && (info.Duration == 0 || (info.NumberOfVideoStreams != 0 &&
-                                                        (info.VideoStreams[0].Bitrate < 1 ||
-                                                         !(info.VideoStreams[0].FPS > 0)))))
+    // The full analysis is the one the conversion uses later: it is kept for it.
+    if (o.Analysis == faFull)
         info = GetVideoFileInfo(fileName, o.ffmpeg);
+    else if (o.Analysis == faQuick)
+        AnalyseWithMediaInfo(fileName, o.MediaInfoDll, info);
 
     file.Size = double(GetFileSizeSafe(fileName));
     if (o.Analysis == faQuick || o.Analysis == faFull) FillMediaColumns(info, file);

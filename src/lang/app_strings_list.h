@@ -334,7 +334,8 @@
     S(FileAnalysis_None, "None")                                                                   \
     S(chSplitChapters, "Split files by chapters")                                                  \
     S(ShortcutExists, "\"%s\" exists already. Replace it?")                                        \
-    S(ShortcutComment, "Converts MKV files to MP4")
+    S(ShortcutComment, "Converts MKV files to MP4")                                                \
+    S(lblFilesAtOnce, "Files converted at once:")
 
 #define CORVANE_PROGRESS_STRINGS(S, SK, SN)                                                        \
     S(Caption, "Conversion")                                                                       \
@@ -355,7 +356,9 @@
     S(lblTime, "Time:")                                                                            \
     S(lblSize, "Size:")                                                                            \
     S(lblBitrate, "Bitrate:")                                                                      \
-    S(lblSpeed, "Speed:")
+    S(lblSpeed, "Speed:")                                                                          \
+    S(lblOverall, "All files:")                                                                    \
+    S(lblRunning, "Converting now:")
 
 #define CORVANE_ABOUT_STRINGS(S, SK, SN)                                                           \
     S(Caption, "About")                                                                            \

@@ -5,6 +5,8 @@
 #include "core/ini_file.h"
 #include "core/system_error.h"
 #include "core/text_file.h"
+#include "media/analysis_cache.h"
+#include "media/av_probe.h"
 #include "media/ffprobe_reader.h"
 #include "media/mediainfo_analysis.h"
 #include "platform/system_helpers.h"
@@ -14,10 +16,8 @@
 #include <QFileInfo>
 #include <QMutex>
 
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <list>
 
 namespace {
 
@@ -213,53 +213,6 @@ QStringList RunForOutput(const QString& program, const QString& params) {
     return lines;
 }
 
-// The last analyses, so that a file analysed when it was added is not analysed
-// again when it is converted. A changed file (size, times or inode) misses.
-class TAnalysisCache {
-  public:
-    struct TKey {
-        QString FileName, FFmpeg, MediaInfo;
-        std::int64_t Size = 0, Inode = 0, MTimeNs = 0, CTimeNs = 0;
-        bool operator==(const TKey&) const = default;
-    };
-
-    static bool MakeKey(const QString& fileName, const QString& ffmpeg, TKey& key) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return false;
-        key = {fileName,
-               ffmpeg,
-               AppParams.MediaInfoDll,
-               st.st_size,
-               static_cast<std::int64_t>(st.st_ino),
-               st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-               st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
-        return true;
-    }
-    bool Find(const TKey& key, TVideoFileInfo& info) {
-        QMutexLocker lock(&mutex);
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (it->first == key) {
-                info = it->second;
-                entries.splice(entries.begin(), entries, it);
-                return true;
-            }
-        return false;
-    }
-    void Store(const TKey& key, const TVideoFileInfo& info) {
-        QMutexLocker lock(&mutex);
-        entries.emplace_front(key, info);
-        if (entries.size() > Capacity) entries.pop_back();
-    }
-
-  private:
-    // About 60 KB each: a long list added and then converted stays in.
-    static constexpr std::size_t Capacity = 256;
-    QMutex mutex;
-    std::list<std::pair<TKey, TVideoFileInfo>> entries;
-};
-
-TAnalysisCache analysisCache;
-
 } // namespace
 
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
@@ -320,16 +273,13 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     ClearVideoFileInfo(info);
     info.SetFileName(fileName);
     info.FileSize = GetFileSizeSafe(fileName);
-    if (!FileExists(fileName) || !FileExists(ffmpegExe) || !IsReadableMediaFile(fileName))
-        return info;
-    TAnalysisCache::TKey key;
-    const bool cacheable = TAnalysisCache::MakeKey(fileName, ffmpegExe, key);
-    if (cacheable && analysisCache.Find(key, info)) return info;
+    if (!FileExists(fileName) || !IsReadableMediaFile(fileName)) return info;
+    TAnalysisCache::TStamp stamp;
+    const bool cacheable =
+        TAnalysisCache::StampOf(fileName, ffmpegExe, AppParams.MediaInfoDll, stamp);
+    if (cacheable && AnalysisCache().Find(fileName, stamp, info)) return info;
 
-    // ffmpeg ends with an error because no output is given; only its description of the input is
-    // read.
-    ParseFFmpegBanner(RunForOutput(ffmpegExe, QStringLiteral("-i ") + QuoteArgAlways(fileName)),
-                      info);
+    ParseFFmpegBanner(FFmpegBanner(fileName, ffmpegExe), info);
     AnalyseWithMediaInfo(fileName, AppParams.MediaInfoDll, info);
 
     // Without a size of its own, the only video stream gets what the audio streams leave.
@@ -352,7 +302,7 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1 &&
         info.OverallBitrate >= audio.Bitrate)
         audio.Bitrate = info.OverallBitrate;
-    if (cacheable) analysisCache.Store(key, info);
+    if (cacheable) AnalysisCache().Store(fileName, stamp, info);
     return info;
 }
 
@@ -361,10 +311,18 @@ TVideoFileInfo GetBannerInfo(const QString& fileName, const QString& ffmpegExe) 
     ClearVideoFileInfo(info);
     info.SetFileName(fileName);
     info.FileSize = GetFileSizeSafe(fileName);
-    if (!FileExists(ffmpegExe) || !IsReadableMediaFile(fileName)) return info;
-    ParseFFmpegBanner(RunForOutput(ffmpegExe, QStringLiteral("-i ") + QuoteArgAlways(fileName)),
-                      info);
+    if (!IsReadableMediaFile(fileName)) return info;
+    ParseFFmpegBanner(FFmpegBanner(fileName, ffmpegExe), info);
     return info;
+}
+
+QStringList FFmpegBanner(const QString& fileName, const QString& ffmpegExe) {
+    // Inside the process, where the library can open the file; otherwise the
+    // configured ffmpeg, which may be a build that knows more formats. It ends with
+    // an error because no output is given; only its description of the input counts.
+    const TLibavProbe probe = ProbeWithLibav(fileName);
+    if (probe.Opened || !FileExists(ffmpegExe)) return probe.Banner;
+    return RunForOutput(ffmpegExe, QStringLiteral("-i ") + QuoteArgAlways(fileName));
 }
 
 void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
@@ -409,7 +367,9 @@ void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info) {
 
 void ReadChaptersWithFFprobe(const QString& fileName, const QString& ffprobeExe,
                              TVideoFileInfo& info) {
-    if (!FileExists(fileName) || !FileExists(ffprobeExe) || !IsReadableMediaFile(fileName)) return;
+    if (!FileExists(fileName) || !IsReadableMediaFile(fileName)) return;
+    // The chapters of the library inside the process, as ffprobe gives them.
+    if (ProbeWithLibav(fileName, &info).Opened || !FileExists(ffprobeExe)) return;
     const QStringList lines =
         RunForOutput(ffprobeExe, QStringLiteral("-show_chapters -print_format ini -i ") +
                                      QuoteArgAlways(fileName));

@@ -1,9 +1,10 @@
 #pragma once
 
 // The full analysis of a media file: ffmpeg's description of its input (the
-// banner), completed and overridden by MediaInfo; and the chapter list through
-// ffprobe. Both run child programs and block; call them from worker threads.
-// Several calls may run at once.
+// banner), completed and overridden by MediaInfo; and the chapter list. Both come
+// from libavformat inside the process, and from "ffmpeg -i" and ffprobe for files
+// it cannot open. They block; call them from worker threads. Several calls may run
+// at once.
 
 #include "core/types.h"
 
@@ -17,6 +18,9 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
 // Length and streams only, from ffmpeg's description of the file; not cached.
 // Enough to check what a conversion wrote.
 TVideoFileInfo GetBannerInfo(const QString& fileName, const QString& ffmpegExe);
+// ffmpeg's description of the file: made by the library inside the process, or by
+// "ffmpeg -i" for a file the library cannot open.
+QStringList FFmpegBanner(const QString& fileName, const QString& ffmpegExe);
 
 // Adds the chapters of "ffprobe -show_chapters -print_format ini" output as ffprobe wrote it.
 void ParseFFprobeChapters(const QString& iniText, TVideoFileInfo& info);

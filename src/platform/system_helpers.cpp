@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -26,24 +27,40 @@
 
 namespace {
 
-QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
-                           const TFindProgress& onProgress, bool& stopped) {
-    QStringList real, linked;
-    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    if (!acceptLinked) filters |= QDir::NoSymLinks;
-    QDirIterator it(dir, filters);
+// What one reading of a folder gives: its sub-folders and its matching files.
+struct TFolderEntries {
+    QStringList Dirs, Files;
+};
+
+TFolderEntries ReadFolder(const QString& dir, const QRegularExpression& mask, bool acceptLinkedDirs,
+                          bool acceptLinkedFiles, int& counter, const TFindProgress& onProgress,
+                          bool& stopped) {
+    TFolderEntries entries;
+    QStringList linkedDirs;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (!stopped && it.hasNext()) {
-        const QString sub = it.next();
-        (it.fileInfo().isSymLink() ? linked : real) << sub;
-        if (onProgress && !onProgress(++counter)) stopped = true;
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const bool link = info.isSymLink();
+        if (info.isDir()) {
+            if (!link)
+                entries.Dirs << path;
+            else if (acceptLinkedDirs)
+                linkedDirs << path;
+            if (onProgress && !onProgress(++counter)) stopped = true;
+        } else if ((!link || acceptLinkedFiles) && mask.match(info.fileName()).hasMatch()) {
+            entries.Files << path;
+        }
     }
     // A folder reached both directly and through a link is taken by its own name.
     const auto byName = [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     };
-    std::sort(real.begin(), real.end(), byName);
-    std::sort(linked.begin(), linked.end(), byName);
-    return real + linked;
+    std::sort(entries.Dirs.begin(), entries.Dirs.end(), byName);
+    std::sort(linkedDirs.begin(), linkedDirs.end(), byName);
+    std::sort(entries.Files.begin(), entries.Files.end(), byName);
+    entries.Dirs += linkedDirs;
+    return entries;
 }
 
 } // namespace
@@ -51,8 +68,11 @@ QStringList SubDirectories(const QString& dir, bool acceptLinked, int& counter,
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {
     const QString top = dir.size() > 1 ? RemoveTrailingChar(dir, u'/') : dir;
+    // "*.*" means every file on Windows; here a name need not have a dot.
+    const QRegularExpression pattern = QRegularExpression::fromWildcard(
+        mask == u"*.*" ? QStringLiteral("*") : mask, Qt::CaseInsensitive);
     // Each real folder once, whatever leads to it: link loops end, and two links to
-    // one folder give its files once.
+    // one folder give its files once. Each is read once, for its folders and files.
     QSet<QPair<quint64, quint64>> visited;
     const auto firstVisit = [&](const QString& folder) {
         const TFileId id = GetFileId(folder);
@@ -61,38 +81,30 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
         visited.insert({id.Device, id.Inode});
         return visited.size() != before;
     };
-    QStringList directories;
-    if (firstVisit(top)) directories << top;
-    QStringList level = directories;
+    QList<std::pair<QString, QStringList>> found; // folder, its files
+    QStringList level;
+    if (firstVisit(top)) level << top;
     int counter = 0;
     bool stopped = false;
-    for (int d = 1; d <= depth && !stopped && !level.isEmpty(); ++d) {
+    for (int d = 0; d <= depth && !stopped && !level.isEmpty(); ++d) {
         QStringList next;
-        for (const QString& parent : level) {
+        for (const QString& folder : std::as_const(level)) {
+            if (onProgress && !onProgress(++counter)) stopped = true;
             if (stopped) break;
-            for (const QString& sub :
-                 SubDirectories(parent, acceptLinkedDirs, counter, onProgress, stopped))
-                if (firstVisit(sub)) next << sub;
+            TFolderEntries entries = ReadFolder(folder, pattern, acceptLinkedDirs,
+                                                acceptLinkedFiles, counter, onProgress, stopped);
+            found.append({folder, std::move(entries.Files)});
+            if (d < depth)
+                for (const QString& sub : std::as_const(entries.Dirs))
+                    if (firstVisit(sub)) next << sub;
         }
-        directories += next;
         level = next;
     }
     if (stopped) return;
-    std::sort(directories.begin(), directories.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
-
-    // "*.*" means every file on Windows; here a name need not have a dot.
-    const QString pattern = mask == u"*.*" ? QStringLiteral("*") : mask;
-    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
-    if (!acceptLinkedFiles) filters |= QDir::NoSymLinks;
-    for (const QString& directory : directories) {
-        if (onProgress && !onProgress(++counter)) return;
-        const QDir qdir(directory);
-        const QStringList names =
-            qdir.entryList({pattern}, filters, QDir::Name | QDir::IgnoreCase);
-        for (const QString& name : names) results << qdir.filePath(name);
-    }
+    for (const auto& [folder, files] : std::as_const(found)) results += files;
 }
 
 std::int64_t GetFileSizeSafe(const QString& fileName) {

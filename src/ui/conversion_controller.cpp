@@ -1,9 +1,12 @@
 #include "ui/conversion_controller.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
 #include <QMetaObject>
 
-// Forwards every report to the controller's thread; progress at most every 100 ms.
+// Forwards every report to the controller's thread; each file's progress at most
+// every 100 ms. Reports come from every file converting at once.
 class TConversionController::TQueuedObserver : public TConversionObserver {
   public:
     explicit TQueuedObserver(TConversionController* target) : c(target) {}
@@ -24,8 +27,13 @@ class TConversionController::TQueuedObserver : public TConversionObserver {
         Post([c = c, row, status, kind] { Q_EMIT c->RowStatus(row, status, int(kind)); });
     }
     void Progress(int row, const TProgressSnapshot& s, const QStringList& output) override {
-        if (!s.Valid || (clock.isValid() && clock.elapsed() < 100 && s.Percentage < 100)) return;
-        clock.start();
+        if (!s.Valid) return;
+        {
+            QMutexLocker lock(&mutex);
+            QElapsedTimer& clock = clocks[row];
+            if (clock.isValid() && clock.elapsed() < 100 && s.Percentage < 100) return;
+            clock.start();
+        }
         Post([c = c, row, s, output] { Q_EMIT c->Progress(row, s, output); });
     }
     void ErrorEntry(const QString& text, int number) override {
@@ -37,7 +45,8 @@ class TConversionController::TQueuedObserver : public TConversionObserver {
 
   private:
     TConversionController* c;
-    QElapsedTimer clock;
+    QMutex mutex;
+    QHash<int, QElapsedTimer> clocks; // by row
 };
 
 TConversionController::TConversionController(QObject* parent) : QObject(parent) {

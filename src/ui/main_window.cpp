@@ -104,10 +104,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
         InitAppParams(AppParams, *options.Location);
     else
         InitAppParams(AppParams);
-    GetFFmpegExe(AppParams);
-    GetFFplayExe(AppParams);
-    GetFFprobeExe(AppParams);
-    GetMediaInfoDll(AppParams);
+    LocateTools(AppParams);
     AppParams.ScrollProgressToBottom = true;
     AppParams.StyleName = QStringLiteral("Windows");
     AppStrings().SetEN();
@@ -133,23 +130,35 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     connect(adder, &TFileAdder::RowsReady, this, &TFormMain::FinishAdding);
     connect(adder, &TFileAdder::Finished, this, &TFormMain::OnAddsFinished);
     connect(adder, &TFileAdder::Progress, this, &TFormMain::ShowAddProgress);
-    progressWindow = new TFormProgress(this);
-    errorsWindow = new TFormErrors(this);
-    fileInfoWindow = new TFormFileInfo(this);
-    cmdLineWindow = new TFormText(QStringLiteral("FormCmdLine"), true, this);
+    // The other windows are made when first needed, each in the language of then.
+    progressWindow.SetFactory([this] {
+        auto* w = new TFormProgress(this);
+        connect(w, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
+        return w;
+    });
+    errorsWindow.SetFactory([this] { return new TFormErrors(this); });
+    fileInfoWindow.SetFactory([this] { return new TFormFileInfo(this); });
+    const auto textWindow = [this](const char* name, bool commandLine) {
+        auto* w = new TFormText(QString::fromLatin1(name), commandLine, this);
+        w->SetLang();
+        return w;
+    };
+    cmdLineWindow.SetFactory([=] { return textWindow("FormCmdLine", true); });
+    toolsInfoWindow.SetFactory([=] { return textWindow("FormToolsInfo", false); });
+    ffmpegHelpWindow.SetFactory([=] { return textWindow("FormFFmpegHelp", false); });
+    optionsWindow.SetFactory([this] {
+        auto* w = new TFormOptions(listView, [this] { ApplyLanguage(); }, this);
+        w->SetLang();
+        return w;
+    });
+    aboutWindow.SetFactory([this] { return new TFormAbout(this); });
+    listEditor.SetFactory([this] { return new TFormListFileEdit(this); });
     preview = new TPreviewRunner(this);
-    connect(progressWindow, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
     CreateActions();
     CreateCentralArea();
     CreateMenus();
     CreateToolBar();
     CreateTray();
-    optionsWindow = new TFormOptions(
-        listView, [this] { ApplyLanguage(); }, this);
-    aboutWindow = new TFormAbout(this);
-    listEditor = new TFormListFileEdit(this);
-    toolsInfoWindow = new TFormText(QStringLiteral("FormToolsInfo"), false, this);
-    ffmpegHelpWindow = new TFormText(QStringLiteral("FormFFmpegHelp"), false, this);
     // What an add is doing, with a way to stop it; shown only while one runs.
     pnAdding = new QWidget;
     auto* adding = new QHBoxLayout(pnAdding);
@@ -197,30 +206,29 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
                 fileList.Rows[row].StatusInt = kind;
                 listView->Refresh();
                 if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
-                    progressWindow->FileFinished(status, kind == int(TStatusKind::Error));
+                    progressWindow->FileFinished(row, status, kind == int(TStatusKind::Error));
             });
-    connect(conversion, &TConversionController::BatchStarted, this, [this](int count) {
-        fileCount = count;
-        progressWindow->BatchStarted();
-    });
+    connect(conversion, &TConversionController::BatchStarted, this,
+            [this](int count) { progressWindow->BatchStarted(count, filesAtOnce); });
     connect(conversion, &TConversionController::FileStarted, this,
-            [this](int, int no, const QString& input) {
-                fileNo = no;
-                progressWindow->FileStarted(input, no, fileCount);
+            [this](int row, int no, const QString& input) {
+                progressWindow->FileStarted(row, input, no);
             });
-    connect(conversion, &TConversionController::OutputChosen, progressWindow,
-            [this](int, const QString& output) { progressWindow->OutputChosen(output); });
+    connect(conversion, &TConversionController::OutputChosen, this,
+            [this](int row, const QString& output) { progressWindow->OutputChosen(row, output); });
     connect(conversion, &TConversionController::Progress, this,
-            [this](int, const TProgressSnapshot& s, const QStringList& output) {
-                progressWindow->ShowProgress(s, output);
-                if (s.Percentage > 0)
+            [this](int row, const TProgressSnapshot& s, const QStringList& output) {
+                progressWindow->ShowProgress(row, s, output);
+                // The whole batch: with several files at once no single file speaks for it.
+                const int overall = progressWindow->OverallPercentage();
+                if (overall > 0)
                     setWindowTitle(QStringLiteral("%1 / %2  ::::  %3% ")
-                                       .arg(fileNo)
-                                       .arg(fileCount)
-                                       .arg(s.Percentage) +
+                                       .arg(progressWindow->FileNo())
+                                       .arg(progressWindow->FileCount())
+                                       .arg(overall) +
                                    AppFullName);
             });
-    connect(conversion, &TConversionController::ErrorEntry, errorsWindow,
+    connect(conversion, &TConversionController::ErrorEntry, this,
             [this](const QString& text, int number) { errorsWindow->AddErrorEntry(text, number); });
     connect(conversion, &TConversionController::Warning, this,
             [this](const QString& text) { ReportProblem(text, true); });
@@ -640,6 +648,10 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     job.FFmpegExe = GetFFmpegExe(AppParams);
     job.ExportMode = exportMode;
     job.ExportFile = exportFile;
+    // -JOBS on the command line holds for this session.
+    job.Jobs = FilesAtOnce(
+        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
+        job.Settings);
     AppParams.KeepFileDates = job.Settings.KeepDates;
     if (!FileExists(job.FFmpegExe)) {
         std::fprintf(stderr, "%s: FFmpeg was not found.\n", qPrintable(AppName));
@@ -654,23 +666,27 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     DisableAll();
     errorsWindow->ClearErrorLog();
     const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
+    filesAtOnce = job.Jobs;
     if (!exportMode && !silent) progressWindow->show();
     conversion->Start(ConversionRows(fileList), job);
 }
 
 void TFormMain::ApplyLanguage() {
     SetLang();
-    // Every window takes the new texts, open or not.
-    progressWindow->SetLang();
-    errorsWindow->SetLang();
-    fileInfoWindow->SetLang();
-    optionsWindow->SetLang();
-    aboutWindow->SetLang();
-    listEditor->SetLang();
-    cmdLineWindow->SetLang();
-    toolsInfoWindow->SetLang();
-    ffmpegHelpWindow->SetLang();
-    if (cmdLineWindow->isVisible()) RefreshCmdLine();
+    // Every window made so far takes the new texts, open or not; later ones are made with them.
+    const auto setLang = [](auto* window) {
+        if (window) window->SetLang();
+    };
+    setLang(progressWindow.IfMade());
+    setLang(errorsWindow.IfMade());
+    setLang(fileInfoWindow.IfMade());
+    setLang(optionsWindow.IfMade());
+    setLang(aboutWindow.IfMade());
+    setLang(listEditor.IfMade());
+    setLang(cmdLineWindow.IfMade());
+    setLang(toolsInfoWindow.IfMade());
+    setLang(ffmpegHelpWindow.IfMade());
+    if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     listView->Refresh();
 }
 
@@ -689,7 +705,7 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
         if (result.ErrorCount > 0)
             std::fprintf(stderr, "%s\n", qPrintable(conversion->ErrorLog().Text()));
         if (result.ShowErrorLog) errorsWindow->exec();
-        progressWindow->hide();
+        if (progressWindow.IfMade()) progressWindow->hide();
         close();
         return;
     }
@@ -709,7 +725,7 @@ void TFormMain::ShowFFmpegHelp() {
         return;
     }
     ffmpegHelpWindow->ShowText(QStringLiteral("ffmpeg -h long"), AppStrings().Main.PleaseWait);
-    QPointer<TFormText> window(ffmpegHelpWindow);
+    QPointer<TFormText> window(ffmpegHelpWindow.Get());
     QThreadPool::globalInstance()->start([window, ffmpeg] {
         QStringList lines;
         try {

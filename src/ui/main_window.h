@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,24 @@ class TFormListFileEdit;
 class TFormProgress;
 class TSettingsPanel;
 
+// A window made when it is first used, so that the main window shows sooner.
+template <typename T> class TLazyWindow {
+  public:
+    void SetFactory(std::function<T*()> factory) { make = std::move(factory); }
+    T* Get() {
+        if (!window) window = make();
+        return window;
+    }
+    T* operator->() { return Get(); }
+    // Null while the window was never needed.
+    T* IfMade() const { return window; }
+    bool IsVisible() const { return window && window->isVisible(); }
+
+  private:
+    std::function<T*()> make;
+    T* window = nullptr;
+};
+
 struct TMainWindowOptions {
     // Where the program's files live; the executable's folder when not given.
     std::optional<TAppLocation> Location;
@@ -59,20 +78,20 @@ class TFormMain : public QMainWindow {
     TEncoderSettings EncoderSettings() const;
     const TFileList& FileList() const { return fileList; }
     TFileListView* ListView() const { return listView; }
-    TFormProgress* ProgressWindow() const { return progressWindow; }
-    TFormErrors* ErrorsWindow() const { return errorsWindow; }
-    TFormFileInfo* FileInfoWindow() const { return fileInfoWindow; }
-    TFormText* CmdLineWindow() const { return cmdLineWindow; }
+    TFormProgress* ProgressWindow() { return progressWindow.Get(); }
+    TFormErrors* ErrorsWindow() { return errorsWindow.Get(); }
+    TFormFileInfo* FileInfoWindow() { return fileInfoWindow.Get(); }
+    TFormText* CmdLineWindow() { return cmdLineWindow.Get(); }
     // Fills the command window for the current row (or none).
     void RefreshCmdLine();
     // Plays the current row with the settings: through the filters only, or
     // encoded. percent (0-90) starts that far into the file; -1 uses the time range.
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
-    TFormOptions* OptionsWindow() const { return optionsWindow; }
-    TFormListFileEdit* ListEditor() const { return listEditor; }
-    TFormText* ToolsInfoWindow() const { return toolsInfoWindow; }
-    TFormText* FFmpegHelpWindow() const { return ffmpegHelpWindow; }
+    TFormOptions* OptionsWindow() { return optionsWindow.Get(); }
+    TFormListFileEdit* ListEditor() { return listEditor.Get(); }
+    TFormText* ToolsInfoWindow() { return toolsInfoWindow.Get(); }
+    TFormText* FFmpegHelpWindow() { return ffmpegHelpWindow.Get(); }
     // The INFO button of the extra parameters: ffmpeg's own long help.
     void ShowFFmpegHelp();
     // The string table's texts into every window, after a language change.
@@ -162,16 +181,16 @@ class TFormMain : public QMainWindow {
           *mnuColumns = nullptr, *popTi = nullptr;
     QSystemTrayIcon* ti = nullptr;
     TConversionController* conversion = nullptr;
-    TFormProgress* progressWindow = nullptr;
-    TFormErrors* errorsWindow = nullptr;
-    TFormFileInfo* fileInfoWindow = nullptr;
-    TFormText* cmdLineWindow = nullptr;
+    TLazyWindow<TFormProgress> progressWindow;
+    TLazyWindow<TFormErrors> errorsWindow;
+    TLazyWindow<TFormFileInfo> fileInfoWindow;
+    TLazyWindow<TFormText> cmdLineWindow;
     TPreviewRunner* preview = nullptr;
-    TFormOptions* optionsWindow = nullptr;
-    TFormAbout* aboutWindow = nullptr;
-    TFormListFileEdit* listEditor = nullptr;
-    TFormText* toolsInfoWindow = nullptr;
-    TFormText* ffmpegHelpWindow = nullptr;
+    TLazyWindow<TFormOptions> optionsWindow;
+    TLazyWindow<TFormAbout> aboutWindow;
+    TLazyWindow<TFormListFileEdit> listEditor;
+    TLazyWindow<TFormText> toolsInfoWindow;
+    TLazyWindow<TFormText> ffmpegHelpWindow;
 
     TEncoderOptionTables tables;
     TFileList fileList;
@@ -184,7 +203,7 @@ class TFormMain : public QMainWindow {
     bool autoConvertDone = false;
     int exitStatus = 0;
     bool escExit = false; // the settings file's EscExit
-    int fileNo = 0, fileCount = 0;
+    int filesAtOnce = 1; // of the batch running now
 
     TFileAdder* adder = nullptr;
     QWidget* pnAdding = nullptr;

@@ -258,17 +258,17 @@ void TFormMain::CreateActions() {
         panel->SetOutputDirectories(ActiveValues(list));
         InitControls();
     });
-    on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow->isVisible()); });
+    on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow.IsVisible()); });
     on("actPreview_Filters", [this] { StartPreview(false); });
     on("actPreview_Encoding", [this] { StartPreview(true); });
     on("actShowCmdLine", [this] {
-        if (cmdLineWindow->isVisible())
+        if (cmdLineWindow.IsVisible())
             cmdLineWindow->hide();
         else
             RefreshCmdLine();
     });
     on("actShowHideFileInfo", [this] {
-        if (fileInfoWindow->isVisible()) {
+        if (fileInfoWindow.IsVisible()) {
             fileInfoWindow->hide();
             return;
         }
@@ -281,7 +281,7 @@ void TFormMain::CreateActions() {
             fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
         fileInfoWindow->show();
     });
-    on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow->isVisible()); });
+    on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
     on("actStayOnTop", [this](bool checked) {
         bStayOnTop = checked;

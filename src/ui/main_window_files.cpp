@@ -157,8 +157,8 @@ bool TFormMain::IsAdding() const {
 void TFormMain::UpdateCbAudioTrackNo(int row) {
     if (!fileList.IsValidRowIndex(row)) return;
     // The information window follows the current row while it is shown.
-    if (fileInfoWindow->isVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
-    if (cmdLineWindow->isVisible()) RefreshCmdLine();
+    if (fileInfoWindow.IsVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
+    if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     // The analysis runs on a worker; only the answer for the latest row counts.
     const int ticket = ++audioTrackTicket;
     const QString file = fileList.GetNgFullFileName(row);

@@ -73,7 +73,13 @@ void TFormMain::SaveSettingsToIni() {
     for (int i = 0; i < panels.size(); ++i)
         w.PanelExpanded[i] = panels[i]->IsExpanded();
     SaveSettingsFile(ini, AppParams, EncoderSettings(), w);
-    SaveProgressSettings(ini, progressWindow->StoredSettings());
+    // A progress window never opened leaves its keys as they were, written whole.
+    TProgressSettings progress;
+    if (progressWindow.IfMade())
+        progress = progressWindow->StoredSettings();
+    else if (FileExists(AppParams.IniName))
+        LoadProgressSettings(TIniFile(AppParams.IniName), progress);
+    SaveProgressSettings(ini, progress);
     // A save that fails at exit is said; the program closes all the same.
     if (!ini.UpdateFile()) ReportProblem(ini.LastError(), true);
 }

@@ -55,6 +55,11 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     form->addRow(lblFileAnalysis, cbFileListFileAnalysis);
     chSplitChapters = new QCheckBox;
     form->addRow(chSplitChapters);
+    lblFilesAtOnce = new QLabel;
+    udFilesAtOnce = new QSpinBox;
+    udFilesAtOnce->setObjectName(QStringLiteral("udFilesAtOnce"));
+    udFilesAtOnce->setRange(0, MaxFilesAtOnce); // 0 shows as Auto
+    form->addRow(lblFilesAtOnce, udFilesAtOnce);
 
     gbLanguage = new QGroupBox;
     auto* languageBox = new QVBoxLayout(gbLanguage);
@@ -110,6 +115,9 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     connect(chSplitChapters, &QCheckBox::toggled, this, [this](bool on) {
         if (!updating) AppParams.SplitChapters = on;
     });
+    connect(udFilesAtOnce, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!updating) AppParams.FilesAtOnce = n;
+    });
     connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!updating) AppParams.FileAnalysis = index == 2 ? faNone : index == 1 ? faQuick : faFull;
     });
@@ -164,6 +172,7 @@ void TFormOptions::InitControls() {
     chFileListRowIndicator->setChecked(s.RowIndicator);
     chFileListIconClickOpen->setChecked(AppParams.OpenFileAfterIconClick);
     chSplitChapters->setChecked(AppParams.SplitChapters);
+    udFilesAtOnce->setValue(AppParams.FilesAtOnce);
     chShortcutStartMenu->setChecked(ShortcutExists(TShellFolder::Applications, LauncherName));
     cbFileListFileAnalysis->setCurrentIndex(AppParams.FileAnalysis == faNone    ? 2
                                             : AppParams.FileAnalysis == faQuick ? 1
@@ -236,6 +245,8 @@ void TFormOptions::SetLang() {
     cbFileListFileAnalysis->setItemText(2, t.FileAnalysis_None);
     updating = was;
     chSplitChapters->setText(t.chSplitChapters);
+    lblFilesAtOnce->setText(t.lblFilesAtOnce);
+    udFilesAtOnce->setSpecialValueText(AppStrings().Main.Auto);
     gbLanguage->setTitle(t.gbLanguage);
     lblVisualStyle->setText(t.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);

@@ -49,9 +49,9 @@ class TFormOptions : public QDialog {
     bool updating = false;
 
     QGroupBox *pnFileList, *gbLanguage, *gbShortcuts;
-    QLabel *lblFont, *lblFontSize, *lblRowHeight, *lblFileAnalysis, *lblVisualStyle;
+    QLabel *lblFont, *lblFontSize, *lblRowHeight, *lblFileAnalysis, *lblVisualStyle, *lblFilesAtOnce;
     QFontComboBox* cbFileListFont;
-    QSpinBox *udFileListFontSize, *udFileListRowHeight;
+    QSpinBox *udFileListFontSize, *udFileListRowHeight, *udFilesAtOnce;
     QCheckBox *chFileListAllowRowMoving, *chFileListAllowColumnMoving, *chFileListGridLines,
         *chFileListFooter, *chFileListRowIndicator, *chFileListIconClickOpen, *chSplitChapters,
         *chShortcutStartMenu;

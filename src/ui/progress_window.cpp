@@ -9,12 +9,16 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +61,21 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
     pbFile->setRange(0, 100);
     grid->addWidget(lblProgress, 3, 0);
     grid->addWidget(pbFile, 3, 1);
+    lblOverall = new QLabel;
+    pbOverall = new QProgressBar;
+    pbOverall->setObjectName(QStringLiteral("pbOverall"));
+    pbOverall->setRange(0, 100);
+    lblRunning = new QLabel;
+    lstRunning = new QListWidget;
+    lstRunning->setObjectName(QStringLiteral("lstRunning"));
+    lstRunning->setSelectionMode(QAbstractItemView::NoSelection);
+    lstRunning->setFocusPolicy(Qt::NoFocus);
+    auto* overall = new QGridLayout;
+    overall->addWidget(lblOverall, 0, 0);
+    overall->addWidget(pbOverall, 0, 1);
+    overall->addWidget(lblRunning, 1, 0, Qt::AlignTop);
+    overall->addWidget(lstRunning, 1, 1);
+    overall->setColumnStretch(1, 1);
     auto* values = new QHBoxLayout;
     for (auto [desc, value, name] : {std::tuple{&lblTimeDesc, &lblTime, "lblTime"},
                                      std::tuple{&lblSizeDesc, &lblSize, "lblSize"},
@@ -84,6 +103,7 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(btnAbort);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(overall);
     layout->addWidget(lblEncoderOutput);
     layout->addWidget(me, 1);
     layout->addLayout(grid);
@@ -113,32 +133,71 @@ void TFormProgress::SetBar(int percentage) {
             .arg(QLatin1String(color)));
 }
 
-void TFormProgress::BatchStarted() {
+void TFormProgress::BatchStarted(int count, int filesAtOnce) {
     converting = true;
     abortSent = false;
+    fileNo = finishedCount = 0;
+    fileCount = count;
+    running.clear();
+    shownRow = -1;
+    lstRunning->clear();
+    // Room for every running line, no more.
+    const int lines = std::clamp(filesAtOnce, 1, 8);
+    lstRunning->setFixedHeight(lines * lstRunning->fontMetrics().height() +
+                               2 * lstRunning->frameWidth() + 6);
+    lblRunning->setVisible(filesAtOnce > 1);
+    lstRunning->setVisible(filesAtOnce > 1);
     SetBar(0);
+    UpdateOverall();
     btnAbort->setText(AppStrings().Main.Abort);
 }
 
-void TFormProgress::FileStarted(const QString& input, int no, int count) {
-    fileNo = no;
-    fileCount = count;
-    lblInputFile->setText(input);
-    lblOutputFile->clear();
+void TFormProgress::FileStarted(int row, const QString& input, int no) {
+    fileNo = std::max(fileNo, no);
+    TRunningFile& file = running[row];
+    file.Input = input;
+    file.FileNo = no;
+    file.Line = QFileInfo(input).fileName();
+    UpdateRunningList();
+    if (shownRow < 0 || !running.contains(shownRow)) FollowFirstRunning();
+}
+
+void TFormProgress::FollowFirstRunning() {
+    if (running.empty()) return;
+    const auto& [row, file] = *running.begin();
+    shownRow = row;
+    lblInputFile->setText(file.Input);
+    lblOutputFile->setText(file.Output);
     for (QLabel* l : {lblTime, lblSize, lblBitrate, lblSpeed})
         l->clear();
     lblStatus->setStyleSheet(QString());
     lblStatus->setText(AppStrings().Main.PleaseWait);
     me->setPlainText(AppStrings().Main.PleaseWait);
-    SetBar(0);
+    SetBar(file.Percentage);
 }
 
-void TFormProgress::OutputChosen(const QString& output) {
-    lblOutputFile->setText(output);
+void TFormProgress::OutputChosen(int row, const QString& output) {
+    const auto it = running.find(row);
+    if (it == running.end()) return;
+    it->second.Output = output;
+    if (row == shownRow) lblOutputFile->setText(output);
 }
 
-void TFormProgress::ShowProgress(const TProgressSnapshot& s, const QStringList& output) {
+void TFormProgress::ShowProgress(int row, const TProgressSnapshot& s, const QStringList& output) {
     if (!s.Valid) return;
+    const auto it = running.find(row);
+    if (it == running.end()) return;
+    TRunningFile& file = it->second;
+    if (s.Percentage > 0) file.Percentage = s.Percentage;
+    file.Line = QFileInfo(file.Input).fileName();
+    if (s.Percentage > 0) file.Line += QStringLiteral("   %1%").arg(s.Percentage);
+    if (!s.FpsText.isEmpty()) file.Line += QStringLiteral("   ") + s.FpsText + QStringLiteral(" fps");
+    if (!s.SpeedText.isEmpty()) file.Line += QStringLiteral("   ") + s.SpeedText;
+    UpdateRunningList();
+    UpdateOverall();
+    if (shownRow < 0) FollowFirstRunning();
+    if (row != shownRow) return;
+
     if (!s.TimeLabel.isEmpty()) lblTime->setText(s.TimeLabel);
     if (!s.SizeText.isEmpty()) lblSize->setText(s.SizeText);
     if (!s.BitrateText.isEmpty()) lblBitrate->setText(s.BitrateText);
@@ -146,9 +205,6 @@ void TFormProgress::ShowProgress(const TProgressSnapshot& s, const QStringList& 
     if (s.Percentage > 0) {
         SetBar(s.Percentage);
         lblStatus->setText(s.StatusText);
-        setWindowTitle(
-            AppStrings().Progress.lblProgress +
-            QStringLiteral(" %1% (%2 / %3)").arg(s.Percentage).arg(fileNo).arg(fileCount));
     }
     if (!chHideEncoderOutput->isChecked() || s.Percentage == 100 || HasClosingStatistics(output)) {
         me->setPlainText(output.join(u'\n'));
@@ -157,11 +213,46 @@ void TFormProgress::ShowProgress(const TProgressSnapshot& s, const QStringList& 
     }
 }
 
-void TFormProgress::FileFinished(const QString& status, bool failed) {
+void TFormProgress::FileFinished(int row, const QString& status, bool failed) {
+    ++finishedCount;
+    running.erase(row);
+    UpdateRunningList();
+    UpdateOverall();
+    if (row != shownRow && shownRow >= 0) return;
+    // The finished file's ending stays in view until the next one reports.
+    shownRow = -1;
     if (!failed) SetBar(100);
     lblStatus->setText(status);
     lblStatus->setStyleSheet(failed ? QStringLiteral("color: #c80000;")
                                     : QStringLiteral("color: #008000;"));
+}
+
+int TFormProgress::OverallPercentage() const {
+    if (fileCount <= 0) return 0;
+    std::int64_t parts = std::int64_t(finishedCount) * 100;
+    for (const auto& [row, file] : running) parts += file.Percentage;
+    return int(std::min<std::int64_t>(100, parts / fileCount));
+}
+
+void TFormProgress::UpdateOverall() {
+    const int percentage = OverallPercentage();
+    pbOverall->setValue(percentage);
+    pbOverall->setFormat(QStringLiteral("%1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
+    if (converting)
+        setWindowTitle(AppStrings().Progress.lblProgress +
+                       QStringLiteral(" %1% (%2 / %3)").arg(percentage).arg(fileNo).arg(fileCount));
+}
+
+void TFormProgress::UpdateRunningList() {
+    if (!lstRunning->isVisible() && !lstRunning->isVisibleTo(this)) return;
+    // Item by item, so that the lines do not flicker.
+    int i = 0;
+    for (const auto& [row, file] : running) {
+        if (i >= lstRunning->count()) lstRunning->addItem(file.Line);
+        else if (lstRunning->item(i)->text() != file.Line) lstRunning->item(i)->setText(file.Line);
+        ++i;
+    }
+    while (lstRunning->count() > i) delete lstRunning->takeItem(lstRunning->count() - 1);
 }
 
 void TFormProgress::BatchFinished() {
@@ -230,6 +321,8 @@ void TFormProgress::SetLang() {
     lblSizeDesc->setText(t.lblSize);
     lblBitrateDesc->setText(t.lblBitrate);
     lblSpeedDesc->setText(t.lblSpeed);
+    lblOverall->setText(t.lblOverall);
+    lblRunning->setText(t.lblRunning);
     chHideEncoderOutput->setText(t.chHideEncoderOutput);
     chCloseAfterConversion->setText(t.chCloseAfterConversion);
     btnAbort->setText(converting ? t.btnAbort : AppStrings().Main.Close);

@@ -1,16 +1,20 @@
 #pragma once
 
-// The window that accompanies a conversion: input and output file, status,
-// a three-level progress bar, time, size, bit rate and speed, and ffmpeg's
-// output without its noise.
+// The window that accompanies a conversion: the progress of all files, a line
+// for each file converting now, and for one of them (the first in the list) its
+// input and output file, status, a three-level progress bar, time, size, bit
+// rate and speed, and ffmpeg's output without its noise.
 
 #include "core/settings_file.h"
 #include "process/progress_parser.h"
 
 #include <QDialog>
 
+#include <map>
+
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -20,11 +24,12 @@ class TFormProgress : public QDialog {
   public:
     explicit TFormProgress(QWidget* parent = nullptr);
 
-    void BatchStarted();
-    void FileStarted(const QString& input, int fileNo, int fileCount);
-    void OutputChosen(const QString& output);
-    void ShowProgress(const TProgressSnapshot& snapshot, const QStringList& output);
-    void FileFinished(const QString& status, bool failed);
+    // filesAtOnce above 1 shows the line of each running file.
+    void BatchStarted(int fileCount, int filesAtOnce);
+    void FileStarted(int row, const QString& input, int fileNo);
+    void OutputChosen(int row, const QString& output);
+    void ShowProgress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
+    void FileFinished(int row, const QString& status, bool failed);
     void BatchFinished();
     void SetLang();
 
@@ -35,8 +40,14 @@ class TFormProgress : public QDialog {
 
     bool CloseAfterConversion() const;
     bool HideEncoderOutput() const;
+    // The shown file's percentage and status.
     int Percentage() const;
     QString StatusText() const;
+    // Of the whole batch: finished files count whole, running ones by their part.
+    int OverallPercentage() const;
+    // The highest file number started.
+    int FileNo() const { return fileNo; }
+    int FileCount() const { return fileCount; }
 
   Q_SIGNALS:
     // The user asked to stop the conversion (Abort, or closing the window).
@@ -46,16 +57,29 @@ class TFormProgress : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    struct TRunningFile {
+        QString Input, Output, Line;
+        int FileNo = 0, Percentage = 0;
+    };
+
     void SetBar(int percentage);
+    // The details show the first running file when the one shown has finished.
+    void FollowFirstRunning();
+    void UpdateOverall();
+    void UpdateRunningList();
 
     bool converting = false;
     bool abortSent = false;
-    int fileNo = 0, fileCount = 0;
+    int fileNo = 0, fileCount = 0, finishedCount = 0;
+    std::map<int, TRunningFile> running; // by row
+    int shownRow = -1;
     QPlainTextEdit* me;
     QLabel *lblInputFile, *lblOutputFile, *lblStatus, *lblTime, *lblSize, *lblBitrate, *lblSpeed;
     QLabel *lblInputFileDesc, *lblOutputFileDesc, *lblStatusDesc, *lblTimeDesc, *lblSizeDesc,
         *lblBitrateDesc, *lblSpeedDesc, *lblProgress, *lblEncoderOutput;
-    QProgressBar* pbFile;
+    QProgressBar *pbFile, *pbOverall;
+    QLabel *lblOverall, *lblRunning;
+    QListWidget* lstRunning;
     QCheckBox *chHideEncoderOutput, *chCloseAfterConversion;
     QPushButton* btnAbort;
 };

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -90,7 +92,9 @@ TEST_F(Cli, ExportWritesAScriptAndConvertsNothing) {
 }
 
 TEST_F(Cli, InterruptAbortsTheRun) {
-    const TCliRun r = Run({OutDir(), Path("long.mkv"), Path("a.mkv")}, [](QProcess& p) {
+    // One at a time: the second file waits, and never starts.
+    const TCliRun r = Run({OutDir(), QStringLiteral("-JOBS=1"), Path("long.mkv"), Path("a.mkv")},
+                          [](QProcess& p) {
         // Wait until the conversion is under way, then press Ctrl+C.
         while (!p.readAllStandardOutput().contains("[1/2]") && p.waitForReadyRead(10000)) {
         }
@@ -226,4 +230,51 @@ TEST_F(Cli, TheWindowProgramEndsUnattendedRuns) {
     EXPECT_EQ(blocked.ExitCode, 1);
     EXPECT_TRUE(blocked.Err.contains(QStringLiteral("blocker/sub"))) << blocked.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("bin/Corvex.ini"))));
+}
+
+TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i) {
+        inputs << out.filePath(QStringLiteral("in%1/clip.mkv").arg(i));
+        QDir().mkpath(QFileInfo(inputs.back()).path());
+        ASSERT_TRUE(QFile::copy(Path("a.mkv"), inputs.back()));
+    }
+    const QString joined = out.filePath(QStringLiteral("joined"));
+    const QStringList args = QStringList{QStringLiteral("-OUTDIR=") + joined,
+                                         QStringLiteral("-JOBS=3")} + inputs;
+
+    // Without a terminal: a start and an end line for each file, never cut.
+    const TCliRun r = Run(args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QRegularExpression start(QStringLiteral(R"(^\[([1-6])/6\] clip\.mkv$)"));
+    const QRegularExpression end(
+        QStringLiteral(R"(^\[([1-6])/6\] (Done|OK - Renamed): clip\.mkv -> )") +
+        QRegularExpression::escape(joined) + QStringLiteral(R"(/clip(_00[1-5])?\.mp4$)"));
+    QSet<QString> started, ended;
+    for (const QString& line : r.Out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const auto m = start.match(line); m.hasMatch()) started << m.captured(1);
+        else if (const auto e = end.match(line); e.hasMatch()) ended << e.captured(1);
+        else ASSERT_TRUE(line.startsWith(QStringLiteral("  "))) << line.toStdString(); // the table
+    }
+    EXPECT_EQ(started.size(), 6);
+    EXPECT_EQ(ended.size(), 6);
+    EXPECT_EQ(QDir(joined).entryList(QDir::Files).size(), 6);
+
+    // On a terminal the running files' lines are redrawn; the end lines stay whole.
+    QDir(joined).removeRecursively();
+    QStringList quoted;
+    for (const QString& arg : QStringList{QStringLiteral(CORVANE_CLI_PATH)} + args)
+        quoted << QuoteArgAlways(arg);
+    QProcess p;
+    p.start(QStringLiteral("script"), {QStringLiteral("-qec"), quoted.join(u' '),
+                                       QStringLiteral("/dev/null")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString screen = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << screen.toStdString();
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(screen.count(QRegularExpression(QStringLiteral(R"(\[%1/6\] (Done|OK - Renamed): )"
+                                                                 R"(clip\.mkv -> [^\r\n\x1b]+\.mp4\r?\n)")
+                                                      .arg(i))),
+                  1)
+            << i << screen.toStdString();
 }

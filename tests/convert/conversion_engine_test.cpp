@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -459,4 +461,138 @@ TEST_F(Engine, ChaptersTitledLikeFFmpegsOwnLinesConvert) {
               (QStringList{QStringLiteral("hostile - 01 - Stream #0_9_ Video_ h264, yuv420p, "
                                           "9999x9999, 1 kb_s, 1000 fps.mp4"),
                            QStringLiteral("hostile - 02 - C__new.mp4")}));
+}
+
+namespace {
+
+// Records from every worker; the first files wait in PassStarted until Width of
+// them are there at once, which shows that they run side by side.
+struct TSideBySide : TConversionObserver {
+    int Width = 3;
+    std::function<void()> OnAllRunning;
+    std::mutex mutex;
+    std::condition_variable changed;
+    QMap<int, QString> Status;
+    QMap<int, QString> Input;
+    QMap<int, QStringList> Outputs; // every output list a row reported
+    int running = 0, mostRunning = 0;
+    bool allRan = false;
+
+    void FileStarted(int row, int, const QString& input) override {
+        std::lock_guard lock(mutex);
+        Input[row] = input;
+    }
+    void PassStarted(int, int) override {
+        std::unique_lock lock(mutex);
+        mostRunning = std::max(mostRunning, ++running);
+        if (running == Width && !allRan) {
+            allRan = true;
+            changed.notify_all();
+            if (OnAllRunning) OnAllRunning();
+        }
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return allRan; });
+    }
+    void RowStatus(int row, const QString& status, TStatusKind kind) override {
+        std::lock_guard lock(mutex);
+        Status[row] = status;
+        if (kind != TStatusKind::Normal) --running;
+    }
+    void Progress(int row, const TProgressSnapshot&, const QStringList& output) override {
+        std::lock_guard lock(mutex);
+        Outputs[row] << output.join(u'\n');
+    }
+};
+
+} // namespace
+
+TEST_F(Engine, SixFilesOfOneNameThreeAtATime) {
+    QStringList inputs;
+    std::vector<TConversionRow> rows;
+    for (int i = 0; i < 6; ++i) {
+        inputs << out.filePath(QStringLiteral("in%1/clip.mkv").arg(i));
+        QDir().mkpath(QFileInfo(inputs.back()).path());
+        ASSERT_TRUE(QFile::copy(i % 2 ? Src("chapters.mkv") : Src("good.mkv"), inputs.back()));
+        rows.push_back(Row(inputs.back()));
+    }
+    job.Jobs = 3;
+    job.Settings.OutDir = out.filePath(QStringLiteral("joined"));
+    TSideBySide side;
+    const TBatchResult r = engine.Run(rows, job, side);
+    EXPECT_EQ(r.End, TBatchEnd::Completed);
+    EXPECT_EQ(r.ErrorCount, 0);
+    EXPECT_EQ(side.mostRunning, 3);
+
+    // Names are given in list order, each once, whoever finishes first.
+    const QStringList names{"clip.mp4",     "clip_001.mp4", "clip_002.mp4",
+                            "clip_003.mp4", "clip_004.mp4", "clip_005.mp4"};
+    EXPECT_EQ(FilesIn(job.Settings.OutDir), names);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(side.Status[i], i == 0 ? QStringLiteral("Done") : QStringLiteral("OK - Renamed"));
+        const double length =
+            GetVideoFileInfo(job.Settings.OutDir + u'/' + names[i], job.FFmpegExe).Duration;
+        EXPECT_NEAR(length, i % 2 ? 3000 : 1000, 100) << i;
+        // What a row shows is its own ffmpeg's output only.
+        ASSERT_FALSE(side.Outputs[i].isEmpty());
+        EXPECT_TRUE(side.Outputs[i].back().contains(QStringLiteral("/in%1/").arg(i)));
+        for (const QString& shown : side.Outputs[i])
+            for (int other = 0; other < 6; ++other)
+                if (other != i)
+                    ASSERT_FALSE(shown.contains(QStringLiteral("/in%1/").arg(other)))
+                        << i << ": " << shown.toStdString();
+    }
+    for (const QString& input : inputs) EXPECT_EQ(FilesIn(QFileInfo(input).path()).size(), 1);
+}
+
+TEST_F(Engine, AnAbortStopsEveryRunningFile) {
+    std::vector<TConversionRow> rows;
+    for (int i = 0; i < 6; ++i) {
+        const QString input = out.filePath(QStringLiteral("in/long%1.mkv").arg(i));
+        QDir().mkpath(QFileInfo(input).path());
+        ASSERT_TRUE(QFile::copy(Src("long.mkv"), input));
+        rows.push_back(Row(input));
+    }
+    job.Jobs = 3;
+    job.Settings.OutDir = out.filePath(QStringLiteral("joined"));
+    TSideBySide side;
+    std::thread aborter;
+    side.OnAllRunning = [&] {
+        aborter = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            engine.Abort();
+        });
+    };
+    const TBatchResult r = engine.Run(rows, job, side);
+    if (aborter.joinable()) aborter.join();
+    EXPECT_EQ(r.End, TBatchEnd::Aborted);
+    EXPECT_EQ(r.ErrorCount, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(side.Status[i], QStringLiteral("Aborted")) << i;
+    // The rest never started, and nothing is left under any name.
+    for (int i = 3; i < 6; ++i) EXPECT_FALSE(side.Status.contains(i)) << i;
+    EXPECT_EQ(FilesIn(job.Settings.OutDir), QStringList());
+}
+
+TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
+    TEncoderSettings s;
+    SetDefaultParams(s);
+    const QString autoText = s.VideoThreads;
+    const struct {
+        int Setting, Codec;
+        QString Threads;
+        int Cores, Expected;
+    } cases[] = {
+        {0, 0, autoText, 2, 2},   // Auto threads: half the cores each
+        {0, 0, autoText, 8, 2},
+        {0, 1, QStringLiteral("2"), 8, 4},
+        {0, 0, QStringLiteral("16"), 8, 1}, // never below one
+        {0, 3, autoText, 4, 4},   // a stream copy takes one core
+        {0, 2, autoText, 8, 1},   // ffmpeg's own threads take every core
+        {0, 0, QString(), 8, 1},  // no thread count given: the same
+        {3, 0, autoText, 2, 3},   // a number is kept as given
+    };
+    for (const auto& c : cases) {
+        s.VideoCodec = c.Codec;
+        s.VideoThreads = c.Threads;
+        EXPECT_EQ(FilesAtOnce(c.Setting, s, c.Cores), c.Expected)
+            << c.Setting << ' ' << c.Codec << ' ' << c.Threads.toStdString() << ' ' << c.Cores;
+    }
 }

@@ -132,6 +132,26 @@ TEST(AppParams, VersionFileRules) {
     }
 }
 
+TEST(AppParams, OnlyAPortableCopyLooksForVersionFiles) {
+    const QString build = "N-90707-g01170e9db0";
+    TTree tree;
+    for (const char* tool : {"ffmpeg", "ffprobe"}) {
+        WriteTestFile(tree.root + "/_common/ff/" + tool + ".ver", VersionFile(tool, "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/ff/" + tool, "x");
+    }
+    // Together, with one search: each tool from its own version file, the rest from PATH.
+    LocateTools(tree.params);
+    EXPECT_EQ(tree.params.ffmpeg, tree.root + "/_common/ff/ffmpeg");
+    EXPECT_EQ(tree.params.ffprobe, tree.root + "/_common/ff/ffprobe");
+    EXPECT_EQ(tree.params.ffplay, QStringLiteral("/usr/bin/ffplay"));
+
+    // An installed copy, whose folder it cannot write, takes the system's tools.
+    InitAppParams(tree.params, {tree.app, false, tree.root + "/config"});
+    LocateTools(tree.params);
+    EXPECT_EQ(tree.params.ffmpeg, QStringLiteral("/usr/bin/ffmpeg"));
+    EXPECT_EQ(GetFFprobeExe(tree.params), QStringLiteral("/usr/bin/ffprobe"));
+}
+
 TEST(AppParams, TemporaryNames) {
     const QString log = GetLogDirName();
     EXPECT_TRUE(log.startsWith(QDir::tempPath() + "/Corvex_" + QDate::currentDate().toString("yyyy-MM-dd") + "@") ||

@@ -1,7 +1,8 @@
 // An ffmpeg that fails the way real ones do, for the engine tests. Calls that only
 // read (the analysis "-i FILE", "-encoders") go to the real ffmpeg named by
-// CORVANE_REAL_FFMPEG; a conversion ("... -f mp4 OUTPUT") does what
-// CORVANE_FAKE_MODE says:
+// CORVANE_REAL_FFMPEG, or print the file CORVANE_FAKE_BANNER names (an ffmpeg that
+// knows a format the library does not); a conversion ("... -f mp4 OUTPUT") does
+// what CORVANE_FAKE_MODE says:
 //   nowrite    prints a little and exits 0 without writing
 //   half       writes half a file and exits 1
 //   killed     writes a little, then dies by SIGKILL
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
         execv(real, argv);
         return 101;
     };
+    if (const char* banner = std::getenv("CORVANE_FAKE_BANNER"); banner && !converting) {
+        if (FILE* f = std::fopen(banner, "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) std::fputc(c, stderr);
+            std::fclose(f);
+        }
+        return 1;
+    }
     if (!converting || !modeText) return runReal();
 
     const std::string mode = modeText;

@@ -1,6 +1,9 @@
 // Analysis of real files made here with ffmpeg, read with this machine's ffmpeg,
 // ffprobe and MediaInfo library.
 #include "core/app_params.h"
+#include "core/text_file.h"
+#include "media/analysis_cache.h"
+#include "media/av_probe.h"
 #include "media/ffprobe_reader.h"
 #include "media/mediainfo_analysis.h"
 #include "media/video_file_info.h"
@@ -147,11 +150,12 @@ TEST_F(RealMedia, ChaptersWithTitles) {
     }
     EXPECT_FALSE(info.Chapters[4].Exists);
 
-    // The plain clip has none; a missing ffprobe leaves the record alone.
+    // The plain clip has none; the library reads them without ffprobe too.
     ClearVideoFileInfo(info);
     ReadChaptersWithFFprobe(plain, ffprobe, info);
-    ReadChaptersWithFFprobe(chaptered, QStringLiteral("/nonexistent/ffprobe"), info);
     EXPECT_EQ(info.ChapterCount, 0);
+    ReadChaptersWithFFprobe(chaptered, QStringLiteral("/nonexistent/ffprobe"), info);
+    EXPECT_EQ(info.ChapterCount, 4);
 }
 
 TEST_F(RealMedia, InterlacedAndOddSizes) {
@@ -299,4 +303,55 @@ TEST_F(RealMedia, PathsLongerThan511Characters) {
     EXPECT_EQ(info.FileName, file);
     EXPECT_EQ(info.Format, QStringLiteral("Matroska"));
     EXPECT_EQ(info.NumberOfVideoStreams, 1);
+}
+
+TEST_F(RealMedia, TheLibraryInsideGivesWhatTheToolsGive) {
+    for (const QString& file : {plain, twoAudio, chaptered, interlaced, odd, truncated}) {
+        SCOPED_TRACE(file.toStdString());
+        QStringList external;
+        RunConsoleApp(ffmpeg, QStringLiteral("-i ") + QuoteArgAlways(file), &external);
+        const TLibavProbe inside = ProbeWithLibav(file);
+        ASSERT_TRUE(inside.Opened);
+        TVideoFileInfo a, b;
+        ParseFFmpegBanner(external, a);
+        ParseFFmpegBanner(inside.Banner, b);
+        EXPECT_TRUE(a == b);
+        EXPECT_EQ(a.DurationStr, b.DurationStr);
+        EXPECT_EQ(a.StreamsStr[0].Str1, b.StreamsStr[0].Str1);
+
+        // The chapters, as ffprobe gives them.
+        TVideoFileInfo probed, read;
+        QStringList ini;
+        RunConsoleApp(ffprobe,
+                      QStringLiteral("-show_chapters -print_format ini -i ") + QuoteArgAlways(file),
+                      &ini);
+        ParseFFprobeChapters(JoinLinesCrLf(ini), probed);
+        ProbeWithLibav(file, &read);
+        EXPECT_EQ(read.ChapterCount, probed.ChapterCount);
+        EXPECT_TRUE(read.Chapters == probed.Chapters);
+    }
+}
+
+TEST_F(RealMedia, AFileTheLibraryRefusesGoesToTheConfiguredFFmpeg) {
+    // An ffmpeg build that knows a format Debian's library does not.
+    const QString banner = dir->filePath(QStringLiteral("banner.txt"));
+    WriteTestFile(banner, "Input #0, exotic, from 'x':\n"
+                          "  Duration: 00:00:07.00, start: 0.000000, bitrate: 300 kb/s\n"
+                          "  Stream #0:0: Video: h264 (High), yuv420p, 320x240, 25 fps, 25 tbr\n");
+    const QString exotic = dir->filePath(QStringLiteral("exotic.mkv"));
+    WriteTestFile(exotic, "not a format this library knows\n");
+    EXPECT_FALSE(ProbeWithLibav(exotic).Opened);
+    qputenv("CORVANE_FAKE_BANNER", banner.toLocal8Bit());
+    const TVideoFileInfo info = GetBannerInfo(exotic, QStringLiteral(FAKE_FFMPEG_PATH));
+    qunsetenv("CORVANE_FAKE_BANNER");
+    EXPECT_EQ(info.VideoStreams[0].Width, 320);
+    EXPECT_DOUBLE_EQ(info.Duration, 7000);
+}
+
+TEST_F(RealMedia, TheCacheGivesBackTheRecordItKept) {
+    for (const QString& file : {plain, twoAudio, chaptered}) {
+        TVideoFileInfo info = GetVideoFileInfo(file, ffmpeg);
+        ReadChaptersWithFFprobe(file, ffprobe, info);
+        EXPECT_TRUE(TStoredAnalysis::Compact(info).Expand() == info) << file.toStdString();
+    }
 }

@@ -58,6 +58,7 @@ class WindowList : public ::testing::Test {
     void TearDown() override {
         w->AbortConversion();
         WaitUntil([&] { return !w->IsConverting(); });
+        AppParams.FilesAtOnce = 0;
     }
     QStringList Names() const {
         QStringList names;
@@ -133,6 +134,7 @@ TEST_F(WindowList, ConvertingWithADamagedRow) {
 
 TEST_F(WindowList, AbortStopsTheRunningRow) {
     Add({Media("long.mkv"), Media("folder/a.mkv")});
+    AppParams.FilesAtOnce = 1; // the second row waits, and never starts
     w->Action("actConvert")->trigger();
     ASSERT_TRUE(
         WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
