@@ -89,6 +89,18 @@ TEST_F(CommandLine, ToolsAndRunParameters) {
         EXPECT_EQ(r.Overwrite, c.Policy) << c.Arg;
         EXPECT_EQ(r.Silent, c.Silent) << c.Arg;
     }
+
+    // Files at once: a number, Auto, and values that leave what was there.
+    EXPECT_EQ(r.Jobs, -1);
+    const struct {
+        const char* Arg;
+        int Jobs;
+    } jobs[] = {{"-JOBS=3", 3}, {"-jobs=auto", 0}, {"-JOBS=0", 0}, {"-JOBS=x", 0},
+                {"-JOBS=2", 2}, {"-JOBS=-1", 2}, {"-JOBS=999", MaxFilesAtOnce}};
+    for (const auto& c : jobs) {
+        Parse({QString::fromUtf8(c.Arg)});
+        EXPECT_EQ(r.Jobs, c.Jobs) << c.Arg;
+    }
 }
 
 TEST_F(CommandLine, RelativePathsAreTheCurrentFolders) {

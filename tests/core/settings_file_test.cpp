@@ -14,7 +14,7 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     ini.SetText(QStringLiteral(
                     "[MAIN]\nOutDirMode= desktop \nOutDir=/out\nOutputExt=.M4V\ncbOutputExists=2\n"
                     "cbAfterConversion=1\nKeepFileDates=1\nSaveHtml=0x1\nFileAnalysis=quick\n"
-                    "SplitChapters=0\nAcceptAllMediaFiles=1\nffmpeg=") +
+                    "SplitChapters=0\nAcceptAllMediaFiles=1\nFilesAtOnce=4\nffmpeg=") +
                 ffmpeg + QStringLiteral("\nToolsDir=/nonexistent\nLanguageIni=German.ini\n"));
     TAppParams params;
     params.ToolsDir = QStringLiteral("/kept");
@@ -31,13 +31,16 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     EXPECT_EQ(params.FileAnalysis, faQuick);
     EXPECT_FALSE(params.SplitChapters);
     EXPECT_TRUE(params.AcceptAllMediaFiles);
+    EXPECT_EQ(params.FilesAtOnce, 4);
     EXPECT_EQ(params.ffmpeg, ffmpeg);
     EXPECT_EQ(params.ToolsDir, QStringLiteral("/kept"));
     EXPECT_EQ(params.LanguageIni, QStringLiteral("German.ini"));
 
     // Unknown values fall back; an empty analysis is a full one.
-    ini.SetText(QStringLiteral("[MAIN]\nOutDirMode=elsewhere\nFileAnalysis=\nOutputExt=.avi\n"));
+    ini.SetText(QStringLiteral(
+        "[MAIN]\nOutDirMode=elsewhere\nFileAnalysis=\nOutputExt=.avi\nFilesAtOnce=1000\n"));
     LoadCoreSettings(ini, params, s);
+    EXPECT_EQ(params.FilesAtOnce, MaxFilesAtOnce);
     EXPECT_EQ(s.OutDirMode, 0);
     EXPECT_EQ(params.FileAnalysis, faFull);
     EXPECT_EQ(s.OutputExt, 0);
