@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Converts N generated 5-second files (default 10) with the default settings,
-# once with corvane-cli and once with the script it exports, and prints both
-# wall times and their ratio: what the program adds around ffmpeg.
+# Converts N generated 5-second files (default 20) with the default profile:
+# corvane-cli one file at a time (-JOBS=1) and with its own choice (Auto), the
+# script it exports (a plain loop of the same ffmpeg commands), and the same
+# commands two at a time. Prints the wall times and the ratios that matter:
+# what the program adds around ffmpeg, and what converting side by side gains.
 # Usage: benchmarks/convert_bench.sh [N]   (after a build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli="$PWD/build/bin/corvane-cli"
-count=${1:-10}
+count=${1:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,16 +22,35 @@ for i in $(seq -w 1 "$count"); do
 done
 
 now() { date +%s.%N; }
+since() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
+
+# The script's ffmpeg lines, one command per line, for the run two at a time.
+"$cli" -PROFILE=DEFAULT "-OUTDIR=$work/script" "-EXPORT=$work/job.sh" "${files[@]}" >/dev/null
+grep '^"$ffmpeg"' "$work/job.sh" >"$work/commands.txt"
+ffmpeg_path=$(sed -n "s/^ffmpeg='\(.*\)'$/\1/p" "$work/job.sh")
 
 start=$(now)
-"$cli" -PROFILE=DEFAULT "-OUTDIR=$work/cli" "${files[@]}" >/dev/null
-cli_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+"$cli" -PROFILE=DEFAULT -JOBS=1 "-OUTDIR=$work/one" "${files[@]}" >/dev/null
+one_time=$(since "$start")
 
-"$cli" -PROFILE=DEFAULT "-OUTDIR=$work/script" "-EXPORT=$work/job.sh" "${files[@]}" >/dev/null
+start=$(now)
+"$cli" -PROFILE=DEFAULT "-OUTDIR=$work/auto" "${files[@]}" >/dev/null
+auto_time=$(since "$start")
+
 start=$(now)
 sh "$work/job.sh" </dev/null >/dev/null 2>&1
-script_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+loop_time=$(since "$start")
 
-printf '%-28s %8.2f s\n' "corvane-cli" "$cli_time"
-printf '%-28s %8.2f s\n' "exported script" "$script_time"
-printf '%-28s %8.3f\n' "ratio cli / script" "$(awk -v a="$cli_time" -v b="$script_time" 'BEGIN { print a / b }')"
+start=$(now)
+xargs -d '\n' -P 2 -I{} sh -c "ffmpeg='$ffmpeg_path'; eval \"\$1\"" _ {} \
+  <"$work/commands.txt" >/dev/null 2>&1
+pair_time=$(since "$start")
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+printf '%-36s %8.2f s\n' "corvane-cli, one at a time" "$one_time"
+printf '%-36s %8.2f s\n' "corvane-cli, Auto" "$auto_time"
+printf '%-36s %8.2f s\n' "exported script (a plain loop)" "$loop_time"
+printf '%-36s %8.2f s\n' "the same commands two at a time" "$pair_time"
+printf '%-36s %8s\n' "Auto / two at a time" "$(ratio "$auto_time" "$pair_time")"
+printf '%-36s %8s\n' "one at a time / Auto" "$(ratio "$one_time" "$auto_time")"
+printf '%-36s %8s\n' "one at a time / loop" "$(ratio "$one_time" "$loop_time")"

@@ -3,6 +3,7 @@
 // while N generated files (default 200) are added with full analysis and while
 // the first 10 of them are converted. Prints the time per added file and the
 // worst and mean delays. Run with a display, under Xvfb or QT_QPA_PLATFORM=offscreen.
+#include "bench_util.h"
 #include "core/app_params.h"
 #include "process/arg_split.h"
 #include "process/console_runner.h"
@@ -45,30 +46,10 @@ int main(int argc, char* argv[]) {
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
     QTemporaryDir dir;
     InitAppParams(AppParams);
-    const QString ffmpeg = GetFFmpegExe(AppParams);
     std::printf("Generating %d files...\n", count);
-    QDir().mkpath(dir.filePath(QStringLiteral("media")));
-    const QString first = dir.filePath(QStringLiteral("media/clip 000.mkv"));
-    RunConsoleApp(
-        ffmpeg,
-        QStringLiteral(
-            "-y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi -i sine=duration=1 "
-            "-c:v libx264 -preset ultrafast -c:a aac -shortest ") +
-            QuoteArgAlways(first),
-        nullptr);
-    QStringList files{first};
-    for (int i = 1; i < count; ++i) {
-        const QString f =
-            dir.filePath(QStringLiteral("media/clip %1.mkv").arg(i, 3, 10, QChar(u'0')));
-        QFile::copy(first, f);
-        files << f;
-    }
+    const QStringList files = GenerateClipCopies(dir.filePath(QStringLiteral("media")), count);
 
-    TMainWindowOptions options;
-    options.Location = TAppLocation{dir.filePath(QStringLiteral("program")), true,
-                                    dir.filePath(QStringLiteral("program"))};
-    QDir().mkpath(options.Location->AppDir);
-    TFormMain window(options);
+    TFormMain window(FreshProgramFolder(dir.filePath(QStringLiteral("program"))));
     window.show();
     AppParams.FileAnalysis = faFull;
     TEncoderSettings s = window.EncoderSettings();

@@ -4,8 +4,9 @@
 // "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
 // file information window, "--options" for the options window, "--program-dir DIR" to
 // start from a prepared program folder (settings, languages), "--select-profile N"
-// for entry N of the profile selector). Run it on a display, under Xvfb or with
-// QT_QPA_PLATFORM=offscreen.
+// for entry N of the profile selector). "--minimal" paints a bare Qt main window
+// instead, the yardstick of the start-up time. Run it on a display, under Xvfb or
+// with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
 #include <QEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -43,6 +46,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
+    if (args.contains(QStringLiteral("--minimal"))) {
+        QMainWindow bare;
+        bare.setCentralWidget(new QLabel(QStringLiteral("Corvane")));
+        bare.resize(1045, 676);
+        TPaintWatch watch;
+        watch.clock = &clock;
+        bare.installEventFilter(&watch);
+        bare.show();
+        while (watch.painted < 0 && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::printf("start-up to a painted bare window: %.1f ms\n", watch.painted / 1e6);
+        return 0;
+    }
 
     // A fresh program folder, as on a first start, or the one given.
     QTemporaryDir dir;

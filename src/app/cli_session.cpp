@@ -7,6 +7,7 @@
 #include "core/settings_file.h"
 #include "core/system_error.h"
 #include "core/text_file.h"
+#include "encode/encoder_availability.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "media/ffprobe_reader.h"
@@ -140,10 +141,13 @@ class TCliTarget : public TCommandLineTarget {
             Err() << "corvane-cli: " << e.Message() << Qt::endl;
         }
     }
-    void AddFile(const QString& fileName) override {
-        if (!List.AddToList(fileName, true, CurrentOptions()))
-            Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): "
-                  << fileName << Qt::endl;
+    // Files are gathered while the command line is read and analysed together.
+    void AddFile(const QString& fileName) override { pending.push_back({fileName, CurrentOptions()}); }
+    void AddPendingFiles() {
+        for (const QString& name : List.AddManyToList(pending, true))
+            Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): " << name
+                  << Qt::endl;
+        pending.clear();
     }
     void ToolMissing(const QString& path) override {
         Err() << "corvane-cli: " << FormatAppString(AppStrings().Main.ToolNotFound, path)
@@ -155,6 +159,9 @@ class TCliTarget : public TCommandLineTarget {
 
     TConversionJob Job;
     TFileList List;
+
+  private:
+    std::vector<TFileList::TFileToAdd> pending;
 };
 
 // Files converted at once come and go in any order: on a terminal each running
@@ -361,6 +368,11 @@ int RunCli(const QStringList& allArgs) {
 
     TCliTarget target;
     ParseRunParams(args, AppParams, target);
+    // ffmpeg's encoder list is asked for while the files are analysed.
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
+    target.AddPendingFiles();
+    encoders.join();
     // The command line converts by itself.
     AppParams.RunParams.bAutoConvert = true;
     target.Job.RunParams = AppParams.RunParams;

@@ -87,7 +87,7 @@ QString SystemLibrary(const QString& name) {
 
 QMutex locateMutex;
 QString programDir; // P of the last InitAppParams
-bool programDirWritable = true;
+bool portableCopy = true; // version files are looked for
 
 // The version files below the two search folders, each listed when first needed;
 // one listing serves every tool located together.
@@ -160,9 +160,9 @@ QString LocateTool(TAppParams& params, const TToolInfo& tool, TVersionFileScan* 
         result = configured;
     } else if (FileExists(params.ToolsDir + tool.SubPath)) {
         result = params.ToolsDir + tool.SubPath;
-    } else if (programDirWritable) {
-        // Version files serve a portable copy; an installed program, in a folder it
-        // cannot write, would search its whole prefix for them.
+    } else if (portableCopy) {
+        // Version files serve a portable copy; an installed program would search
+        // its whole prefix for them.
         const QString root = SearchRoot(programDir.isEmpty() ? GetAppDir() : programDir);
         TVersionFileScan own;
         TVersionFileScan* scan = shared ? shared : &own;
@@ -198,7 +198,9 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     {
         QMutexLocker lock(&locateMutex);
         programDir = P;
-        programDirWritable = location.AppDirWritable;
+        // Installed: in a folder the user cannot write, or beside its shared data.
+        portableCopy = location.AppDirWritable &&
+                       !IsDirectory(QDir::cleanPath(P + QStringLiteral("/../share/corvane")));
     }
     // Files the program writes: beside it, or in the user's config folder.
     const QString W = location.AppDirWritable || location.UserConfigDir.isEmpty()

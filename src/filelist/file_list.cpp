@@ -9,6 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -191,12 +196,43 @@ std::vector<TFileRow> MakeFileRows(const QString& fileName, bool bActive, const 
 }
 
 bool TFileList::AddToList(const QString& fName, bool bActive, const TAddOptions& options) {
-    if (!PassesTypeFilter(fName, options.AcceptAllMediaFiles)) return false;
-    const QString absolute = QFileInfo(fName).absoluteFilePath();
-    // Pipes and devices named like videos would hang the analysis.
-    if (!IsRegularFile(absolute) || IsFileOnList(absolute)) return false;
-    AppendRows(MakeFileRows(absolute, bActive, options));
-    return true;
+    return AddManyToList({{fName, options}}, bActive).isEmpty();
+}
+
+QStringList TFileList::AddManyToList(const std::vector<TFileToAdd>& files, bool bActive) {
+    QStringList refused;
+    std::vector<std::pair<QString, const TAddOptions*>> accepted;
+    QSet<QPair<quint64, quint64>> seen;
+    for (const TFileToAdd& f : files) {
+        const QString absolute = QFileInfo(f.Name).absoluteFilePath();
+        // Pipes and devices named like videos would hang the analysis; a file
+        // comes in once, whatever name it is given by.
+        bool keep = PassesTypeFilter(f.Name, f.Options.AcceptAllMediaFiles) &&
+                    IsRegularFile(absolute) && !IsFileOnList(absolute);
+        if (keep) {
+            const TFileId id = GetFileId(absolute);
+            const qsizetype before = seen.size();
+            seen.insert({id.Device, id.Inode});
+            keep = seen.size() != before;
+        }
+        if (keep)
+            accepted.emplace_back(absolute, &f.Options);
+        else
+            refused << f.Name;
+    }
+    std::vector<std::vector<TFileRow>> rows(accepted.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < accepted.size(); i = next++)
+            rows[i] = MakeFileRows(accepted[i].first, bActive, *accepted[i].second);
+    };
+    const int threads = std::min<int>(std::max(1, QThread::idealThreadCount()), int(accepted.size()));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    for (std::vector<TFileRow>& r : rows) AppendRows(std::move(r));
+    return refused;
 }
 
 void TFileList::AppendRows(std::vector<TFileRow> rows) {

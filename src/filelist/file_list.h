@@ -79,6 +79,13 @@ class TFileList {
     // Adds one file with its chapter rows; false when the type filter, a
     // duplicate or anything but a regular file keeps it out.
     bool AddToList(const QString& fName, bool bActive, const TAddOptions& options);
+    // The same for many files, each with its options, analysed on every core and
+    // added in the order given. Gives the files kept out.
+    struct TFileToAdd {
+        QString Name;
+        TAddOptions Options;
+    };
+    QStringList AddManyToList(const std::vector<TFileToAdd>& files, bool bActive);
     // Appends rows made by MakeFileRows, numbering them.
     void AppendRows(std::vector<TFileRow> rows);
     // Removes the rows the predicate picks.

@@ -6,6 +6,9 @@
 
 #include <cstdarg>
 #include <mutex>
+#include <type_traits>
+
+#include <dlfcn.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -15,19 +18,67 @@ extern "C" {
 
 namespace {
 
-// The library logs through one callback for the whole process; each thread that
-// probes collects its own lines, and nothing else is printed.
+// The libraries are loaded when a file is first probed, not when the program
+// starts: they bring a hundred more with them, which "--version" and the window
+// need not wait for. Only the major version the program was built with is taken,
+// whose structures these headers describe.
+struct TLibav {
+    bool Loaded = false;
+    decltype(&::av_log_set_callback) LogSetCallback = nullptr;
+    decltype(&::av_log_format_line2) LogFormatLine = nullptr;
+    decltype(&::av_dict_set) DictSet = nullptr;
+    decltype(&::av_dict_get) DictGet = nullptr;
+    decltype(&::av_dict_count) DictCount = nullptr;
+    decltype(&::av_dict_free) DictFree = nullptr;
+    decltype(&::avformat_open_input) OpenInput = nullptr;
+    decltype(&::avformat_find_stream_info) FindStreamInfo = nullptr;
+    decltype(&::av_dump_format) DumpFormat = nullptr;
+    decltype(&::avformat_close_input) CloseInput = nullptr;
+    decltype(&::avformat_version) Version = nullptr;
+};
+
+void CollectLog(void* context, int level, const char* format, va_list args);
+
+const TLibav& Libav() {
+    static TLibav lib;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* util = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+                            RTLD_NOW | RTLD_LOCAL);
+        void* format = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                              RTLD_NOW | RTLD_LOCAL);
+        if (!util || !format) return;
+        const auto get = [](void* library, auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                dlsym(library, name));
+            return function != nullptr;
+        };
+        lib.Loaded = get(util, lib.LogSetCallback, "av_log_set_callback") &&
+                     get(util, lib.LogFormatLine, "av_log_format_line2") &&
+                     get(util, lib.DictSet, "av_dict_set") && get(util, lib.DictGet, "av_dict_get") &&
+                     get(util, lib.DictCount, "av_dict_count") &&
+                     get(util, lib.DictFree, "av_dict_free") &&
+                     get(format, lib.OpenInput, "avformat_open_input") &&
+                     get(format, lib.FindStreamInfo, "avformat_find_stream_info") &&
+                     get(format, lib.DumpFormat, "av_dump_format") &&
+                     get(format, lib.CloseInput, "avformat_close_input") &&
+                     get(format, lib.Version, "avformat_version");
+        // The library logs through one callback for the whole process.
+        if (lib.Loaded) lib.LogSetCallback(CollectLog);
+    });
+    return lib;
+}
+
+// Each thread that probes collects its own lines, and nothing else is printed.
 thread_local QByteArray* capture = nullptr;
 thread_local int printPrefix = 1;
 
 void CollectLog(void* context, int level, const char* format, va_list args) {
     if (!capture || level > AV_LOG_INFO) return;
     char line[4096];
-    av_log_format_line2(context, level, format, args, line, sizeof line, &printPrefix);
+    Libav().LogFormatLine(context, level, format, args, line, sizeof line, &printPrefix);
     capture->append(line);
 }
-
-std::once_flag logSetup;
 
 // "%f" as ffprobe writes times: "12.500000".
 QString SecondsText(double seconds) {
@@ -50,8 +101,9 @@ void AddChapters(const AVFormatContext* context, TVideoFileInfo& info) {
         chapter.Exists = true;
         ++info.ChapterCount;
         // A chapter with tags has a title, its number when the tags hold none.
-        if (av_dict_count(source->metadata) > 0) {
-            const AVDictionaryEntry* title = av_dict_get(source->metadata, "title", nullptr, 0);
+        if (Libav().DictCount(source->metadata) > 0) {
+            const AVDictionaryEntry* title =
+                Libav().DictGet(source->metadata, "title", nullptr, 0);
             chapter.Title = title ? QString::fromUtf8(title->value) : QString();
             if (chapter.Title.isEmpty())
                 chapter.Title = QStringLiteral("Chapter %1").arg(info.ChapterCount);
@@ -62,8 +114,9 @@ void AddChapters(const AVFormatContext* context, TVideoFileInfo& info) {
 } // namespace
 
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {
-    std::call_once(logSetup, [] { av_log_set_callback(CollectLog); });
     TLibavProbe probe;
+    const TLibav& lib = Libav();
+    if (!lib.Loaded) return probe;
     const QByteArray name = QFile::encodeName(fileName);
     QByteArray text;
     capture = &text;
@@ -71,15 +124,15 @@ TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {
     AVFormatContext* context = nullptr;
     // As ffmpeg opens its inputs: every program of a transport stream is read.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "scan_all_pmts", "1", 0);
-    const int opened = avformat_open_input(&context, name.constData(), nullptr, &options);
-    av_dict_free(&options);
+    lib.DictSet(&options, "scan_all_pmts", "1", 0);
+    const int opened = lib.OpenInput(&context, name.constData(), nullptr, &options);
+    lib.DictFree(&options);
     if (opened >= 0) {
         probe.Opened = true;
-        avformat_find_stream_info(context, nullptr);
-        av_dump_format(context, 0, name.constData(), 0);
+        lib.FindStreamInfo(context, nullptr);
+        lib.DumpFormat(context, 0, name.constData(), 0);
         if (chapters) AddChapters(context, *chapters);
-        avformat_close_input(&context);
+        lib.CloseInput(&context);
     }
     capture = nullptr;
     probe.Banner = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
@@ -87,6 +140,7 @@ TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {
 }
 
 QString LibavformatVersion() {
-    const unsigned v = avformat_version();
+    if (!Libav().Loaded) return QString();
+    const unsigned v = Libav().Version();
     return QStringLiteral("libavformat %1.%2.%3").arg(v >> 16).arg((v >> 8) & 0xff).arg(v & 0xff);
 }

@@ -3,7 +3,8 @@
 // ffmpeg's description of a file made inside the process by Debian's libavformat:
 // the text av_dump_format writes (the same text "ffmpeg -i" prints, read by the
 // same parser) and the file's chapters, without starting a program. Safe on
-// several threads at once; no format context is shared.
+// several threads at once; no format context is shared. The library is loaded at
+// the first probe; where it is missing, nothing opens and the tools serve.
 
 #include "core/types.h"
 
@@ -18,5 +19,5 @@ struct TLibavProbe {
 // as ReadChaptersWithFFprobe would add them.
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters = nullptr);
 
-// The library's version line, "libavformat 59.27.100".
+// The library's version line, "libavformat 59.27.100"; empty without the library.
 QString LibavformatVersion();

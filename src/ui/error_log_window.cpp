@@ -19,7 +19,7 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
     resize(700, 420);
     me = new QPlainTextEdit;
     me->setObjectName(QStringLiteral("me"));
-    me->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
+    me->setFont(MonospaceFont());
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     btnClearLog = new QPushButton;
     btnSaveLog = new QPushButton;

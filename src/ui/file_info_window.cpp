@@ -117,7 +117,7 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     meMediaInfo = new QPlainTextEdit;
     meMediaInfo->setReadOnly(true);
     meMediaInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meMediaInfo->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
+    meMediaInfo->setFont(MonospaceFont());
     ngDetails = new QTreeWidget;
     ngDetails->setObjectName(QStringLiteral("ngDetails"));
     ngDetails->setHeaderHidden(true);

@@ -109,7 +109,6 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     AppParams.StyleName = QStringLiteral("Windows");
     AppStrings().SetEN();
     AppParams.BatPreview = GetPreviewBatName();
-    AppParams.MonospaceFont = ChooseMonospaceFont();
 
     // 5. Title.
     setWindowTitle(AppFullName);

@@ -43,8 +43,7 @@ QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int 
     auto* action = new QAction(this);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-    if (icon >= 0)
-        action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    if (icon >= 0) action->setIcon(LazyStandardIcon(static_cast<QStyle::StandardPixmap>(icon)));
     actions.insert(name, action);
     addAction(action);
     return action;

@@ -1,6 +1,7 @@
 #include "ui/progress_window.h"
 
 #include "core/app_params.h"
+#include "ui/window_helpers.h"
 #include "core/ini_file.h"
 #include "platform/system_helpers.h"
 #include "lang/app_strings.h"
@@ -42,7 +43,7 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
     me->setObjectName(QStringLiteral("me"));
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
-    me->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
+    me->setFont(MonospaceFont());
     me->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #1e1e1e; color: #d8d8d8; }"));
 
     auto* grid = new QGridLayout;

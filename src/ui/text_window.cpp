@@ -1,6 +1,7 @@
 #include "ui/text_window.h"
 
 #include "core/app_params.h"
+#include "ui/window_helpers.h"
 #include "lang/app_strings.h"
 
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ TFormText::TFormText(const QString& objectName, bool stayOnTop, QWidget* parent)
     me->setObjectName(QStringLiteral("me"));
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
-    me->setFont(QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size));
+    me->setFont(MonospaceFont());
     btnClose = new QPushButton(AppStrings().Main.Close);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
     auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -36,6 +37,41 @@ void ShowFFmpegNotFound(QWidget* owner) {
     box.exec();
 }
 
+namespace {
+
+class TStandardIconEngine : public QIconEngine {
+  public:
+    explicit TStandardIconEngine(QStyle::StandardPixmap pixmap) : which(pixmap) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TStandardIconEngine(which); }
+    bool isNull() override { return false; }
+
+  private:
+    const QIcon& Icon() {
+        if (icon.isNull()) icon = QApplication::style()->standardIcon(which);
+        return icon;
+    }
+    QStyle::StandardPixmap which;
+    QIcon icon;
+};
+
+} // namespace
+
+QIcon LazyStandardIcon(QStyle::StandardPixmap which) {
+    return QIcon(new TStandardIconEngine(which));
+}
+
 bool SetWindowTopMost(QWidget* window, bool topMost) {
     if (!window) return false;
     const bool visible = window->isVisible();
@@ -60,6 +96,11 @@ TFontParams ChooseMonospaceFont() {
             return {QString::fromLatin1(c.name), c.size};
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     return {fixed.family(), fixed.pointSize() > 0 ? fixed.pointSize() : 9};
+}
+
+QFont MonospaceFont() {
+    if (AppParams.MonospaceFont.Name.isEmpty()) AppParams.MonospaceFont = ChooseMonospaceFont();
+    return QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size);
 }
 
 void ApplyVisualStyle(const QString& name) {

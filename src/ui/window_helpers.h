@@ -5,8 +5,11 @@
 
 #include "core/types.h"
 
+#include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QStyle>
 
 class QWidget;
 
@@ -20,12 +23,19 @@ void ShowInfoDlg(const QString& text);
 // Tells that ffmpeg could not be found (the box stays above every window).
 void ShowFFmpegNotFound(QWidget* owner);
 
+// The style's standard icon, made when it is first drawn: a window with many
+// actions shows sooner when the icons of its menus wait until a menu opens.
+QIcon LazyStandardIcon(QStyle::StandardPixmap which);
+
 // Puts the window into or out of the top-most layer without moving it.
 bool SetWindowTopMost(QWidget* window, bool topMost);
 
 // The first installed of "Fira Mono" 9, "Consolas" 10, "Courier New" 9; else the
 // system's fixed-width font.
 TFontParams ChooseMonospaceFont();
+// The font of the boxes that show tool output, chosen when first needed (the font
+// list is slow to read) and kept in AppParams.MonospaceFont.
+QFont MonospaceFont();
 
 // Gives the program the look of the named style; "Windows" and unknown names are
 // the desktop's own.
