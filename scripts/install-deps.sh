@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   ffmpeg mediainfo
+  # the install test: the desktop files' checkers, manual pages, the package tools
+  desktop-file-utils appstream man-db dpkg-dev file
 )
 
 missing=()

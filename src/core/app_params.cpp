@@ -182,10 +182,13 @@ QString LocateTool(TAppParams& params, const TToolInfo& tool, TVersionFileScan* 
 
 void InitAppParams(TAppParams& params) {
     const QString appDir = GetAppDir();
-    const QFileInfo info(appDir);
     TAppLocation location;
     location.AppDir = appDir;
-    location.AppDirWritable = info.isWritable();
+    // Installed: in a folder the user cannot write (or root's /usr/bin), its data
+    // in the share folder beside it and not in its own.
+    const bool shared = IsDirectory(QDir::cleanPath(appDir + QStringLiteral("/../share/corvane"))) &&
+                        !IsDirectory(appDir + QStringLiteral("/lang"));
+    location.Portable = QFileInfo(appDir).isWritable() && !shared;
     location.UserConfigDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
         QStringLiteral("/corvane");
@@ -198,12 +201,10 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     {
         QMutexLocker lock(&locateMutex);
         programDir = P;
-        // Installed: in a folder the user cannot write, or beside its shared data.
-        portableCopy = location.AppDirWritable &&
-                       !IsDirectory(QDir::cleanPath(P + QStringLiteral("/../share/corvane")));
+        portableCopy = location.Portable;
     }
     // Files the program writes: beside it, or in the user's config folder.
-    const QString W = location.AppDirWritable || location.UserConfigDir.isEmpty()
+    const QString W = location.Portable || location.UserConfigDir.isEmpty()
                           ? P
                           : NormalizeDirName(location.UserConfigDir);
 

@@ -2,9 +2,9 @@
 
 // The program-wide paths and tool locations. Everything the program reads or
 // writes is derived from the program directory P (the executable's folder).
-// When P cannot be written (an installed copy), the files the program writes
-// live in the per-user config folder instead; shipped read-only data may also
-// sit in P/../share/corvane.
+// An installed copy keeps the files it writes in the per-user config folder, and
+// finds its shipped read-only data in P/../share/corvane; a portable copy keeps
+// both in P.
 
 #include "core/types.h"
 
@@ -24,8 +24,11 @@ void InitAppParams(TAppParams& params);
 // The same with every outside fact given, so it can be checked anywhere.
 struct TAppLocation {
     QString AppDir;
-    bool AppDirWritable = true;
-    QString UserConfigDir; // where writable files go when AppDir is read-only
+    // A copy in a folder of its own that it may write: it keeps its files there and
+    // looks for tool version files. An installed copy (read-only, or with its data in
+    // ../share/corvane) writes to UserConfigDir.
+    bool Portable = true;
+    QString UserConfigDir; // $XDG_CONFIG_HOME/corvane
 };
 void InitAppParams(TAppParams& params, const TAppLocation& location);
 

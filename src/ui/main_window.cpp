@@ -181,8 +181,9 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     panel->SetTables(tables);
     panel->SetSettings(defaults);
 
-    // 8. Profiles folder (one level, failure ignored) and the last-run profile.
-    QDir().mkdir(AppParams.ProfilesDir);
+    // 8. Profiles folder (failure ignored) and the last-run profile. An installed
+    // copy's config folder is made here on its first start, with every parent.
+    QDir().mkpath(AppParams.ProfilesDir);
     LoadProfileFile(AppParams.LastProfileFile);
 
     // 9. Settings file, texts, enabling rules, profile selector.

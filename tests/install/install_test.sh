@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The installed program as a user meets it. Installs into a temporary prefix made
+# read-only and runs both programs there as a user other than root with a fresh
+# HOME; checks the desktop entry, the AppStream file, the manual pages and the
+# bash completion with their own tools; and makes the Debian package, checks its
+# files and dependencies, and runs the programs unpacked from it (never installed).
+# Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+chmod 755 "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Root runs the programs as "nobody"; anyone else runs them as themselves.
+runas=()
+[[ $(id -u) -ne 0 ]] || runas=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+user_dir() { mkdir -p "$1"; [[ $(id -u) -ne 0 ]] || chown nobody:nogroup "$1"; }
+as_user() {
+  local home=$1; shift
+  "${runas[@]}" env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$@"
+}
+
+mkdir -p "$work/media"
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 \
+  -f lavfi -i sine=duration=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac \
+  -shortest "$work/media/clip.mkv"
+chmod -R a+rX "$work/media"
+
+# A converter of the shipped profile and the shipped languages, from a program tree.
+check_programs() {
+  local prefix=$1 name=$2
+  local home=$work/home-$name out=$work/out-$name
+  user_dir "$home"; user_dir "$out"
+  as_user "$home" "$prefix/bin/corvane-cli" --version | grep -q '^Corvane ' ||
+    fail "$name: corvane-cli --version"
+  as_user "$home" "$prefix/bin/corvane-cli" "-PROFILE=H.264 fast" "-OUTDIR=$out" \
+    "$work/media/clip.mkv" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; fail "$name: converting"; }
+  [[ -s $out/clip.mp4 ]] || fail "$name: no output"
+  ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$out/clip.mp4" | grep -qx h264 ||
+    fail "$name: the shipped H.264 profile was not used"
+  # The language of the settings file, from the shipped files.
+  mkdir -p "$home/.config/corvane"
+  printf '[MAIN]\r\nLanguageIni=German.ini\r\n' >"$home/.config/corvane/Corvex.ini"
+  [[ $(id -u) -ne 0 ]] || chown -R nobody:nogroup "$home/.config"
+  as_user "$home" "$prefix/bin/corvane-cli" -OVERWRITE=SKIP "-OUTDIR=$out" \
+    "$work/media/clip.mkv" >"$work/$name-de.log" 2>&1 || true
+  grep -q 'Übersprungen' "$work/$name-de.log" || { cat "$work/$name-de.log"; fail "$name: no German texts"; }
+}
+
+# 1. Installed into a prefix that is then read-only.
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+chmod -R a-w "$prefix"
+check_programs "$prefix" installed
+
+# The window's first session, ended by SIGTERM, keeps its settings; a German
+# desktop gets the shipped German texts at once.
+home=$work/home-window
+user_dir "$home"
+"${runas[@]}" env -u XDG_CONFIG_HOME -u LC_ALL HOME="$home" LANG=de_DE.UTF-8 \
+  QT_QPA_PLATFORM=offscreen "$prefix/bin/corvane" >"$work/window.log" 2>&1 &
+pid=$!
+# SIGTERM closes the window once the program catches it (every program between
+# here and it replaces itself, so the process is the window's).
+caught=0
+for _ in $(seq 400); do
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  if [[ -n $mask ]] && grep -q corvane "/proc/$pid/comm" && (( (16#$mask >> 14) & 1 )); then
+    caught=1
+    break
+  fi
+  sleep 0.05
+done
+[[ $caught == 1 ]] || { cat "$work/window.log"; fail "the window never got ready for SIGTERM"; }
+kill -TERM "$pid"
+wait "$pid" || { cat "$work/window.log"; fail "the window did not end cleanly"; }
+config=$home/.config/corvane
+[[ -f $config/Corvex.ini ]] || fail "no Corvex.ini after the first session"
+[[ -f $config/profiles/__Last.ini ]] || fail "no __Last.ini after the first session"
+grep -q '^LanguageIni=German.ini' "$config/Corvex.ini" || fail "the German language file was not found"
+
+# 2. The files for the desktop, checked by their tools.
+desktop-file-validate "$prefix/share/applications/corvane.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream.log" ||
+  { cat "$work/appstream.log"; fail "AppStream file"; }
+for page in "$prefix"/share/man/man1/corvane.1 "$prefix"/share/man/man1/corvane-cli.1; do
+  MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $page"
+  [[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "warnings in $page"; }
+  grep -q 'EXIT STATUS' "$work/man.txt" || fail "$page has no exit statuses"
+done
+completion=$(PATH="$prefix/bin:$PATH" HOME="$work/home-installed" bash -c '
+  source "$1"
+  COMP_WORDS=(corvane-cli -PROFILE = H); COMP_CWORD=3
+  _corvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/corvane-cli")
+grep -qx 'H.264 fast' <<<"$completion" || fail "completion of profile names: $completion"
+
+# 3. The Debian package: its files, its dependencies, its programs unpacked.
+cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/package/*.deb)
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files.txt"
+for file in ./usr/bin/corvane ./usr/bin/corvane-cli ./usr/share/corvane/lang/English.ini \
+    ./usr/share/corvane/lang/German.ini "./usr/share/corvane/profiles/H.264" \
+    ./usr/share/applications/corvane.desktop ./usr/share/icons/hicolor/scalable/apps/corvane.svg \
+    ./usr/share/metainfo/invalid.corvane.Corvane.metainfo.xml ./usr/share/man/man1/corvane-cli.1 \
+    ./usr/share/man/man1/corvane.1 ./usr/share/bash-completion/completions/corvane-cli; do
+  grep -q "^$file" "$work/files.txt" || fail "the package lacks $file"
+done
+[[ $(dpkg-deb -f "$deb" Version) == "$("$build/bin/corvane-cli" --version | awk '{ print $2 }')" ]] ||
+  fail "the package's version is not the program's"
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in ffmpeg libavformat libmediainfo0v5 libqt6svg6 libqt6widgets6 libc6; do
+  grep -q "\b$package" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+dpkg-deb -x "$deb" "$work/unpacked"
+chmod -R a+rX "$work/unpacked"
+check_programs "$work/unpacked/usr" unpacked
+echo "installed, packaged and run"
