@@ -4,7 +4,7 @@
 // "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
 // file information window, "--options" for the options window, "--program-dir DIR" to
 // start from a prepared program folder (settings, languages), "--select-profile N"
-// for entry N of the profile selector). "--minimal" paints a bare Qt main window
+// for entry N of the profile selector, "--look NAME" for a visual style). "--minimal" paints a bare Qt main window
 // instead, the yardstick of the start-up time. Run it on a display, under Xvfb or
 // with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
@@ -81,6 +81,8 @@ int main(int argc, char* argv[]) {
     if (args.contains(QStringLiteral("--filters")))
         if (auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcVideo")))
             tabs->setCurrentIndex(1);
+    const qsizetype style = args.indexOf(QStringLiteral("--look"));
+    if (style >= 0 && style + 1 < args.size()) window.ApplyStyle(args[style + 1]);
     const qsizetype profile = args.indexOf(QStringLiteral("--select-profile"));
     if (profile >= 0 && profile + 1 < args.size())
         if (auto* selector = window.findChild<QComboBox*>(QStringLiteral("cbProfileNew")))

@@ -42,6 +42,13 @@ QString TCollapsiblePanel::Title() const {
     return header->text();
 }
 
+void TCollapsiblePanel::SetHeaderStyleSheet(const QString& sheet) {
+    // The bold font is given again: a style sheet change may forget it.
+    const QFont font = header->font();
+    header->setStyleSheet(sheet);
+    header->setFont(font);
+}
+
 bool TCollapsiblePanel::IsExpanded() const {
     return header->isChecked();
 }

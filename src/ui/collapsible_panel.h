@@ -17,6 +17,8 @@ class TCollapsiblePanel : public QWidget {
     bool IsExpanded() const;
     void SetExpanded(bool expanded);
     QVBoxLayout* ContentLayout() const { return contentLayout; }
+    // The header's colours under a visual style; empty for the designed look.
+    void SetHeaderStyleSheet(const QString& sheet);
 
   Q_SIGNALS:
     void ExpandedChanged(bool expanded);

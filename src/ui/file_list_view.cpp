@@ -1,5 +1,8 @@
 #include "ui/file_list_view.h"
 
+#include "core/app_params.h"
+#include "ui/visual_styles.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFileIconProvider>
@@ -11,6 +14,19 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+// Unchecked rows stand back: grey under the Windows style, the scheme's own
+// dimmed text under the others.
+QColor UncheckedRowText() {
+    if (IsWindowsStyle(AppParams.StyleName)) return QColor(130, 130, 130);
+    const TStyleColors c = GetStyleColors(AppParams.StyleName);
+    return QColor((c.GridCellText.red() + c.GridCell.red()) / 2,
+                  (c.GridCellText.green() + c.GridCell.green()) / 2,
+                  (c.GridCellText.blue() + c.GridCell.blue()) / 2);
+}
+
+} // namespace
 
 TFileListModel::TFileListModel(TFileList& l, QObject* parent)
     : QAbstractTableModel(parent), list(l) {}
@@ -48,7 +64,11 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (column == colStatus && r.StatusInt == 1) return QColor(0, 128, 0);
         if (column == colStatus && r.StatusInt == 2) return QColor(200, 0, 0);
-        if (!r.Active) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        if (!r.Active) return UncheckedRowText();
+        return {};
+    case Qt::BackgroundRole:
+        if (!r.Active && !IsWindowsStyle(AppParams.StyleName))
+            return GetStyleColors(AppParams.StyleName).GridBackground;
         return {};
     case Qt::TextAlignmentRole:
         return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter
@@ -93,6 +113,7 @@ Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const {
 }
 
 namespace {
+
 const QString RowsMimeType = QStringLiteral("application/x-corvane-rows");
 }
 
@@ -168,7 +189,11 @@ class TFileListView::TFooterBar : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Button));
+        const TStyleColors colors = GetStyleColors(AppParams.StyleName);
+        p.fillRect(rect(), colors.FooterBackground);
+        p.setPen(colors.FooterBorder);
+        p.drawLine(rect().topLeft(), rect().topRight());
+        p.setPen(colors.GridHeaderText);
         QFont bold = font();
         bold.setBold(true);
         p.setFont(bold);
@@ -192,6 +217,12 @@ class TFileListView::TFooterBar : public QWidget {
   private:
     TFileListView* view;
 };
+
+void TFileListView::SetStyleColors() {
+    table->setPalette(GridPalette(AppParams.StyleName));
+    footerBar->update();
+    model->Refresh();
+}
 
 TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), list(l) {
     model = new TFileListModel(list, this);

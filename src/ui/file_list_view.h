@@ -75,6 +75,8 @@ class TFileListView : public QWidget {
   public Q_SLOTS:
     // Refills the grid and the footer from the list.
     void Refresh();
+    // The grid in the colours of the current visual style.
+    void SetStyleColors();
 
   Q_SIGNALS:
     void Changed();

@@ -27,6 +27,7 @@
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/text_window.h"
+#include "ui/visual_styles.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -132,6 +133,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     // The other windows are made when first needed, each in the language of then.
     progressWindow.SetFactory([this] {
         auto* w = new TFormProgress(this);
+        w->SetStyleColors();
         connect(w, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
         return w;
     });
@@ -146,8 +148,17 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     toolsInfoWindow.SetFactory([=] { return textWindow("FormToolsInfo", false); });
     ffmpegHelpWindow.SetFactory([=] { return textWindow("FormFFmpegHelp", false); });
     optionsWindow.SetFactory([this] {
-        auto* w = new TFormOptions(listView, [this] { ApplyLanguage(); }, this);
+        TOptionsHooks hooks;
+        hooks.LanguageChanged = [this] { ApplyLanguage(); };
+        hooks.StyleNames = [this] {
+            QStringList names;
+            for (const TVisualStyle& s : VisualStyles().Styles()) names << s.Name;
+            return names;
+        };
+        hooks.StyleChosen = [this](const QString& name) { ApplyStyle(name); };
+        auto* w = new TFormOptions(listView, std::move(hooks), this);
         w->SetLang();
+        w->SetStyleColors();
         return w;
     });
     aboutWindow.SetFactory([this] { return new TFormAbout(this); });
@@ -688,6 +699,32 @@ void TFormMain::ApplyLanguage() {
     setLang(ffmpegHelpWindow.IfMade());
     if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     listView->Refresh();
+}
+
+TVisualStyles& TFormMain::VisualStyles() {
+    if (!visualStyles) visualStyles = std::make_unique<TVisualStyles>(AppParams.StylesDir);
+    return *visualStyles;
+}
+
+void TFormMain::ApplyStyle(const QString& name) {
+    AppParams.StyleName = name;
+    // A style brings its own sizes; the window stays where it was.
+    const QRect place = geometry();
+    VisualStyles().SetStyle(name);
+    setGeometry(place);
+    // What the style does not colour: every window made so far; later ones are
+    // made in the colours of then.
+    SetStyleColors();
+    if (progressWindow.IfMade()) progressWindow->SetStyleColors();
+    if (optionsWindow.IfMade()) optionsWindow->SetStyleColors();
+}
+
+void TFormMain::SetStyleColors() {
+    const QString& name = AppParams.StyleName;
+    for (TCollapsiblePanel* p : panel->Panels()) p->SetHeaderStyleSheet(PanelHeaderStyleSheet(name));
+    spMain->setStyleSheet(SplitterStyleSheet(name));
+    listView->SetStyleColors();
+    panel->cbProfileNew->update();
 }
 
 void TFormMain::AbortConversion() {

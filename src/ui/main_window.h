@@ -14,6 +14,7 @@
 #include <QMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,7 @@ class TFormAbout;
 class TFormListFileEdit;
 class TFormProgress;
 class TSettingsPanel;
+class TVisualStyles;
 
 // A window made when it is first used, so that the main window shows sooner.
 template <typename T> class TLazyWindow {
@@ -96,6 +98,12 @@ class TFormMain : public QMainWindow {
     void ShowFFmpegHelp();
     // The string table's texts into every window, after a language change.
     void ApplyLanguage();
+    // Switches the look (a name of the style list) for every window, at start and
+    // from Options; a name not in the list changes only the colours.
+    void ApplyStyle(const QString& name);
+    TVisualStyles& VisualStyles();
+    // The colours of the current style for what the style does not paint.
+    void SetStyleColors();
     void AbortConversion();
     bool IsConverting() const;
     // What the program exits with after a command-line conversion: the same as corvane-cli.
@@ -204,6 +212,7 @@ class TFormMain : public QMainWindow {
     int exitStatus = 0;
     bool escExit = false; // the settings file's EscExit
     int filesAtOnce = 1; // of the batch running now
+    std::unique_ptr<TVisualStyles> visualStyles; // made with the first style switch
 
     TFileAdder* adder = nullptr;
     QWidget* pnAdding = nullptr;

@@ -55,7 +55,8 @@ void TFormMain::LoadSettingsFromIni() {
     SetSettingsPanelHidden(w.RightPanelCollapsed);
     listView->ApplyGridSettings(w);
     panel->SetSettings(s);
-    ApplyVisualStyle(AppParams.StyleName);
+    // The style last, with the window's place kept.
+    ApplyStyle(AppParams.StyleName);
 }
 
 void TFormMain::SaveSettingsToIni() {

@@ -6,6 +6,7 @@
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 #include "ui/file_list_view.h"
+#include "ui/visual_styles.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -17,18 +18,17 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLanguageChanged,
-                           QWidget* parent)
-    : QDialog(parent), list(fileList), languageChanged(std::move(onLanguageChanged)) {
+TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, QWidget* parent)
+    : QDialog(parent), list(fileList), hooks(std::move(optionsHooks)) {
     setObjectName(QStringLiteral("FormOptions"));
     pnFileList = new QGroupBox;
     auto* form = new QFormLayout(pnFileList);
@@ -68,7 +68,10 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     languageBox->addWidget(cbLanguage);
     lblVisualStyle = new QLabel;
     cbVisualStyles = new QComboBox;
-    cbVisualStyles->addItems(QStyleFactory::keys());
+    cbVisualStyles->setObjectName(QStringLiteral("cbVisualStyles"));
+    QStringList styles = hooks.StyleNames ? hooks.StyleNames() : QStringList();
+    styles.sort(Qt::CaseInsensitive);
+    cbVisualStyles->addItems(styles);
     gbShortcuts = new QGroupBox;
     auto* shortcuts = new QVBoxLayout(gbShortcuts);
     btnCreateShortcutOnDesktop = new QPushButton;
@@ -79,14 +82,18 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     shortcuts->addWidget(chShortcutStartMenu);
     btnOK = new QPushButton;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pnFileList);
-    layout->addWidget(gbLanguage);
+    // The file list on the left; language, look and launchers on the right.
+    auto* right = new QVBoxLayout;
+    right->addWidget(gbLanguage);
     auto* style = new QFormLayout;
     style->addRow(lblVisualStyle, cbVisualStyles);
-    layout->addLayout(style);
-    layout->addWidget(gbShortcuts);
-    layout->addWidget(btnOK, 0, Qt::AlignRight);
+    right->addLayout(style);
+    right->addWidget(gbShortcuts);
+    right->addStretch(1);
+    right->addWidget(btnOK, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(pnFileList, 1);
+    layout->addLayout(right);
 
     languages.AddIniFilesFromDir(AppParams.LangDir, QStringLiteral("ini"));
     languages.AddBuiltInEnglish();
@@ -126,8 +133,7 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     });
     connect(cbVisualStyles, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (updating) return;
-        AppParams.StyleName = name;
-        ApplyVisualStyle(name);
+        if (hooks.StyleChosen) hooks.StyleChosen(name);
     });
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this,
             [this] { WriteLauncher(TShellFolder::Desktop); });
@@ -147,7 +153,13 @@ TFormOptions::TFormOptions(TFileListView* fileList, std::function<void()> onLang
     addAction(close);
     SetLang();
     InitControls();
-    setFixedSize(sizeHint());
+    // Its design size, or what the texts of a language need.
+    setFixedSize(sizeHint().expandedTo(QSize(518, 393)));
+}
+
+void TFormOptions::SetStyleColors() {
+    for (QGroupBox* box : {pnFileList, gbLanguage, gbShortcuts})
+        box->setStyleSheet(HeaderPanelStyleSheet(AppParams.StyleName));
 }
 
 void TFormOptions::ChangeGrid(const std::function<void(TWindowSettings&)>& change) {
@@ -179,8 +191,8 @@ void TFormOptions::InitControls() {
                                                                                 : 0);
     const TLangIniListItem* current = languages.CurrentItem(AppParams.LanguageIni);
     cbLanguage->setCurrentIndex(current ? cbLanguage->findText(current->LangName_Native) : 0);
-    const int style = cbVisualStyles->findText(QApplication::style()->name(), Qt::MatchFixedString);
-    cbVisualStyles->setCurrentIndex(style);
+    cbVisualStyles->setCurrentIndex(
+        cbVisualStyles->findText(AppParams.StyleName.trimmed(), Qt::MatchFixedString));
     updating = false;
 }
 
@@ -199,7 +211,7 @@ void TFormOptions::ChooseLanguage(const QString& nativeName) {
     AppStrings().SetEN();
     if (!item->FileName.isEmpty()) AppStrings().LoadFromFile(item->FileName);
     SetLang();
-    if (languageChanged) languageChanged();
+    if (hooks.LanguageChanged) hooks.LanguageChanged();
 }
 
 bool TFormOptions::WriteLauncher(TShellFolder place) {

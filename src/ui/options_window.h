@@ -20,16 +20,23 @@ class QPushButton;
 class QSpinBox;
 class TFileListView;
 
+// What the options window asks of the main window.
+struct TOptionsHooks {
+    std::function<void()> LanguageChanged;           // the new texts into every window
+    std::function<QStringList()> StyleNames;         // the style list
+    std::function<void(const QString&)> StyleChosen; // the new look for every window
+};
+
 class TFormOptions : public QDialog {
     Q_OBJECT
   public:
-    // onLanguageChanged applies the new texts to every window.
-    TFormOptions(TFileListView* list, std::function<void()> onLanguageChanged,
-                 QWidget* parent = nullptr);
+    TFormOptions(TFileListView* list, TOptionsHooks hooks, QWidget* parent = nullptr);
 
     // Fills the controls from the current state.
     void InitControls();
     void SetLang();
+    // The group boxes in the colours of the current visual style.
+    void SetStyleColors();
     // The language list's native names, in list order.
     QStringList LanguageNames() const;
     void ChooseLanguage(const QString& nativeName);
@@ -44,7 +51,7 @@ class TFormOptions : public QDialog {
     void ChangeGrid(const std::function<void(struct TWindowSettings&)>& change);
 
     TFileListView* list;
-    std::function<void()> languageChanged;
+    TOptionsHooks hooks;
     TLangIniList languages;
     bool updating = false;
 

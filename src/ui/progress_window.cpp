@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "platform/system_helpers.h"
 #include "lang/app_strings.h"
+#include "ui/visual_styles.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,11 +128,13 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
 void TFormProgress::SetBar(int percentage) {
     pbFile->setValue(percentage);
     // Three levels: the bar warms up as the file nears its end.
-    const char* color = percentage >= 90 ? "#2e8b3a" : percentage >= 70 ? "#5aa02c" : "#3b78c8";
-    pbFile->setStyleSheet(
-        QStringLiteral(
-            "QProgressBar { text-align: center; } QProgressBar::chunk { background: %1; }")
-            .arg(QLatin1String(color)));
+    const TStyleColors colors = GetStyleColors(AppParams.StyleName);
+    pbFile->setStyleSheet(ProgressBarStyleSheet(colors, percentage));
+    pbOverall->setStyleSheet(ProgressBarStyleSheet(colors, 0));
+}
+
+void TFormProgress::SetStyleColors() {
+    SetBar(pbFile->value());
 }
 
 void TFormProgress::BatchStarted(int count, int filesAtOnce) {

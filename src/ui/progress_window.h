@@ -32,6 +32,8 @@ class TFormProgress : public QDialog {
     void FileFinished(int row, const QString& status, bool failed);
     void BatchFinished();
     void SetLang();
+    // The progress bars in the colours of the current visual style.
+    void SetStyleColors();
 
     // Section PROGRESS of the settings file: read when the window is made, and
     // what the main window writes at exit.

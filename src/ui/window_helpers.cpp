@@ -2,14 +2,17 @@
 
 #include "core/app_params.h"
 #include "lang/app_strings.h"
+#include "ui/visual_styles.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 QMessageBox::StandardButton ShowMessageBox(const QString& text, const QString& title,
@@ -39,14 +42,52 @@ void ShowFFmpegNotFound(QWidget* owner) {
 
 namespace {
 
+// A dark glyph (an arrow, a triangle) would vanish on a dark style: it is drawn light.
+QPixmap LightVariant(const QPixmap& pixmap, QIcon::Mode mode) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    qint64 opaque = 0, gray = 0, colourful = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 64) continue;
+            ++opaque;
+            gray += qGray(c.rgb());
+            colourful += c.hsvSaturation() > 60 ? 1 : 0;
+        }
+    if (opaque == 0 || gray / opaque > 110 || colourful * 4 > opaque) return pixmap;
+    const QColor light = mode == QIcon::Disabled ? QColor(120, 120, 120) : QColor(225, 225, 225);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = light;
+            c.setAlpha(image.pixelColor(x, y).alpha());
+            image.setPixelColor(x, y, c);
+        }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
+}
+
 class TStandardIconEngine : public QIconEngine {
   public:
     explicit TStandardIconEngine(QStyle::StandardPixmap pixmap) : which(pixmap) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap image = pixmap(rect.size() * ratio, mode, state);
+        image.setDevicePixelRatio(ratio);
+        const QSize shown = image.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
+                                                          (rect.height() - shown.height()) / 2),
+                                  shown),
+                            image);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Icon().pixmap(size, mode, state);
+        const QPixmap plain = Icon().pixmap(size, mode, state);
+        if (!IsDarkStyle(AppParams.StyleName)) return plain;
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(size.width()).arg(size.height()).arg(int(mode)).arg(int(state));
+        auto it = light.find(key);
+        if (it == light.end()) it = light.insert(key, LightVariant(plain, mode));
+        return *it;
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().actualSize(size, mode, state);
@@ -58,12 +99,19 @@ class TStandardIconEngine : public QIconEngine {
     bool isNull() override { return false; }
 
   private:
+    // Made again after a style switch: each style has its own icons and variants.
     const QIcon& Icon() {
-        if (icon.isNull()) icon = QApplication::style()->standardIcon(which);
+        if (icon.isNull() || madeFor != StyleGeneration()) {
+            icon = QApplication::style()->standardIcon(which);
+            madeFor = StyleGeneration();
+            light.clear();
+        }
         return icon;
     }
     QStyle::StandardPixmap which;
     QIcon icon;
+    int madeFor = -1;
+    QHash<QString, QPixmap> light; // the light variants made so far
 };
 
 } // namespace
@@ -101,12 +149,6 @@ TFontParams ChooseMonospaceFont() {
 QFont MonospaceFont() {
     if (AppParams.MonospaceFont.Name.isEmpty()) AppParams.MonospaceFont = ChooseMonospaceFont();
     return QFont(AppParams.MonospaceFont.Name, AppParams.MonospaceFont.Size);
-}
-
-void ApplyVisualStyle(const QString& name) {
-    static const QString systemStyle = QApplication::style()->name();
-    const bool known = QStyleFactory::keys().contains(name, Qt::CaseInsensitive);
-    QApplication::setStyle(known ? name : systemStyle);
 }
 
 QString FileDialogFilter(const QString& text, const QString& extension) {

@@ -37,10 +37,6 @@ TFontParams ChooseMonospaceFont();
 // list is slow to read) and kept in AppParams.MonospaceFont.
 QFont MonospaceFont();
 
-// Gives the program the look of the named style; "Windows" and unknown names are
-// the desktop's own.
-void ApplyVisualStyle(const QString& name);
-
 // A file dialog's filter from its language text ("Ini files (*.INI)": the words
 // before the brackets) and the extension, matched in either letter case.
 QString FileDialogFilter(const QString& text, const QString& extension);

@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/visual_styles.h"
 
 #include "core/ini_file.h"
 #include "encode/option_tables.h"
@@ -285,6 +286,19 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
             if (box->count() == 3) analysis = box;
         analysis->setCurrentIndex(1);
         EXPECT_EQ(AppParams.FileAnalysis, faQuick);
+        // The style list is sorted; a choice applies to every window at once.
+        auto* looks = options->findChild<QComboBox*>(QStringLiteral("cbVisualStyles"));
+        QStringList names;
+        for (int i = 0; i < looks->count(); ++i) names << looks->itemText(i);
+        QStringList sorted = names;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(names, sorted);
+        looks->setCurrentText(QStringLiteral("Luna"));
+        EXPECT_EQ(AppParams.StyleName, QStringLiteral("Luna"));
+        EXPECT_EQ(w->ListView()->Table()->palette().color(QPalette::Base),
+                  GetStyleColors(QStringLiteral("Luna")).GridCell);
+        looks->setCurrentText(QStringLiteral("Windows"));
+        EXPECT_TRUE(qApp->styleSheet().isEmpty());
         w->close();
     }
     auto w = Start();
@@ -390,7 +404,7 @@ TEST_F(MainWindow, WhatTheUserSetsComesBackAfterARestart) {
         progress->resize(701, 402);
         AppParams.ScrollProgressToBottom = false;
         w->setGeometry(110, 90, 640, 470);
-        AppParams.StyleName = QStringLiteral("Fusion");
+        w->ApplyStyle(QStringLiteral("Carbon"));
         w->close();
     }
     auto w = Start();
@@ -416,8 +430,12 @@ TEST_F(MainWindow, WhatTheUserSetsComesBackAfterARestart) {
     EXPECT_EQ(progress->size(), QSize(701, 402));
     EXPECT_FALSE(AppParams.ScrollProgressToBottom);
     EXPECT_EQ(w->geometry(), QRect(110, 90, 640, 470)); // no drift
+    // The style is back at start.
+    EXPECT_EQ(AppParams.StyleName, QStringLiteral("Carbon"));
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
-    ApplyVisualStyle(QStringLiteral("Windows"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              GetStyleColors(QStringLiteral("Carbon")).PanelBackground);
+    w->ApplyStyle(QStringLiteral("Windows"));
 }
 
 TEST_F(MainWindow, RowsMoveByDraggingAndTheColumnsAreInThePopUp) {
