@@ -4,13 +4,15 @@
 // "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
 // file information window, "--options" for the options window, "--program-dir DIR" to
 // start from a prepared program folder (settings, languages), "--select-profile N"
-// for entry N of the profile selector, "--look NAME" for a visual style). "--minimal" paints a bare Qt main window
+// for entry N of the profile selector, "--look NAME" for a visual style,
+// "--update-check URL" for the update window after a check of that address). "--minimal" paints a bare Qt main window
 // instead, the yardstick of the start-up time. Run it on a display, under Xvfb or
 // with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
+#include "ui/update_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +116,15 @@ int main(int argc, char* argv[]) {
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
             window.FileInfoWindow()->grab().save(args[shot + 1] + QStringLiteral(".info.png"));
+        }
+        // "--update-check URL": a picture of the update window once the check ended.
+        const qsizetype update = args.indexOf(QStringLiteral("--update-check"));
+        if (update >= 0 && update + 1 < args.size()) {
+            window.UpdateWindow()->Open(args[update + 1]);
+            while (window.UpdateWindow()->IsChecking())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::processEvents();
+            window.UpdateWindow()->grab().save(args[shot + 1] + QStringLiteral(".update.png"));
         }
         // "--options": a picture of the options window.
         if (args.contains(QStringLiteral("--options"))) {

@@ -247,6 +247,7 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.ProgressPercentRounding = 2;
     params.OpenFileAfterIconClick = true;
     params.StyleName = QStringLiteral("Windows");
+    params.UpdateURL = AppHomePage;
     params.FileAnalysis = faFull;
     params.SplitChapters = true;
 }

@@ -31,7 +31,8 @@ const QString LanguageIni = QStringLiteral("LanguageIni"),
               LastDir = QStringLiteral("LastDir"),
               DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"),
               StylesDir = QStringLiteral("StylesDir"), StyleName = QStringLiteral("StyleName"),
-              EscExit = QStringLiteral("EscExit"), FilesAtOnce = QStringLiteral("FilesAtOnce");
+              EscExit = QStringLiteral("EscExit"), FilesAtOnce = QStringLiteral("FilesAtOnce"),
+              UpdateURL = QStringLiteral("UpdateURL");
 const QString GridLines = QStringLiteral("GridLines"),
               RowIndicator = QStringLiteral("RowIndicator"),
               GridFooter = QStringLiteral("GridFooter"), RowHeight = QStringLiteral("RowHeight"),
@@ -134,6 +135,9 @@ void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings&
 void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& s,
                       TWindowSettings& w) {
     w.EscExit = ini.ReadBool(Main, K::EscExit, w.EscExit);
+    // Added by hand, never written.
+    const QString updateUrl = ini.ReadString(Main, K::UpdateURL, QString()).trimmed();
+    if (!updateUrl.isEmpty()) params.UpdateURL = updateUrl;
     LoadCoreSettings(ini, params, s);
     for (int i = 0; i < 5; ++i)
         w.PanelExpanded[i] = ini.ReadBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);

@@ -262,6 +262,7 @@ struct TAppParams {
     QString HelpDir;
     QString IconFile; // the program's icon, for the launchers it writes
     int FilesAtOnce = 0; // files converted side by side; 0 Auto, at most MaxFilesAtOnce
+    QString UpdateURL;   // the version file of the update check
     QString DirListFile;
     QString LastDir;
     QString IniName;

@@ -27,6 +27,7 @@
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/text_window.h"
+#include "ui/update_window.h"
 #include "ui/visual_styles.h"
 #include "ui/window_helpers.h"
 
@@ -163,6 +164,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     });
     aboutWindow.SetFactory([this] { return new TFormAbout(this); });
     listEditor.SetFactory([this] { return new TFormListFileEdit(this); });
+    updateWindow.SetFactory([this] { return new TFormCheckUpdate(this); });
     preview = new TPreviewRunner(this);
     CreateActions();
     CreateCentralArea();
@@ -697,6 +699,7 @@ void TFormMain::ApplyLanguage() {
     setLang(cmdLineWindow.IfMade());
     setLang(toolsInfoWindow.IfMade());
     setLang(ffmpegHelpWindow.IfMade());
+    setLang(updateWindow.IfMade());
     if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     listView->Refresh();
 }

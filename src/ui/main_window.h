@@ -39,6 +39,7 @@ class TFormOptions;
 class TFormAbout;
 class TFormListFileEdit;
 class TFormProgress;
+class TFormCheckUpdate;
 class TSettingsPanel;
 class TVisualStyles;
 
@@ -94,6 +95,7 @@ class TFormMain : public QMainWindow {
     TFormListFileEdit* ListEditor() { return listEditor.Get(); }
     TFormText* ToolsInfoWindow() { return toolsInfoWindow.Get(); }
     TFormText* FFmpegHelpWindow() { return ffmpegHelpWindow.Get(); }
+    TFormCheckUpdate* UpdateWindow() { return updateWindow.Get(); }
     // The INFO button of the extra parameters: ffmpeg's own long help.
     void ShowFFmpegHelp();
     // The string table's texts into every window, after a language change.
@@ -199,6 +201,7 @@ class TFormMain : public QMainWindow {
     TLazyWindow<TFormListFileEdit> listEditor;
     TLazyWindow<TFormText> toolsInfoWindow;
     TLazyWindow<TFormText> ffmpegHelpWindow;
+    TLazyWindow<TFormCheckUpdate> updateWindow;
 
     TEncoderOptionTables tables;
     TFileList fileList;

@@ -19,6 +19,7 @@
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/text_window.h"
+#include "ui/update_window.h"
 #include "ui/window_helpers.h"
 
 #include <QAction>
@@ -30,9 +31,6 @@
 #include <QUrl>
 
 void TFormMain::DisableLaterActions() {
-    // Commands whose windows come later: present, but disabled.
-    for (const char* later : {"actCheckUpdate", "actHelp"})
-        actions[QLatin1String(later)]->setEnabled(false);
     // Escape closes the program only when the settings file asks for it.
     actions[QStringLiteral("actEsc")]->setEnabled(escExit);
     // Without a tray a hidden window could not be brought back.
@@ -282,6 +280,8 @@ void TFormMain::CreateActions() {
     });
     on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
+    // Only when asked: nothing is sent on its own.
+    on("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL); });
     on("actStayOnTop", [this](bool checked) {
         bStayOnTop = checked;
         SetWindowTopMost(this, checked);
