@@ -111,7 +111,8 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
     EXPECT_EQ(w->Action("actConvert")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     EXPECT_EQ(w->Action("actShowHideFormErrors")->shortcut(), QKeySequence(QStringLiteral("F11")));
-    EXPECT_FALSE(w->Action("actCheckUpdate")->isEnabled()); // its window comes later
+    EXPECT_TRUE(w->Action("actCheckUpdate")->isEnabled());
+    EXPECT_FALSE(w->UpdateWindow()->IsChecking()); // nothing is asked on its own
     for (const char* name : {"actConvert", "actAddFiles", "actStayOnTop", "actPreview_Filters"})
         EXPECT_FALSE(w->Action(name)->icon().isNull()) << name;
     auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
