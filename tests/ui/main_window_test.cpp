@@ -1,4 +1,5 @@
 #include "ui/main_window.h"
+#include "ui/update_window.h"
 #include "ui/visual_styles.h"
 
 #include "core/ini_file.h"
