@@ -5,10 +5,12 @@
 // file information window, "--options" for the options window, "--program-dir DIR" to
 // start from a prepared program folder (settings, languages), "--select-profile N"
 // for entry N of the profile selector, "--look NAME" for a visual style,
-// "--update-check URL" for the update window after a check of that address). "--minimal" paints a bare Qt main window
+// "--update-check URL" for the update window after a check of that address, "--summary"
+// for the summary window after converting every row). "--minimal" paints a bare Qt main window
 // instead, the yardstick of the start-up time. Run it on a display, under Xvfb or
 // with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
+#include "ui/summary_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
@@ -108,6 +110,15 @@ int main(int argc, char* argv[]) {
             while (window.IsConverting())
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
+        }
+        // "--summary": a picture of the summary window after the whole list converted.
+        if (args.contains(QStringLiteral("--summary"))) {
+            window.Action(QStringLiteral("actConvert"))->trigger();
+            while (window.IsConverting())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            window.ShowSummary();
+            QApplication::processEvents();
+            window.SummaryWindow()->grab().save(args[shot + 1] + QStringLiteral(".summary.png"));
         }
         // "--info": a picture of the file information window for the first row.
         if (args.contains(QStringLiteral("--info"))) {

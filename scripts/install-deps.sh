@@ -12,6 +12,8 @@ packages=(
   ffmpeg mediainfo
   # the install test: the desktop files' checkers, manual pages, the package tools
   desktop-file-utils appstream man-db dpkg-dev file
+  # the file-manager test: a private session bus
+  dbus-daemon
 )
 
 missing=()

@@ -39,13 +39,13 @@ _corvane_cli() {
         -HTML) COMPREPLY=($(compgen -W $'0\n1' -- "$cur")); return ;;
         -SILENT) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")); return ;;
         -OUTDIR | -TOOLS) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        -OUTFILE | -EXPORT | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        -OUTFILE | -EXPORT | --summary | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     case $prev in
         --info | --language-template) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n--info\n--language-template\n--help\n--version' -- "$cur"))
+        COMPREPLY=($(compgen -W $'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n--summary=\n--info\n--language-template\n--help\n--version' -- "$cur"))
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
         return
     fi

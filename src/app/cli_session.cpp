@@ -14,6 +14,7 @@
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
+#include "reports/batch_summary.h"
 #include "reports/text_report.h"
 
 #include <QElapsedTimer>
@@ -52,6 +53,8 @@ const char* const HelpText =
     "  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\n"
     "                       threads one encode uses)\n"
     "  -EXPORT=FILE         write the job as a shell script instead of converting\n"
+    "  --summary=FILE.csv   write the batch summary (sizes, times, speed, what was\n"
+    "                       copied and what encoded) as CSV\n"
     "  --info FILE          print the information report of a file\n"
     "  --language-template FILE   write the built-in English texts as a language\n"
     "                       file, the starting point of a translation\n"
@@ -151,6 +154,11 @@ class TCliTarget : public TCommandLineTarget {
     }
     void ToolMissing(const QString& path) override {
         Err() << "corvane-cli: " << FormatAppString(AppStrings().Main.ToolNotFound, path)
+              << Qt::endl;
+    }
+    // Converting with other settings than asked must not pass unnoticed.
+    void ProfileMissing(const QString& name) override {
+        Err() << "corvane-cli: profile \"" << name << "\" not found; it is not used"
               << Qt::endl;
     }
 
@@ -358,10 +366,12 @@ int RunCli(const QStringList& allArgs) {
     }
 
     QStringList args;
-    QString exportFile;
+    QString exportFile, summaryFile;
     for (const QString& arg : allArgs) {
         if (arg.toUpper().startsWith(QStringLiteral("-EXPORT=")))
             exportFile = QFileInfo(RemoveAll(arg.mid(8), QStringLiteral("\""))).absoluteFilePath();
+        else if (arg.startsWith(QStringLiteral("--summary=")))
+            summaryFile = QFileInfo(arg.mid(10)).absoluteFilePath();
         else
             args << arg;
     }
@@ -420,6 +430,15 @@ int RunCli(const QStringList& allArgs) {
         if (result.ScriptWritten) Out() << "Script written: " << exportFile << Qt::endl;
     } else if (result.End != TBatchEnd::InvalidSettings) {
         observer.PrintTable();
+        if (!result.Summary.empty()) Out() << Qt::endl << SummaryTable(result.Summary) << Qt::flush;
     }
-    return BatchExitStatus(result);
+    int status = BatchExitStatus(result);
+    if (!summaryFile.isEmpty() && !target.Job.ExportMode) {
+        QString error;
+        if (!SaveSummaryCsv(summaryFile, result.Summary, &error)) {
+            Err() << "corvane-cli: " << error << Qt::endl;
+            status = std::max(status, 1);
+        }
+    }
+    return status;
 }

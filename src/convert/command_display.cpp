@@ -14,14 +14,17 @@ QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTa
     ep.fIn = row ? row->FileName : QStringLiteral("<input_file>");
     ep.fOut = QStringLiteral("<output_file>");
     const TChapterSpan span{row ? row->ChapterStartMs : 0, row ? row->ChapterEndMs : 0};
-    TBuildContext context{settings, tables, row ? info : empty};
+    // A row shows what it will do: copied where the settings allow it for its file.
+    const bool cut = (row && row->IsChapter) || settings.TimeStart || settings.TimeEnd;
+    const TEncoderSettings rowSettings = row ? RowSettings(settings, info, cut) : settings;
+    TBuildContext context{rowSettings, tables, row ? info : empty};
     context.Chapter = row && row->IsChapter ? &span : nullptr;
     context.Encoders = GetFFmpegEncoders(ffmpegExe);
     GetEncodingParams(ep, context);
 
     const QString program = u'"' + ffmpegExe + QStringLiteral("\" ");
     QString text =
-        settings.Video2Pass && !ep.bVideoDontCopy
+        rowSettings.Video2Pass && !ep.bVideoDontCopy
             ? program + ep.Params_1stPass + QStringLiteral("\r\n\r\n") + program + ep.Params_2ndPass
             : program + ep.Params_OnePass;
     text.replace(QStringLiteral("   "), QStringLiteral(" "));

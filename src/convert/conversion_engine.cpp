@@ -15,6 +15,7 @@
 #include "reports/html_report.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -32,6 +33,7 @@ struct TConversionEngine::TBatch {
     TBatchOutputs Outputs;
     TScriptWriter Script;
     TBatchResult Result;
+    QMutex SummaryMutex;
 };
 
 // One row on its way: its input, its output names and what ffmpeg said.
@@ -49,6 +51,8 @@ struct TConversionEngine::TRowRun {
     bool Ready = false;
     bool TwoPass = false;
     TEncodingParams Running;
+    QElapsedTimer Clock; // from ffmpeg's start
+    QString Note;        // what the row's status adds on success
 };
 
 namespace {
@@ -211,7 +215,15 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                                   std::uint32_t exitCode) {
     const TMainModuleStrings& t = AppStrings().Main;
     const TConversionJob& job = batch.Job;
-    const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
+    const bool twoPass = run.TwoPass;
+    TRowSummary summary{run.Row, run.Input, run.Name.Path, false, {}, GetFileSizeSafe(run.Input),
+                        0, 0, run.Clock.isValid() ? run.Clock.elapsed() : 0, ep.VideoCodec,
+                        ep.bAudioDontCopy ? QString() : ep.AudioCodec};
+    const auto addSummary = [&](const QString& status) {
+        summary.Status = status;
+        QMutexLocker lock(&batch.SummaryMutex);
+        batch.Result.Summary.push_back(summary);
+    };
     const auto logLines = [&] {
         QStringList lines = run.EncoderOutput;
         RemoveOutputNoiseForLog(lines);
@@ -226,6 +238,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         // Even a clean stop after "q" leaves only part of the file.
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
+        addSummary(t.Aborted);
         return;
     }
     if (exitCode != 0) {
@@ -241,6 +254,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                               FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
                               exitCode, logLines());
         FailRow(batch, run, status, text);
+        addSummary(status);
         return;
     }
 
@@ -249,10 +263,11 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         dropTemp();
         FailRow(batch, run, t.OutputMissing,
                 FailureText(run.Row + 1, run.Input, t.OutputMissing, exitCode, logLines()));
+        addSummary(t.OutputMissing);
         return;
     }
-    const QString problem =
-        CheckOutput(GetBannerInfo(run.Temp, batch.FFmpeg), size, ExpectedOutput(ep, run.Info));
+    const TVideoFileInfo written = GetBannerInfo(run.Temp, batch.FFmpeg);
+    const QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
     QString moveError;
     if (!MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting, &moveError)) {
         dropTemp();
@@ -260,23 +275,33 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                 FailureText(run.Row + 1, run.Input,
                             FormatAppString(t.CannotWriteOutput, run.Name.Path, moveError),
                             exitCode, logLines()));
+        addSummary(t.Error);
         return;
     }
     batch.Outputs.MarkWritten(run.Name.Path);
+    summary.OutputSize = size;
+    summary.DurationMs = SaturateToInt(RoundHalfEven(written.Duration)); // in ms
     if (job.Settings.KeepDates) CopyFileTimes(run.Input, run.Name.Path);
     if (!problem.isEmpty()) {
         // Kept under its name: it may be the best a damaged source allows.
         FailRow(batch, run, problem,
                 FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
+        addSummary(problem);
         return;
     }
     if (job.Settings.SaveHtml) {
         // A page the user already had stays, unless its output was replaced as asked.
         QString page = HtmlReportFileName(run.Name.Path);
         if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
-        if (!page.isEmpty()) SaveHtmlReport(run.Name.Path, batch.FFmpeg, page);
+        if (!page.isEmpty())
+            SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
+                           ConversionText(ep.VideoCodec, summary.Audio));
     }
-    batch.Observer.RowStatus(run.Row, run.Name.Status, TStatusKind::OK);
+    const QString status =
+        run.Note.isEmpty() ? run.Name.Status : run.Name.Status + QStringLiteral(" (") + run.Note + u')';
+    batch.Observer.RowStatus(run.Row, status, TStatusKind::OK);
+    summary.Converted = true;
+    addSummary(status);
 }
 
 TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun& run) {
@@ -322,7 +347,10 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
 
     const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
-    TBuildContext context{job.Settings, job.Tables, run.Info};
+    // What MP4 takes as it is is copied, where the settings allow it for this file.
+    const bool cut = row.IsChapter || job.Settings.TimeStart || job.Settings.TimeEnd;
+    const TEncoderSettings settings = RowSettings(job.Settings, run.Info, cut);
+    TBuildContext context{settings, job.Tables, run.Info};
     context.ProcessorCount = job.ProcessorCount;
     context.Chapter = row.IsChapter ? &span : nullptr;
     context.Encoders = batch.Encoders;
@@ -345,8 +373,16 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         run.Progress.DurationSec = std::int64_t(run.Info.Seconds) - ep.StartOffsetMs / 1000;
     run.Progress.ExpectedFrames = run.Info.VideoStreams[0].Frames;
     run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
-    const bool twoPass = job.Settings.Video2Pass && !ep.bVideoDontCopy;
+    const bool twoPass = settings.Video2Pass && !ep.bVideoDontCopy;
     run.Progress.bTwoPassStatus = twoPass;
+    // MP4 has no place for bitmap subtitles; the log says which were left out.
+    if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0) {
+        const QString note = FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut));
+        if (job.ExportMode)
+            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
+        else
+            run.Note = note;
+    }
 
     // A track the file lacks would map another stream as the audio.
     const QString missingTrack = MissingAudioTrack(job.Settings, run.Info);
@@ -384,6 +420,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
 }
 
 void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
+    run.Clock.start();
     const std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
     FinishRun(batch, run, run.Running, exitCode);
 }
@@ -397,6 +434,8 @@ TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
         result.ErrorCount = errorLog.ErrorCount;
     }
     QDir().rmdir(batch.LogDir);
+    std::sort(result.Summary.begin(), result.Summary.end(),
+              [](const TRowSummary& a, const TRowSummary& b) { return a.Row < b.Row; });
     const bool killed = killRequested.loadAcquire() != 0;
     if (!job.ExportMode) {
         // Failures are shown after any ending, an abort included; not after a forced stop.
@@ -425,7 +464,7 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     const QString ffmpeg = job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe;
     TBatch batch{rows, job, observer, ffmpeg,
                  job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir,
-                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}};
+                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}};
 
     for (const TConversionRow& row : rows) {
         batch.Result.CheckedCount += row.Active ? 1 : 0;

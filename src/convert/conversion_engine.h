@@ -15,6 +15,7 @@
 #include "filelist/file_list.h"
 #include "process/error_log.h"
 #include "process/progress_parser.h"
+#include "reports/batch_summary.h"
 
 #include <QAtomicInteger>
 #include <QMutex>
@@ -73,6 +74,8 @@ struct TBatchResult {
     TAfterConversion After = TAfterConversion::None;
     bool CloseProgram = false; // a command-line run with -AUTOCLOSE, whatever the ending
     bool ShowErrorLog = false;
+    // Every row that ran ffmpeg, in list order.
+    std::vector<TRowSummary> Summary;
 };
 
 // The exit status of an unattended run: 0 every checked file converted or

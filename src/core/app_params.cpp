@@ -17,6 +17,7 @@ TAppParams AppParams;
 const QString AppName = QStringLiteral("Corvane");
 const QString AppVersion = QStringLiteral("1.2");
 const QString AppHomePage = QStringLiteral("https://corvane.invalid/");
+const QString AppReleaseDate = QStringLiteral("2026-12-12");
 const QString AppFullName = QStringLiteral("Corvane 1.2  [64-bit]");
 const QString SettingsFileName = QStringLiteral("Corvex.ini");
 
@@ -267,6 +268,14 @@ void LocateTools(TAppParams& params) {
     TVersionFileScan scan;
     for (TToolKind kind : {tkFFmpeg, tkFFplay, tkFFprobe, tkMediaInfo})
         LocateTool(params, Tool(kind), &scan);
+}
+
+QString HelpManualFile(const QString& helpDir, const QString& languageIni) {
+    const QString language = QFileInfo(languageIni).completeBaseName();
+    const QString translated = helpDir + QStringLiteral("/manual.") + language + QStringLiteral(".html");
+    if (!language.isEmpty() && FileExists(translated)) return translated;
+    const QString english = helpDir + QStringLiteral("/manual.html");
+    return FileExists(english) ? english : QString();
 }
 
 QString GetLogDirName() {

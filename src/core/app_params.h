@@ -16,6 +16,7 @@ extern const QString AppName;           // "Corvane"
 extern const QString AppFullName;       // "Corvane 1.2  [64-bit]"
 extern const QString AppVersion;        // "1.2"
 extern const QString AppHomePage;       // printed in reports
+extern const QString AppReleaseDate;    // "2026-12-12"
 extern const QString SettingsFileName;  // "Corvex.ini"
 
 // Start values for the running program.
@@ -46,6 +47,11 @@ void LocateTools(TAppParams& params);
 // Searches baseDir's parent for a version file of the tool (see the .cpp).
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
                               const QString& buildString);
+
+// The manual in the help folder: "manual.LANGUAGE.html" for the language file
+// "LANGUAGE.ini" when that translation exists, else "manual.html"; empty when
+// neither is there.
+QString HelpManualFile(const QString& helpDir, const QString& languageIni);
 
 QString GetLogDirName();
 QString GetPreviewBatName();

@@ -51,7 +51,10 @@ void LoadProfileArgument(const QString& value, const TAppParams& params,
                    ? own
                    : params.ShippedProfilesDir + u'/' + file;
     }
-    if (FileExists(file)) target.LoadProfile(QFileInfo(file).absoluteFilePath());
+    if (FileExists(file))
+        target.LoadProfile(QFileInfo(file).absoluteFilePath());
+    else
+        target.ProfileMissing(value);
 }
 
 // Prefix switch names, upper case.

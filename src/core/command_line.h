@@ -19,6 +19,8 @@ class TCommandLineTarget {
     virtual void AddFile(const QString& fileName) = 0;
     // A tool path or tools folder given on the command line does not exist.
     virtual void ToolMissing(const QString& path) = 0;
+    // The profile named by -PROFILE= does not exist; the settings stay as they are.
+    virtual void ProfileMissing(const QString& /*name*/) {}
 };
 
 // The arguments without the program's own path. Relative paths are made absolute

@@ -24,6 +24,7 @@ constexpr int MaxFilesAtOnce = 32;
 struct TVideoStreamInfo {
     bool Exists = false;
     QString Codec;
+    QString CodecFF; // ffmpeg's name: h264, hevc, mpeg4, ...
     QString CodecID;
     QString Profile;
     QString PixelFormat;
@@ -74,6 +75,15 @@ struct TSTreamInfoStr {
     bool operator==(const TSTreamInfoStr&) const = default;
 };
 
+// A subtitle stream as ffmpeg names it: "subrip", "ass", "hdmv_pgs_subtitle"...
+struct TSubtitleStreamInfo {
+    QString CodecFF;
+    QString Language;
+    QString Title;
+    int StreamIndex = 0;
+    bool operator==(const TSubtitleStreamInfo&) const = default;
+};
+
 struct TMediaChapter {
     QString Title;
     QString IDStr;
@@ -103,6 +113,7 @@ struct TVideoFileInfo {
     std::uint8_t NumberOfAudioStreams = 0;
     std::uint8_t NumberOfVideoStreams = 0;
     std::uint16_t NumberOfDataStreams = 0;
+    QList<TSubtitleStreamInfo> SubtitleStreams;
     QString EncodedApplication;
     bool MenuExists = false;
     std::array<TMediaChapter, MaxChapters> Chapters{};
@@ -187,6 +198,7 @@ struct TEncodingParams {
     QString fIn;
     QString fOut;
     bool DisableSubtitles = true;
+    QString ParamsSubtitles; // "-sn", or the text subtitle streams' maps and codec
     QString ForceFormat;
     QString Params_OnePass;
     QString Params_1stPass;

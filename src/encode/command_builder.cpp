@@ -138,6 +138,81 @@ QString QuotePath(const QString& path) { return QuoteArgAlways(path); }
 
 QString VolumeText(int volume) { return QString::number(volume / 100.0, 'f', 2); }
 
+bool IsCopyableVideoCodec(const QString& codecFF) {
+    return codecFF == u"h264" || codecFF == u"hevc" || codecFF == u"mpeg4";
+}
+
+bool IsCopyableAudioCodec(const QString& codecFF) {
+    return codecFF == u"aac" || codecFF == u"mp3" || codecFF == u"ac3";
+}
+
+bool IsTextSubtitleCodec(const QString& codecFF) {
+    static const QStringList text{QStringLiteral("subrip"), QStringLiteral("srt"),
+                                  QStringLiteral("ass"),    QStringLiteral("ssa"),
+                                  QStringLiteral("webvtt"), QStringLiteral("mov_text"),
+                                  QStringLiteral("text")};
+    return text.contains(codecFF);
+}
+
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+    if (!s.VideoCopyWhenPossible || s.VideoCodec < 0 || s.VideoCodec > 2) return false;
+    if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
+        return false;
+    const bool deinterlace =
+        s.Interlacing == 1 ||
+        (s.Interlacing == 0 && info.VideoStreams[0].ScanType.trimmed().toLower() == u"interlaced");
+    const bool filters = deinterlace || s.ConvertColors || s.Brightness || s.Saturation ||
+                         s.FlipHorizontal || s.FlipVertical || s.Negative || s.Rotate ||
+                         s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 ||
+                         s.CropLeft > 0 || s.CropRight > 0;
+    const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) || !IsAuto(s.VideoBitrate);
+    return !filters && !changes && !cut;
+}
+
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+    if (!s.AudioCopyWhenPossible || s.AudioCodec < 0 || s.AudioCodec > 2) return false;
+    const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo : 1;
+    if (track > std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams)) return false;
+    if (!IsCopyableAudioCodec(info.AudioStreams[track - 1].CodecFF)) return false;
+    return s.AudioVolume == 100 && IsAuto(s.AudioSampling) && s.AudioChannels == 0 &&
+           IsAuto(s.AudioBitrate) && !cut;
+}
+
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+    TEncoderSettings row = s;
+    if (CopiesVideo(s, info, cut)) {
+        row.VideoCodec = 3;
+        row.Video2Pass = false;
+    }
+    if (CopiesAudio(s, info, cut)) row.AudioCodec = 3;
+    return row;
+}
+
+int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info) {
+    if (s.Subtitles != 1) return 0;
+    int count = 0;
+    for (const TSubtitleStreamInfo& sub : info.SubtitleStreams)
+        count += IsTextSubtitleCodec(sub.CodecFF) ? 0 : 1;
+    return count;
+}
+
+QString GetSubtitleParamsStr(const TBuildContext& c) {
+    QString maps, titles;
+    int kept = 0;
+    if (c.Settings.Subtitles == 1) {
+        for (const TSubtitleStreamInfo& sub : c.FileInfo.SubtitleStreams) {
+            if (!IsTextSubtitleCodec(sub.CodecFF)) continue;
+            maps += QStringLiteral(" -map 0:") + QString::number(sub.StreamIndex);
+            // The language goes along by itself; MP4 keeps a track's name as its handler name.
+            if (!sub.Title.isEmpty())
+                titles += QStringLiteral(" -metadata:s:s:%1 ").arg(kept) +
+                          QuotePath(QStringLiteral("handler_name=") + sub.Title);
+            ++kept;
+        }
+    }
+    return kept == 0 ? QStringLiteral("-sn") : QStringLiteral("-c:s mov_text") + maps + titles;
+}
+
 QString GetVideoCodecStr(const TBuildContext& c) {
     switch (c.Settings.VideoCodec) {
     case 1: return QStringLiteral("libx265");
@@ -496,7 +571,8 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
     ep.bVideoConvert = s.VideoCodec >= 0 && s.VideoCodec < 3;
     ep.bVideoCopy = s.VideoCodec == 3;
     ep.bVideoDontCopy = s.VideoCodec == 4;
-    ep.DisableSubtitles = true;
+    ep.ParamsSubtitles = GetSubtitleParamsStr(c);
+    ep.DisableSubtitles = ep.ParamsSubtitles == u"-sn";
     ep.ffmpeg = GetFFmpegExe(AppParams);
     ep.ffplay = GetFFplayExe(AppParams);
     ep.bAudioConvert = s.AudioCodec >= 0 && s.AudioCodec < 3;
@@ -529,8 +605,10 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
 
     ep.ParamsFFplay = GetFFplayParamsStr(ep, c);
     ep.ParamsPreviewEncoding = GetPreviewParams_Encoding(ep);
-    ep.ParamsALL = ep.ParamsVideo + u' ' + ep.ParamsAudio + u' ' + ep.ParamsFilters + u' ' +
-                   ep.ParamsAdditional;
+    // Subtitle maps follow the audio's, so the streams come out video, audio, subtitles.
+    ep.ParamsALL = ep.ParamsVideo + u' ' + ep.ParamsAudio + u' ' +
+                   (ep.DisableSubtitles ? QString() : ep.ParamsSubtitles + u' ') + ep.ParamsFilters +
+                   u' ' + ep.ParamsAdditional;
 
     const QString head = QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ") + QuotePath(ep.fIn) +
                          u' ' + exactSeek + ep.ParamsALL;

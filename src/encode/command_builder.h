@@ -39,6 +39,22 @@ QString VolumeText(int volume);
 // x265, 1 for a stream copy or no video, and 0 when ffmpeg decides (every core).
 int EncodeThreads(const TEncoderSettings& s, int processorCount = 0);
 
+// Streams MP4 takes as they are. A text subtitle becomes MP4 text; a bitmap one
+// (PGS, VobSub, DVB) cannot go into MP4 at all.
+bool IsCopyableVideoCodec(const QString& codecFF);
+bool IsCopyableAudioCodec(const QString& codecFF);
+bool IsTextSubtitleCodec(const QString& codecFF);
+// Whether the row's video (audio) is copied: the box is set, the stream is one MP4
+// carries, and no setting needs a new encode. A cut (time range or chapter row)
+// is only exact when encoded.
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
+// The settings a row is converted with: the chosen ones, with "copy" where the
+// boxes allow it for this file.
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
+// The bitmap subtitle streams a row leaves out when text subtitles are kept.
+int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info);
+
 QString GetVideoCodecStr(const TBuildContext& c);
 QString GetAudioCodecStr(const TBuildContext& c);
 QString GetMapParams_Video(const TBuildContext& c);
@@ -49,6 +65,8 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
 // On an invalid value the result is "ERROR" and errorMessage (when given) says why.
 QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
 QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+// "-sn", or the maps and codec of the text subtitle streams written as MP4 text.
+QString GetSubtitleParamsStr(const TBuildContext& c);
 QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c);
 QString GetFFplayParamsStr(TEncodingParams& ep, const TBuildContext& c);
 QString GetPreviewParams_Encoding(const TEncodingParams& ep);

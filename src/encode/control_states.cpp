@@ -16,6 +16,7 @@ TControlStates InitControls(const TEncoderSettings& s, int fileListRowCount) {
     const bool audioConvert = s.AudioCodec >= 0 && s.AudioCodec <= 2;
 
     c.VideoFPS = c.VideoAspect = c.VideoBitrate = c.Video2Pass = videoConvert;
+    c.VideoCopyWhenPossible = videoConvert;
     c.VideoThreads = c.VideoPreset = c.TuneLabel = x264 || x265;
     c.x264Profile = c.x264Level = c.x264Tune = x264;
     c.x264TuneVisible = x264 || !x265;
@@ -23,6 +24,7 @@ TControlStates InitControls(const TEncoderSettings& s, int fileListRowCount) {
 
     c.AudioBitrate = c.AudioSampling = c.AudioChannels = c.AudioVolume = audioConvert;
     c.AudioTrack = s.AudioCodec < AudioCodecDontCopy;
+    c.AudioCopyWhenPossible = audioConvert;
 
     c.Interlacing = c.ConvertColorsCheck = c.BrightnessCheck = c.SaturationCheck = videoConvert;
     c.FlipHorizontal = c.FlipVertical = c.Negative = c.RotateCheck = videoConvert;

@@ -9,6 +9,7 @@
 struct TControlStates {
     // Video: the codec list is always enabled.
     bool VideoFPS = false, VideoAspect = false, VideoBitrate = false, Video2Pass = false;
+    bool VideoCopyWhenPossible = false;
     bool VideoThreads = false, VideoPreset = false, TuneLabel = false;
     bool x264Profile = false, x264Level = false, x264Tune = false;
     bool x264TuneVisible = true;
@@ -20,6 +21,7 @@ struct TControlStates {
     // Audio: the codec list is always enabled.
     bool AudioBitrate = false, AudioSampling = false, AudioChannels = false, AudioVolume = false;
     bool AudioTrack = false;
+    bool AudioCopyWhenPossible = false;
 
     // Video filters: the check boxes and the lists they unlock.
     bool Interlacing = false;

@@ -23,6 +23,8 @@ struct TEncoderSettings {
     int x264Tune = 0;
     int x265Tune = 0;
     bool Video2Pass = false;
+    // A row whose video MP4 carries as it is, and that no setting changes, is copied.
+    bool VideoCopyWhenPossible = false;
 
     // Audio
     int AudioCodec = 0; // Auto, AAC, MP3, copy, do not copy
@@ -31,6 +33,10 @@ struct TEncoderSettings {
     int AudioChannels = 0;
     int AudioVolume = 100; // percent, 0-300
     int AudioTrackNo = 0;  // -1 when no entry is selected
+    bool AudioCopyWhenPossible = false;
+
+    // Subtitles: none, or the text streams as MP4 text
+    int Subtitles = 0;
 
     // Video filters
     int Interlacing = 0; // Auto, deinterlace, keep original

@@ -153,6 +153,8 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.x264Tune = s.x265Tune = 0;
     s.VideoBitrate = s.VideoFPS = s.VideoAspect = s.VideoThreads = autoText;
     s.Video2Pass = false;
+    s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = false;
+    s.Subtitles = 0;
     s.Resolution = 0;
     s.ResWidth = 854;
     s.ResHeight = 480;

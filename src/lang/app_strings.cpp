@@ -43,6 +43,7 @@ void TAppStrings::LoadFromIni(const TIniFile& ini) {
 #undef CORVANE_READ
     ToolsInfo.actClose = Errors.actClose;
     CheckUpdate.actClose = Errors.actClose;
+    Summary.actClose = Errors.actClose;
 }
 
 QString TAppStrings::LanguageFileText(const QString& nativeName) const {

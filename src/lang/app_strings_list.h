@@ -96,6 +96,7 @@
     S(actShowHideFormErrors, "Show / hide error log")                                              \
     S(actShowHideFileInfo, "Show / hide video file properties")                                    \
     S(actShowProgressWindow, "Show progress window")                                               \
+    S(actShowSummary, "Batch summary...")                                                          \
     S(lblIfOutputExists, "If output file exists:")                                                 \
     S(lblAfterConversion, "After conversion:")                                                     \
     S(OutputDir, "Output directory:")                                                              \
@@ -238,7 +239,14 @@
     S(SearchingFolders, "Searching folders...")                                                    \
     S(btnStopAdding, "Stop")                                                                       \
     S(CannotSaveFile, "Could not save \"%s\".")                                                    \
-    S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")
+    S(ManualMissing, "The manual \"%s\" is missing.")                                             \
+    S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \
+    S(BitmapSubtitlesLeftOut, "%s bitmap subtitle streams left out: MP4 cannot carry them")        \
+    S(chVideoCopyWhenPossible, "Copy the video when MP4 can carry it as it is")                    \
+    S(chAudioCopyWhenPossible, "Copy the audio when MP4 can carry it as it is")                    \
+    S(lblSubtitles, "Subtitles:")                                                                  \
+    S(cbSubtitles_None, "None")                                                                    \
+    S(cbSubtitles_Text, "Text subtitles as MP4 text")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \
@@ -358,11 +366,13 @@
     S(lblBitrate, "Bitrate:")                                                                      \
     S(lblSpeed, "Speed:")                                                                          \
     S(lblOverall, "All files:")                                                                    \
-    S(lblRunning, "Converting now:")
+    S(lblRunning, "Converting now:")                                                               \
+    S(btnSummary, "Summary...")
 
 #define CORVANE_ABOUT_STRINGS(S, SK, SN)                                                           \
     S(Caption, "About")                                                                            \
-    S(Donation, "DONATION")
+    S(ReleaseDate, "Released on %s")                                                               \
+    S(VersionsInUse, "In use:")
 
 #define CORVANE_TOOLSINFO_STRINGS(S, SK, SN)                                                       \
     S(Caption, "Tools info")                                                                       \
@@ -399,6 +409,30 @@
     S(btnDownload, "Download")                                                                     \
     S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.")
 
+#define CORVANE_SUMMARY_STRINGS(S, SK, SN)                                                         \
+    S(Caption, "Batch summary")                                                                    \
+    S(colNo, "No")                                                                                 \
+    S(colInputSize, "Input size")                                                                  \
+    S(colOutputSize, "Output size")                                                                \
+    S(colShare, "Output/input")                                                                    \
+    S(colDuration, "Duration")                                                                     \
+    S(colTimeTaken, "Time taken")                                                                  \
+    S(colSpeed, "Speed")                                                                           \
+    S(colVideo, "Video")                                                                           \
+    S(colAudio, "Audio")                                                                           \
+    S(colFile, "File")                                                                             \
+    S(colStatus, "Status")                                                                         \
+    S(Total, "Total")                                                                              \
+    S(Copied, "copied")                                                                            \
+    S(Encoded, "encoded")                                                                          \
+    S(NotWritten, "none")                                                                          \
+    S(Failed, "failed")                                                                            \
+    S(ChartInput, "Input")                                                                         \
+    S(ChartOutput, "Output")                                                                       \
+    S(actSaveCsv, "Save as CSV...")                                                                \
+    S(dlgCsvFilter, "CSV files (*.CSV)")                                                           \
+    SN(actClose, "Close")
+
 // Record type, field in TAppStrings, language-file section, list.
 #define CORVANE_STRING_RECORDS(R)                                                                  \
     R(TMainModuleStrings, Main, "MAIN", CORVANE_MAIN_STRINGS)                                      \
@@ -409,4 +443,5 @@
     R(TAboutModuleStrings, About, "About", CORVANE_ABOUT_STRINGS)                                  \
     R(TToolsInfoModuleStrings, ToolsInfo, "ToolsInfo", CORVANE_TOOLSINFO_STRINGS)                  \
     R(TDirectoryListModuleStrings, DirectoryList, "DirectoryList", CORVANE_DIRECTORYLIST_STRINGS)  \
-    R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)
+    R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)         \
+    R(TSummaryModuleStrings, Summary, "Summary", CORVANE_SUMMARY_STRINGS)

@@ -23,7 +23,7 @@ void PutBack(const std::vector<T>& used, std::array<T, N>& all) {
 
 // Every field of TVideoFileInfo is copied here; a field added there must be added here too.
 #if defined(__x86_64__)
-static_assert(sizeof(TVideoFileInfo) == 67152,
+static_assert(sizeof(TVideoFileInfo) == 67416,
               "TVideoFileInfo changed: keep TStoredAnalysis in step");
 #endif
 
@@ -49,6 +49,7 @@ TStoredAnalysis TStoredAnalysis::Compact(const TVideoFileInfo& info) {
     s.VideoStreams = UsedPart(info.VideoStreams);
     s.AudioStreams = UsedPart(info.AudioStreams);
     s.Chapters = UsedPart(info.Chapters);
+    s.SubtitleStreams = info.SubtitleStreams;
     return s;
 }
 
@@ -74,6 +75,7 @@ TVideoFileInfo TStoredAnalysis::Expand() const {
     PutBack(VideoStreams, info.VideoStreams);
     PutBack(AudioStreams, info.AudioStreams);
     PutBack(Chapters, info.Chapters);
+    info.SubtitleStreams = SubtitleStreams;
     return info;
 }
 

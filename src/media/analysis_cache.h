@@ -30,6 +30,7 @@ struct TStoredAnalysis {
     std::vector<TVideoStreamInfo> VideoStreams;
     std::vector<TAudioStreamInfo> AudioStreams;
     std::vector<TMediaChapter> Chapters;
+    QList<TSubtitleStreamInfo> SubtitleStreams;
 
     static TStoredAnalysis Compact(const TVideoFileInfo& info);
     TVideoFileInfo Expand() const;

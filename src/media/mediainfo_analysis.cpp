@@ -229,6 +229,13 @@ void ClearVideoFileInfo(TVideoFileInfo& info) {
     info = TVideoFileInfo();
 }
 
+QString MediaInfoLibraryVersion(const QString& libraryPath) {
+    if (!LoadMediaInfoLibrary(libraryPath) || !MediaInfoDll().MediaInfo_Option) return QString();
+    QMutexLocker lock(&globalOptionMutex);
+    const wchar_t* text = MediaInfoDll().MediaInfo_Option(nullptr, L"Info_Version", L"");
+    return text ? QString::fromWCharArray(text).trimmed() : QString();
+}
+
 void AnalyseWithMediaInfo(const QString& fileName, const QString& libraryPath,
                           TVideoFileInfo& info) {
     if (!FileExists(libraryPath) || GetFileSizeSafe(fileName) == 0) return;

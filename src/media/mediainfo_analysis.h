@@ -15,3 +15,6 @@ void ClearVideoFileInfo(TVideoFileInfo& info);
 // several threads at once: every call has its own MediaInfo object.
 void AnalyseWithMediaInfo(const QString& fileName, const QString& libraryPath,
                           TVideoFileInfo& info);
+
+// The library's own version line, "MediaInfoLib - v23.04"; empty without the library.
+QString MediaInfoLibraryVersion(const QString& libraryPath);

@@ -116,7 +116,7 @@ QStringList SplitStreamLine(const QString& line) {
 // The codec text that follows "Video:" or "Audio:" in the first part.
 QString CodecAfter(const QString& part, const QString& marker) {
     const qsizetype pos = part.indexOf(marker);
-    return pos < 0 ? part : part.mid(pos + 7).trimmed();
+    return pos < 0 ? part : part.mid(pos + marker.size()).trimmed();
 }
 
 // "Stream #0:0(eng): Video: h264 (High), yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 25 fps,
@@ -131,6 +131,7 @@ void ReadVideoLine(const QString& line, const TVideoFileInfo& info, TVideoStream
         case 0:
             v.Exists = true;
             v.Codec = CodecAfter(part, QStringLiteral("Video:"));
+            v.CodecFF = v.Codec.left(v.Codec.indexOf(u' ')).trimmed();
             break;
         case 1:
             v.PixelFormat = part;
@@ -215,6 +216,24 @@ QStringList RunForOutput(const QString& program, const QString& params) {
 
 } // namespace
 
+namespace {
+
+// "Stream #0:2(eng): Subtitle: subrip (default)": the codec, language and index.
+TSubtitleStreamInfo ReadSubtitleLine(const QString& line) {
+    TSubtitleStreamInfo s;
+    int index = 0;
+    if (ReadStreamIndex(line, index)) s.StreamIndex = index;
+    const qsizetype named = line.indexOf(QStringLiteral(": "));
+    const QString head = named < 0 ? line : line.left(named);
+    const qsizetype open = head.indexOf(u'('), close = head.indexOf(u')');
+    if (open >= 0 && close > open) s.Language = head.mid(open + 1, close - open - 1).trimmed();
+    const QString codec = CodecAfter(SplitStreamLine(line).value(0), QStringLiteral("Subtitle:"));
+    s.CodecFF = codec.left(codec.indexOf(u' ')).trimmed();
+    return s;
+}
+
+} // namespace
+
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     // Only the lines ffmpeg itself prints for the first input count: its
     // "Duration:" and "Stream #" lines stand two blanks deep under "Input #0", and
@@ -222,11 +241,21 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     bool inInput = false;
     int metadataIndent = -1; // the indent of the open "Metadata:" line
     int streamLines = 0;
+    TSubtitleStreamInfo* subtitle = nullptr; // the stream whose metadata may follow
     for (const QString& line : lines) {
         qsizetype indent = 0;
         while (indent < line.size() && line[indent] == u' ') ++indent;
         const QStringView text = QStringView(line).mid(indent);
-        if (metadataIndent >= 0 && indent > metadataIndent) continue;
+        if (metadataIndent >= 0 && indent > metadataIndent) {
+            // A subtitle stream's own title, the first key of that name in its block.
+            if (subtitle && metadataIndent == 4 && indent == 6 && subtitle->Title.isEmpty() &&
+                text.startsWith(u"title ")) {
+                const qsizetype colon = text.indexOf(u':');
+                if (colon > 0 && text.left(colon).trimmed() == u"title")
+                    subtitle->Title = text.mid(colon + 1).trimmed().toString();
+            }
+            continue;
+        }
         metadataIndent = -1;
         if (indent == 0) {
             // Warnings of the demuxers may stand in between; another input or the
@@ -234,6 +263,7 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             if (text.startsWith(u"Input #") || text.startsWith(u"Output #") ||
                 text.startsWith(u"Stream mapping"))
                 inInput = text.startsWith(u"Input #0,");
+            subtitle = nullptr;
             continue;
         }
         if (!inInput) continue;
@@ -242,11 +272,18 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             continue;
         }
         if (indent != 2) continue;
+        subtitle = nullptr;
         if (text.startsWith(u"Duration:")) ReadDurationLine(line, info);
         if (text.startsWith(u"Stream #")) {
             ++streamLines;
             if (streamLines < MaxStreamLines)
                 info.StreamsStr[streamLines - 1] = {true, line.trimmed()};
+            const qsizetype named = line.indexOf(QStringLiteral(": "));
+            if (named >= 0 && line.mid(named + 2).startsWith(u"Subtitle:") &&
+                info.SubtitleStreams.size() < MaxStreamLines) {
+                info.SubtitleStreams.append(ReadSubtitleLine(line.trimmed()));
+                subtitle = &info.SubtitleStreams.last();
+            }
         }
     }
     for (const TSTreamInfoStr& entry : info.StreamsStr) {

@@ -23,6 +23,7 @@ const QString VideoCodec = QStringLiteral("VideoCodec"),
               VideoBitrate = QStringLiteral("VideoBitrate"), VideoFPS = QStringLiteral("VideoFPS"),
               VideoAspect = QStringLiteral("VideoAspect"),
               Video2Pass = QStringLiteral("Video2Pass"),
+              VideoCopyWhenPossible = QStringLiteral("VideoCopyWhenPossible"),
               EncoderThreads = QStringLiteral("EncoderThreads"),
               x264Profile = QStringLiteral("x264Profile"), x264Level = QStringLiteral("x264Level"),
               VideoPreset = QStringLiteral("VideoPreset"), x264Tune = QStringLiteral("x264Tune"),
@@ -43,7 +44,9 @@ const QString VideoCodec = QStringLiteral("VideoCodec"),
 const QString AudioCodec = QStringLiteral("AudioCodec"),
               AudioBitrate = QStringLiteral("AudioBitrate"),
               AudioSampling = QStringLiteral("AudioSampling"),
-              AudioChannels = QStringLiteral("AudioChannels"), Volume = QStringLiteral("Volume");
+              AudioChannels = QStringLiteral("AudioChannels"), Volume = QStringLiteral("Volume"),
+              AudioCopyWhenPossible = QStringLiteral("AudioCopyWhenPossible");
+const QString Subtitles = QStringLiteral("SUBTITLES"), SubtitleMode = QStringLiteral("Subtitles");
 const QString AdditionalParams = QStringLiteral("AdditionalParams"),
               TimeStart = QStringLiteral("TimeStart"), TimeStartH = QStringLiteral("TimeStartH"),
               TimeStartM = QStringLiteral("TimeStartM"), TimeStartS = QStringLiteral("TimeStartS"),
@@ -115,6 +118,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     // Auto in any language (or nothing) is this language's Auto.
     if (!IsAspectText(s.VideoAspect)) s.VideoAspect = AutoText();
     s.Video2Pass = ini.ReadBool(Video, K::Video2Pass, s.Video2Pass);
+    // Profiles written before these keys existed neither copied nor kept subtitles.
+    s.VideoCopyWhenPossible = ini.ReadBool(Video, K::VideoCopyWhenPossible, false);
     s.VideoThreads = ini.ReadString(Video, K::EncoderThreads, s.VideoThreads);
     if (!IsValidIntStr(s.VideoThreads)) s.VideoThreads = AutoText();
     s.x264Profile = InRangeOr(ReadEntry(ini, Video, K::x264Profile, s.x264Profile), 0,
@@ -173,6 +178,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
         ReadNumberList(ini, Audio, K::AudioSampling, s.AudioSampling, tables.AudioSampling, false);
     s.AudioChannels = ReadEntry(ini, Audio, K::AudioChannels, s.AudioChannels);
     s.AudioVolume = ClampInt(ini.ReadInteger(Audio, K::Volume, s.AudioVolume), 0, 300);
+    s.AudioCopyWhenPossible = ini.ReadBool(Audio, K::AudioCopyWhenPossible, false);
+    s.Subtitles = InRangeOr(ini.ReadInteger(K::Subtitles, K::SubtitleMode, 0), 0, 1, 0);
 
     // Without the key the extra lines stay as they are.
     if (ini.ValueExists(Additional, K::AdditionalParams)) {
@@ -217,6 +224,7 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteString(Video, K::VideoAspect,
                     IsAspectText(s.VideoAspect) ? s.VideoAspect.trimmed() : QString());
     ini.WriteBool(Video, K::Video2Pass, s.Video2Pass);
+    ini.WriteBool(Video, K::VideoCopyWhenPossible, s.VideoCopyWhenPossible);
     ini.WriteString(Video, K::EncoderThreads,
                     IsValidIntStr(s.VideoThreads) ? s.VideoThreads : QString());
     ini.WriteInteger(Video, K::x264Profile, s.x264Profile);
@@ -252,6 +260,8 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteString(Audio, K::AudioSampling, IntegerOrEmpty(s.AudioSampling));
     ini.WriteInteger(Audio, K::AudioChannels, s.AudioChannels);
     ini.WriteInteger(Audio, K::Volume, s.AudioVolume);
+    ini.WriteBool(Audio, K::AudioCopyWhenPossible, s.AudioCopyWhenPossible);
+    ini.WriteInteger(K::Subtitles, K::SubtitleMode, s.Subtitles);
 
     // One line in the file; quotes would end the value for some readers.
     QString params = s.Params.join(u' ').trimmed();

@@ -21,7 +21,8 @@ QString HtmlAttributeEscape(const QString& text) {
     return HtmlEscape(text).replace(u'"', QStringLiteral("&quot;"));
 }
 
-QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_t fileSize) {
+QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_t fileSize,
+                       const QString& conversion) {
     const TVideoStreamInfo& v = info.VideoStreams[0];
     const TAudioStreamInfo& a = info.AudioStreams[0];
     const QString name = QFileInfo(f).fileName();
@@ -57,7 +58,9 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
         QStringLiteral("File size: ") + GetFileSizeString(fileSize) + QStringLiteral("<br>"),
         QStringLiteral("Duration: ") + HtmlEscape(info.DurationStr) + QStringLiteral("<br>"),
         QStringLiteral("Overall bitrate: ") + InsertNumSep(info.OverallBitrate, u' ') +
-            QStringLiteral(" kbit/s"),
+            QStringLiteral(" kbit/s") +
+            (conversion.isEmpty() ? QString()
+                                  : QStringLiteral("<br>\r\nConversion: ") + HtmlEscape(conversion)),
         QStringLiteral("</p>"),
         QString(),
         QStringLiteral("<p>"),
@@ -88,9 +91,11 @@ QString HtmlReportFileName(const QString& outputFile) {
     return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".html");
 }
 
-void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const QString& pageFile) {
+void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const QString& pageFile,
+                    const QString& conversion) {
     const TVideoFileInfo info = GetVideoFileInfo(outputFile, ffmpegExe);
     const QString page = pageFile.isEmpty() ? HtmlReportFileName(outputFile) : pageFile;
-    WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile)),
+    WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile),
+                                                    conversion),
                                      TTextEncoding::Utf8Bom));
 }

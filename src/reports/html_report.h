@@ -13,11 +13,12 @@ QString HtmlEscape(const QString& text);
 QString HtmlAttributeEscape(const QString& text);
 
 // The page for the output file, from its analysis.
+// conversion, when given, says what was copied and what encoded.
 QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info,
-                       std::int64_t fileSize);
+                       std::int64_t fileSize, const QString& conversion = QString());
 // "name.html" beside the output.
 QString HtmlReportFileName(const QString& outputFile);
 // Analyses the output and writes the page, by default as "name.html" beside it;
 // a failure to write is ignored.
 void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe,
-                    const QString& pageFile = QString());
+                    const QString& pageFile = QString(), const QString& conversion = QString());

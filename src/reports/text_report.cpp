@@ -104,8 +104,20 @@ TInfoRows AudioStreamRows(const TAudioStreamInfo& a) {
 
 QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info) {
     QList<QPair<QString, QString>> rows;
-    for (const TSTreamInfoStr& s : info.StreamsStr)
-        if (s.StreamExists) rows << StreamAndDetails(s.Str1);
+    for (const TSTreamInfoStr& s : info.StreamsStr) {
+        if (!s.StreamExists) continue;
+        auto row = StreamAndDetails(s.Str1);
+        // A subtitle stream's title stands in its metadata, not on its line.
+        for (const TSubtitleStreamInfo& sub : info.SubtitleStreams) {
+            const QString name = QStringLiteral("#0:") + QString::number(sub.StreamIndex);
+            const qsizetype at = row.first.indexOf(name);
+            const qsizetype after = at + name.size();
+            if (!sub.Title.isEmpty() && at >= 0 &&
+                (after == row.first.size() || !row.first[after].isDigit()))
+                row.second += QStringLiteral(", \"") + sub.Title + u'"';
+        }
+        rows << row;
+    }
     return rows;
 }
 

@@ -2,8 +2,11 @@
 
 #include "core/app_params.h"
 #include "core/format_utils.h"
+#include "core/system_error.h"
+#include "media/mediainfo_analysis.h"
 #include "platform/pe_file.h"
 #include "platform/system_helpers.h"
+#include "process/console_runner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +17,22 @@ const QString CrLf = QStringLiteral("\r\n");
 
 QString Separator() {
     return CrLf + QString(83, u'-');
+}
+
+QStringList VersionOutput(const QString& program) {
+    if (!FileExists(program)) return {};
+    QStringList lines;
+    try {
+        RunConsoleApp(program, QStringLiteral("-version"), &lines);
+    } catch (const TSystemError&) {
+        return {};
+    }
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
+QString Labelled(const QString& label, const QString& value, int w) {
+    return label.rightJustified(w, u' ') + u' ' + value;
 }
 
 } // namespace
@@ -40,24 +59,51 @@ QString FileInfoText(const QString& fileName, int w) {
     return lines.join(CrLf);
 }
 
+QString ToolVersionLine(const QString& program) {
+    return VersionOutput(program).value(0).trimmed();
+}
+
+QStringList FFmpegLibraryLines(const QString& ffmpeg) {
+    QStringList libraries;
+    for (const QString& line : VersionOutput(ffmpeg))
+        if (line.startsWith(QStringLiteral("libav")) || line.startsWith(QStringLiteral("libsw")) ||
+            line.startsWith(QStringLiteral("libpostproc")))
+            libraries << line.trimmed();
+    return libraries;
+}
+
 QString ToolsInfoText(TAppParams& params, int w) {
     const QString ffmpeg = GetFFmpegExe(params);
-    QString text = QStringLiteral("FFmpeg") + CrLf + FileInfoText(ffmpeg, w) + Separator();
+    // Each block with the version its tool gives of itself.
+    const auto block = [w](const QString& path, const QString& version) {
+        QString text = FileInfoText(path, w);
+        if (!text.isEmpty() && !version.isEmpty()) text += CrLf + Labelled(QStringLiteral("Version:"), version, w);
+        return text;
+    };
+    const QString mediaInfo = GetMediaInfoDll(params);
+    QString text = QStringLiteral("FFmpeg") + CrLf + block(ffmpeg, ToolVersionLine(ffmpeg)) + Separator();
     const std::pair<const char*, QString> tools[] = {{"FFplay", GetFFplayExe(params)},
-                                                     {"FFprobe", GetFFprobeExe(params)},
-                                                     {"MediaInfo", GetMediaInfoDll(params)}};
+                                                     {"FFprobe", GetFFprobeExe(params)}};
     for (const auto& [name, path] : tools)
-        text += CrLf + QLatin1String(name) + CrLf + FileInfoText(path, w) + Separator();
+        text += CrLf + QLatin1String(name) + CrLf + block(path, ToolVersionLine(path)) + Separator();
+    text += CrLf + QStringLiteral("MediaInfo") + CrLf +
+            block(mediaInfo, MediaInfoLibraryVersion(mediaInfo)) + Separator();
     const QString dir = QFileInfo(ffmpeg).absolutePath();
     if (!ffmpeg.isEmpty() && DirectoryExists(dir)) {
         text += CrLf + QStringLiteral("FFMPEG LIBRARIES") + CrLf;
-        // The shared libraries of a portable ffmpeg lie beside it.
+        // The shared libraries of a portable ffmpeg lie beside it; a system's
+        // ffmpeg says which it uses.
+        bool beside = false;
         for (const char* pattern : {"libav*.so*", "libsw*.so*", "libpost*.so*"}) {
             const QDir folder(dir);
             for (const QString& name :
-                 folder.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name))
+                 folder.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name)) {
                 text += CrLf + FileInfoText(folder.filePath(name), w) + Separator();
+                beside = true;
+            }
         }
+        if (!beside)
+            for (const QString& line : FFmpegLibraryLines(ffmpeg)) text += CrLf + line;
     }
     return text;
 }

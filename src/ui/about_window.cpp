@@ -2,12 +2,16 @@
 
 #include "core/app_params.h"
 #include "lang/app_strings.h"
+#include "media/mediainfo_analysis.h"
 #include "reports/html_report.h"
+#include "reports/tools_info.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,10 +38,26 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     title->setFont(big);
     title->setAlignment(Qt::AlignCenter);
+    lblReleaseDate = new QLabel;
+    lblReleaseDate->setAlignment(Qt::AlignCenter);
+    lblVersionsCaption = new QLabel;
+    lblVersionsCaption->setAlignment(Qt::AlignCenter);
+    QFont bold = lblVersionsCaption->font();
+    bold.setBold(true);
+    lblVersionsCaption->setFont(bold);
+    lblVersions = new QLabel;
+    lblVersions->setObjectName(QStringLiteral("lblVersions"));
+    lblVersions->setAlignment(Qt::AlignCenter);
+    lblVersions->setWordWrap(true);
+    lblVersions->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(icon);
     layout->addWidget(title);
+    layout->addWidget(lblReleaseDate);
     layout->addWidget(Link(AppHomePage, AppHomePage));
+    layout->addSpacing(12);
+    layout->addWidget(lblVersionsCaption);
+    layout->addWidget(lblVersions);
     layout->addSpacing(12);
     layout->addWidget(
         Link(QStringLiteral("FFmpeg - https://ffmpeg.org"), QStringLiteral("https://ffmpeg.org")));
@@ -52,10 +72,48 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     connect(again, &QAction::triggered, this, &QDialog::hide);
     addAction(again);
     SetLang();
-    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    setFixedWidth(460);
 }
 
 void TFormAbout::SetLang() {
-    setWindowTitle(AppStrings().About.Caption);
+    const TAboutModuleStrings& t = AppStrings().About;
+    setWindowTitle(t.Caption);
+    lblReleaseDate->setText(FormatAppString(t.ReleaseDate, AppReleaseDate));
+    lblVersionsCaption->setText(t.VersionsInUse);
+    if (!versionsKnown) lblVersions->setText(AppStrings().Main.PleaseWait);
     btnClose->setText(AppStrings().Main.Close);
+}
+
+QString TFormAbout::VersionsText() const {
+    return versionsKnown ? lblVersions->text() : QString();
+}
+
+void TFormAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    AskVersions();
+}
+
+void TFormAbout::AskVersions() {
+    if (versionsKnown || asking) return;
+    asking = true;
+    // ffmpeg answers in a moment; the window does not wait for it.
+    QPointer<TFormAbout> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, ffmpeg = GetFFmpegExe(AppParams), mediaInfo = GetMediaInfoDll(AppParams)] {
+            QStringList lines{QStringLiteral("Qt ") + QString::fromLatin1(qVersion())};
+            const QString library = MediaInfoLibraryVersion(mediaInfo);
+            if (!library.isEmpty()) lines << library;
+            const QString tool = ToolVersionLine(ffmpeg);
+            if (!tool.isEmpty()) lines << tool;
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, text = lines.join(u'\n')] {
+                    if (!self) return;
+                    self->asking = false;
+                    self->versionsKnown = true;
+                    self->lblVersions->setText(text);
+                    self->adjustSize();
+                },
+                Qt::QueuedConnection);
+        });
 }

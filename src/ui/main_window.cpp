@@ -15,6 +15,7 @@
 #include "profiles/profile_file.h"
 #include "profiles/profile_list.h"
 #include "ui/about_window.h"
+#include "ui/summary_window.h"
 #include "ui/collapsible_panel.h"
 #include "ui/conversion_controller.h"
 #include "ui/error_log_window.h"
@@ -131,23 +132,30 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     connect(adder, &TFileAdder::RowsReady, this, &TFormMain::FinishAdding);
     connect(adder, &TFileAdder::Finished, this, &TFormMain::OnAddsFinished);
     connect(adder, &TFileAdder::Progress, this, &TFormMain::ShowAddProgress);
-    // The other windows are made when first needed, each in the language of then.
+    // The other windows are made when first needed, each in the language of then,
+    // and on top when the main window is.
+    const auto adopt = [this](QWidget* w) {
+        w->setProperty("ownTopMost", w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        if (bStayOnTop) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    };
     progressWindow.SetFactory([this] {
         auto* w = new TFormProgress(this);
         w->SetStyleColors();
         connect(w, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
+        connect(w, &TFormProgress::SummaryRequested, this, &TFormMain::ShowSummary);
         return w;
-    });
-    errorsWindow.SetFactory([this] { return new TFormErrors(this); });
-    fileInfoWindow.SetFactory([this] { return new TFormFileInfo(this); });
+    }, adopt);
+    errorsWindow.SetFactory([this] { return new TFormErrors(this); }, adopt);
+    summaryWindow.SetFactory([this] { return new TFormSummary(this); }, adopt);
+    fileInfoWindow.SetFactory([this] { return new TFormFileInfo(this); }, adopt);
     const auto textWindow = [this](const char* name, bool commandLine) {
         auto* w = new TFormText(QString::fromLatin1(name), commandLine, this);
         w->SetLang();
         return w;
     };
-    cmdLineWindow.SetFactory([=] { return textWindow("FormCmdLine", true); });
-    toolsInfoWindow.SetFactory([=] { return textWindow("FormToolsInfo", false); });
-    ffmpegHelpWindow.SetFactory([=] { return textWindow("FormFFmpegHelp", false); });
+    cmdLineWindow.SetFactory([=] { return textWindow("FormCmdLine", true); }, adopt);
+    toolsInfoWindow.SetFactory([=] { return textWindow("FormToolsInfo", false); }, adopt);
+    ffmpegHelpWindow.SetFactory([=] { return textWindow("FormFFmpegHelp", false); }, adopt);
     optionsWindow.SetFactory([this] {
         TOptionsHooks hooks;
         hooks.LanguageChanged = [this] { ApplyLanguage(); };
@@ -161,10 +169,10 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
         w->SetLang();
         w->SetStyleColors();
         return w;
-    });
-    aboutWindow.SetFactory([this] { return new TFormAbout(this); });
-    listEditor.SetFactory([this] { return new TFormListFileEdit(this); });
-    updateWindow.SetFactory([this] { return new TFormCheckUpdate(this); });
+    }, adopt);
+    aboutWindow.SetFactory([this] { return new TFormAbout(this); }, adopt);
+    listEditor.SetFactory([this] { return new TFormListFileEdit(this); }, adopt);
+    updateWindow.SetFactory([this] { return new TFormCheckUpdate(this); }, adopt);
     preview = new TPreviewRunner(this);
     CreateActions();
     CreateCentralArea();
@@ -361,7 +369,7 @@ void TFormMain::CreateMenus() {
     });
     mnuEncoder = menuBar()->addMenu(QString());
     add(mnuEncoder,
-        {"actShowProgressWindow", nullptr, "actLoadProfile", "actSaveProfile",
+        {"actShowProgressWindow", "actShowSummary", nullptr, "actLoadProfile", "actSaveProfile",
          "actSetDefaultEncoderSettings", nullptr, "actPreview_Filters", "actPreview_Encoding",
          "actShowCmdLine", nullptr, "actShowHideFormErrors", "actToolsInfo"});
     mnuHelp = menuBar()->addMenu(QString());
@@ -457,6 +465,7 @@ void TFormMain::SetLang() {
         {QStringLiteral("actShowHideFileInfo"), t.actShowHideFileInfo},
         {QStringLiteral("actExploreDirectory"), t.actExploreDirectory},
         {QStringLiteral("actShowProgressWindow"), t.actShowProgressWindow},
+        {QStringLiteral("actShowSummary"), t.actShowSummary},
         {QStringLiteral("actLoadProfile"), t.actLoadProfile},
         {QStringLiteral("actSaveProfile"), t.actSaveProfile},
         {QStringLiteral("actSetDefaultEncoderSettings"), t.actSetDefaultEncoderSettings},
@@ -637,7 +646,7 @@ void TFormMain::DisableAll() {
     for (QAction* a : std::as_const(actions))
         if (!QStringList{QStringLiteral("actShowHideMainWindow"), QStringLiteral("actExit"),
                          QStringLiteral("actShowProgressWindow"),
-                         QStringLiteral("actShowHideFormErrors")}
+                         QStringLiteral("actShowHideFormErrors"), QStringLiteral("actShowSummary")}
                  .contains(a->objectName()))
             a->setEnabled(false);
 }
@@ -692,6 +701,7 @@ void TFormMain::ApplyLanguage() {
     };
     setLang(progressWindow.IfMade());
     setLang(errorsWindow.IfMade());
+    setLang(summaryWindow.IfMade());
     setLang(fileInfoWindow.IfMade());
     setLang(optionsWindow.IfMade());
     setLang(aboutWindow.IfMade());
@@ -730,14 +740,103 @@ void TFormMain::SetStyleColors() {
     panel->cbProfileNew->update();
 }
 
+TFormProgress* TFormMain::ProgressWindow() {
+    return progressWindow.Get();
+}
+
+TFormErrors* TFormMain::ErrorsWindow() {
+    return errorsWindow.Get();
+}
+
+TFormFileInfo* TFormMain::FileInfoWindow() {
+    return fileInfoWindow.Get();
+}
+
+TFormText* TFormMain::CmdLineWindow() {
+    return cmdLineWindow.Get();
+}
+
+TFormOptions* TFormMain::OptionsWindow() {
+    return optionsWindow.Get();
+}
+
+TFormListFileEdit* TFormMain::ListEditor() {
+    return listEditor.Get();
+}
+
+TFormText* TFormMain::ToolsInfoWindow() {
+    return toolsInfoWindow.Get();
+}
+
+TFormText* TFormMain::FFmpegHelpWindow() {
+    return ffmpegHelpWindow.Get();
+}
+
+TFormCheckUpdate* TFormMain::UpdateWindow() {
+    return updateWindow.Get();
+}
+
+QList<QWidget*> TFormMain::MadeWindows() const {
+    QList<QWidget*> windows;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             progressWindow.IfMade(), errorsWindow.IfMade(), fileInfoWindow.IfMade(),
+             cmdLineWindow.IfMade(), optionsWindow.IfMade(), aboutWindow.IfMade(),
+             listEditor.IfMade(), toolsInfoWindow.IfMade(), ffmpegHelpWindow.IfMade(),
+             updateWindow.IfMade(), summaryWindow.IfMade()})
+        if (w) windows << w;
+    return windows;
+}
+
+void TFormMain::SetMainWindowShown(bool shown) {
+    if (!shown) {
+        hiddenWithMain.clear();
+        for (QWidget* w : MadeWindows())
+            if (w->isVisible()) {
+                hiddenWithMain << w;
+                w->hide();
+            }
+        hide();
+        return;
+    }
+    show();
+    raise();
+    for (const QPointer<QWidget>& w : std::as_const(hiddenWithMain))
+        if (w) w->show();
+    hiddenWithMain.clear();
+    const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
+    if (IsConverting() && !silent) progressWindow->show();
+}
+
+void TFormMain::SetStayOnTop(bool onTop) {
+    bStayOnTop = onTop;
+    SetWindowTopMost(this, onTop);
+    // Every open window comes along; those made to stay on top stay so.
+    for (QWidget* w : MadeWindows())
+        if (w->isVisible()) SetWindowTopMost(w, onTop || w->property("ownTopMost").toBool());
+}
+
 void TFormMain::AbortConversion() {
     conversion->Abort();
+}
+
+void TFormMain::ShowSummary() {
+    summaryWindow->SetSummary(lastSummary);
+    summaryWindow->show();
+    summaryWindow->raise();
+}
+
+TFormSummary* TFormMain::SummaryWindow() {
+    return summaryWindow.Get();
 }
 
 void TFormMain::OnBatchFinished(const TBatchResult& result) {
     EnableAll();
     setWindowTitle(AppFullName);
-    progressWindow->BatchFinished();
+    progressWindow->BatchFinished(!result.Summary.empty());
+    if (!result.Summary.empty()) {
+        lastSummary = result.Summary;
+        if (summaryWindow.IfMade()) summaryWindow->SetSummary(lastSummary);
+    }
     if (AppParams.RunParams.bAutoConvert) exitStatus = BatchExitStatus(result);
     if (result.ErrorCount > 0) errorsWindow->SetErrorCountCaption(result.ErrorCount);
     if (result.CloseProgram) {

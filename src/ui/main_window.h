@@ -9,9 +9,11 @@
 #include "encode/encoder_settings.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
+#include "reports/batch_summary.h"
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,7 @@ class QToolButton;
 class TConversionController;
 class TFileAdder;
 class TFormErrors;
+class TFormSummary;
 class TFormFileInfo;
 class TFormText;
 class TPreviewRunner;
@@ -46,9 +49,16 @@ class TVisualStyles;
 // A window made when it is first used, so that the main window shows sooner.
 template <typename T> class TLazyWindow {
   public:
-    void SetFactory(std::function<T*()> factory) { make = std::move(factory); }
+    // adopt() is given each window as it is made.
+    void SetFactory(std::function<T*()> factory, std::function<void(QWidget*)> adopt = {}) {
+        make = std::move(factory);
+        made = std::move(adopt);
+    }
     T* Get() {
-        if (!window) window = make();
+        if (!window) {
+            window = make();
+            if (made) made(window);
+        }
         return window;
     }
     T* operator->() { return Get(); }
@@ -58,6 +68,7 @@ template <typename T> class TLazyWindow {
 
   private:
     std::function<T*()> make;
+    std::function<void(QWidget*)> made;
     T* window = nullptr;
 };
 
@@ -81,21 +92,24 @@ class TFormMain : public QMainWindow {
     TEncoderSettings EncoderSettings() const;
     const TFileList& FileList() const { return fileList; }
     TFileListView* ListView() const { return listView; }
-    TFormProgress* ProgressWindow() { return progressWindow.Get(); }
-    TFormErrors* ErrorsWindow() { return errorsWindow.Get(); }
-    TFormFileInfo* FileInfoWindow() { return fileInfoWindow.Get(); }
-    TFormText* CmdLineWindow() { return cmdLineWindow.Get(); }
+    TFormProgress* ProgressWindow();
+    TFormErrors* ErrorsWindow();
+    TFormSummary* SummaryWindow();
+    // The summary of the last batch that ran ffmpeg.
+    void ShowSummary();
+    TFormFileInfo* FileInfoWindow();
+    TFormText* CmdLineWindow();
     // Fills the command window for the current row (or none).
     void RefreshCmdLine();
     // Plays the current row with the settings: through the filters only, or
     // encoded. percent (0-90) starts that far into the file; -1 uses the time range.
     void StartPreview(bool encoding, int percent = -1);
     TPreviewRunner* Preview() const { return preview; }
-    TFormOptions* OptionsWindow() { return optionsWindow.Get(); }
-    TFormListFileEdit* ListEditor() { return listEditor.Get(); }
-    TFormText* ToolsInfoWindow() { return toolsInfoWindow.Get(); }
-    TFormText* FFmpegHelpWindow() { return ffmpegHelpWindow.Get(); }
-    TFormCheckUpdate* UpdateWindow() { return updateWindow.Get(); }
+    TFormOptions* OptionsWindow();
+    TFormListFileEdit* ListEditor();
+    TFormText* ToolsInfoWindow();
+    TFormText* FFmpegHelpWindow();
+    TFormCheckUpdate* UpdateWindow();
     // The INFO button of the extra parameters: ffmpeg's own long help.
     void ShowFFmpegHelp();
     // The string table's texts into every window, after a language change.
@@ -106,6 +120,10 @@ class TFormMain : public QMainWindow {
     TVisualStyles& VisualStyles();
     // The colours of the current style for what the style does not paint.
     void SetStyleColors();
+    // Hides the main window with the other open windows, or shows them all again
+    // (and the progress window while a conversion runs).
+    void SetMainWindowShown(bool shown);
+    void SetStayOnTop(bool onTop);
     void AbortConversion();
     bool IsConverting() const;
     // What the program exits with after a command-line conversion: the same as corvane-cli.
@@ -202,6 +220,8 @@ class TFormMain : public QMainWindow {
     TLazyWindow<TFormText> toolsInfoWindow;
     TLazyWindow<TFormText> ffmpegHelpWindow;
     TLazyWindow<TFormCheckUpdate> updateWindow;
+    TLazyWindow<TFormSummary> summaryWindow;
+    std::vector<TRowSummary> lastSummary;
 
     TEncoderOptionTables tables;
     TFileList fileList;
@@ -216,6 +236,8 @@ class TFormMain : public QMainWindow {
     bool escExit = false; // the settings file's EscExit
     int filesAtOnce = 1; // of the batch running now
     std::unique_ptr<TVisualStyles> visualStyles; // made with the first style switch
+    QList<QPointer<QWidget>> hiddenWithMain;      // shown again with the main window
+    QList<QWidget*> MadeWindows() const;          // the secondary windows made so far
 
     TFileAdder* adder = nullptr;
     QWidget* pnAdding = nullptr;

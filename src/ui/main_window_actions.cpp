@@ -6,6 +6,7 @@
 #include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
+#include "platform/file_manager.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 #include "reports/tools_info.h"
@@ -23,11 +24,14 @@
 #include "ui/window_helpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 void TFormMain::DisableLaterActions() {
@@ -77,6 +81,7 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actExploreDirectory"), QString(), QStyle::SP_DirOpenIcon);
     NewAction(QStringLiteral("actShowProgressWindow"), QStringLiteral("F8"),
               QStyle::SP_ComputerIcon);
+    NewAction(QStringLiteral("actShowSummary"), QString(), QStyle::SP_FileDialogDetailedView);
     NewAction(QStringLiteral("actLoadProfile"), QStringLiteral("Ctrl+P"),
               QStyle::SP_DialogOpenButton);
     NewAction(QStringLiteral("actSaveProfile"), QStringLiteral("Ctrl+S"),
@@ -199,7 +204,10 @@ void TFormMain::CreateActions() {
                            QStringLiteral("Warning"), this);
             return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+        // The file selected where the desktop's file manager can do it, else its folder.
+        const QString file = fileList.GetNgFullFileName(row);
+        if (!FileExists(file) || !ShowInFileManager(file))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     });
     on("actLoadProfile", [this] {
         const QString file = AskOpenFileName(
@@ -236,12 +244,32 @@ void TFormMain::CreateActions() {
     on("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
     on("actShowProgressWindow", [this] { progressWindow->show(); });
+    on("actShowSummary", [this] { ShowSummary(); });
     on("actToolsInfo", [this] {
-        try {
-            toolsInfoWindow->ShowText(AppStrings().ToolsInfo.Caption, ToolsInfoText(AppParams, 18));
-        } catch (const TSystemError& e) {
-            ShowWarningBox(e.Message(), AppName, this);
-        }
+        // The tools are asked for their versions on a worker; the window waits with them.
+        const QString caption = AppStrings().ToolsInfo.Caption;
+        toolsInfoWindow->ShowText(caption, AppStrings().Main.PleaseWait);
+        QPointer<TFormText> window(toolsInfoWindow.Get());
+        QPointer<TFormMain> self(this);
+        QThreadPool::globalInstance()->start([window, self, caption, params = AppParams]() mutable {
+            QString text, error;
+            try {
+                text = ToolsInfoText(params, 18);
+            } catch (const TSystemError& e) {
+                error = e.Message();
+            }
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, self, caption, text, error] {
+                    if (!error.isEmpty()) {
+                        if (window) window->hide();
+                        if (self) ShowWarningBox(error, AppName, self);
+                    } else if (window) {
+                        window->ShowText(caption, text);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
     });
     on("actAbout", [this] { aboutWindow->show(); });
     on("actEditOutputDirList", [this] {
@@ -280,24 +308,23 @@ void TFormMain::CreateActions() {
     });
     on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
+    on("actHelp", [this] {
+        // The manual in the language of the texts, where it has been translated.
+        const QString manual = HelpManualFile(AppParams.HelpDir, AppParams.LanguageIni);
+        if (manual.isEmpty())
+            ReportProblem(FormatAppString(AppStrings().Main.ManualMissing,
+                                          AppParams.HelpDir + QStringLiteral("/manual.html")));
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    });
     // Only when asked: nothing is sent on its own.
     on("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL); });
-    on("actStayOnTop", [this](bool checked) {
-        bStayOnTop = checked;
-        SetWindowTopMost(this, checked);
-    });
+    on("actStayOnTop", [this](bool checked) { SetStayOnTop(checked); });
     on("actMinimizeToTray", [this] {
         if (ti) ti->show();
-        hide();
+        SetMainWindowShown(false);
     });
-    on("actShowHideMainWindow", [this] {
-        if (isVisible())
-            hide();
-        else {
-            show();
-            raise();
-        }
-    });
+    on("actShowHideMainWindow", [this] { SetMainWindowShown(!isVisible()); });
     on("actExit", [this] { close(); });
     on("actEsc", [this] {
         if (!IsConverting()) close();

@@ -102,6 +102,11 @@ TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(chHideEncoderOutput);
     bottom->addWidget(chCloseAfterConversion);
     bottom->addStretch(1);
+    btnSummary = new QPushButton;
+    btnSummary->setObjectName(QStringLiteral("btnSummary"));
+    btnSummary->hide();
+    connect(btnSummary, &QPushButton::clicked, this, &TFormProgress::SummaryRequested);
+    bottom->addWidget(btnSummary);
     bottom->addWidget(btnAbort);
 
     auto* layout = new QVBoxLayout(this);
@@ -154,6 +159,7 @@ void TFormProgress::BatchStarted(int count, int filesAtOnce) {
     SetBar(0);
     UpdateOverall();
     btnAbort->setText(AppStrings().Main.Abort);
+    btnSummary->hide();
 }
 
 void TFormProgress::FileStarted(int row, const QString& input, int no) {
@@ -259,8 +265,9 @@ void TFormProgress::UpdateRunningList() {
     while (lstRunning->count() > i) delete lstRunning->takeItem(lstRunning->count() - 1);
 }
 
-void TFormProgress::BatchFinished() {
+void TFormProgress::BatchFinished(bool withSummary) {
     converting = false;
+    btnSummary->setVisible(withSummary);
     btnAbort->setText(AppStrings().Main.Close);
     setWindowTitle(AppStrings().Progress.Caption);
     if (chCloseAfterConversion->isChecked()) hide();
@@ -329,5 +336,6 @@ void TFormProgress::SetLang() {
     lblRunning->setText(t.lblRunning);
     chHideEncoderOutput->setText(t.chHideEncoderOutput);
     chCloseAfterConversion->setText(t.chCloseAfterConversion);
+    btnSummary->setText(t.btnSummary);
     btnAbort->setText(converting ? t.btnAbort : AppStrings().Main.Close);
 }

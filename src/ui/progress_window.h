@@ -30,7 +30,8 @@ class TFormProgress : public QDialog {
     void OutputChosen(int row, const QString& output);
     void ShowProgress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
     void FileFinished(int row, const QString& status, bool failed);
-    void BatchFinished();
+    // withSummary shows the button of the batch summary.
+    void BatchFinished(bool withSummary = false);
     void SetLang();
     // The progress bars in the colours of the current visual style.
     void SetStyleColors();
@@ -54,6 +55,7 @@ class TFormProgress : public QDialog {
   Q_SIGNALS:
     // The user asked to stop the conversion (Abort, or closing the window).
     void AbortRequested();
+    void SummaryRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,5 +85,5 @@ class TFormProgress : public QDialog {
     QLabel *lblOverall, *lblRunning;
     QListWidget* lstRunning;
     QCheckBox *chHideEncoderOutput, *chCloseAfterConversion;
-    QPushButton* btnAbort;
+    QPushButton *btnAbort, *btnSummary;
 };

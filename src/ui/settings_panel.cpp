@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -236,6 +237,8 @@ void TSettingsPanel::BuildVideo() {
     cbx265Tune->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     chVideo2Pass = Check(QStringLiteral("chVideo2Pass"));
     form->addRow(chVideo2Pass);
+    chVideoCopyWhenPossible = Check(QStringLiteral("chVideoCopyWhenPossible"));
+    form->addRow(chVideoCopyWhenPossible);
 
     auto* filters = new QWidget;
     filters->setObjectName(QStringLiteral("tsVideoFilters"));
@@ -344,6 +347,15 @@ void TSettingsPanel::BuildAudio() {
     lblAudioVolume = Label(QStringLiteral("lblAudioVolume"));
     lblAudioVolume->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("3.00x ")));
     form->addRow(lblAudioVolumeInfo, Row({tbAudioVolume, lblAudioVolume}, 0));
+    chAudioCopyWhenPossible = Check(QStringLiteral("chAudioCopyWhenPossible"));
+    form->addRow(chAudioCopyWhenPossible);
+    lblSubtitles = Label(QStringLiteral("lblSubtitles"));
+    cbSubtitles = Combo(QStringLiteral("cbSubtitles"));
+    {
+        const QSignalBlocker quiet(cbSubtitles); // the panel is still being built
+        cbSubtitles->addItems({QString(), QString()});
+    }
+    form->addRow(lblSubtitles, cbSubtitles);
     gbAudioTrackNo = new QGroupBox;
     gbAudioTrackNo->setObjectName(QStringLiteral("gbAudioTrackNo"));
     auto* track = new QVBoxLayout(gbAudioTrackNo);
@@ -478,6 +490,9 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     SetEntry(cbx264Tune, s.x264Tune);
     SetEntry(cbx265Tune, s.x265Tune);
     chVideo2Pass->setChecked(s.Video2Pass);
+    chVideoCopyWhenPossible->setChecked(s.VideoCopyWhenPossible);
+    chAudioCopyWhenPossible->setChecked(s.AudioCopyWhenPossible);
+    SetEntry(cbSubtitles, s.Subtitles);
     SetEntry(cbAudioCodec, s.AudioCodec);
     SetText(cbAudioBitrate, s.AudioBitrate);
     SetText(cbAudioSampling, s.AudioSampling);
@@ -543,6 +558,9 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.x264Tune = cbx264Tune->currentIndex();
     s.x265Tune = cbx265Tune->currentIndex();
     s.Video2Pass = chVideo2Pass->isChecked();
+    s.VideoCopyWhenPossible = chVideoCopyWhenPossible->isChecked();
+    s.AudioCopyWhenPossible = chAudioCopyWhenPossible->isChecked();
+    s.Subtitles = std::max(0, cbSubtitles->currentIndex());
     s.AudioCodec = cbAudioCodec->currentIndex();
     s.AudioBitrate = cbAudioBitrate->currentText();
     s.AudioSampling = cbAudioSampling->currentText();
@@ -594,6 +612,8 @@ TEncoderSettings TSettingsPanel::Settings() const {
 void TSettingsPanel::ApplyControlStates(int fileRowCount) {
     fileRows = fileRowCount;
     const TControlStates c = InitControls(Settings(), fileRowCount);
+    chVideoCopyWhenPossible->setEnabled(c.VideoCopyWhenPossible);
+    chAudioCopyWhenPossible->setEnabled(c.AudioCopyWhenPossible);
     for (QWidget* w : std::initializer_list<QWidget*>{cbVideoFPS, lblVideoFPS})
         w->setEnabled(c.VideoFPS);
     for (QWidget* w : std::initializer_list<QWidget*>{cbVideoAspect, lblVideoAspect})
@@ -696,6 +716,11 @@ void TSettingsPanel::SetLang() {
     lblVideoLevel->setText(t.lblVideoLevel);
     lblVideoTune->setText(t.lblVideoTune);
     chVideo2Pass->setText(t.chVideo2Pass);
+    chVideoCopyWhenPossible->setText(t.chVideoCopyWhenPossible);
+    chAudioCopyWhenPossible->setText(t.chAudioCopyWhenPossible);
+    lblSubtitles->setText(t.lblSubtitles);
+    cbSubtitles->setItemText(0, t.cbSubtitles_None);
+    cbSubtitles->setItemText(1, t.cbSubtitles_Text);
     lblInterlacing->setText(t.gbInterlacing);
     chConvertColors->setText(t.chConvertColors);
     chBrightness->setText(t.chBrightness);

@@ -78,7 +78,7 @@ class TSettingsPanel : public QScrollArea {
     QComboBox *cbVideoCodec, *cbVideoBitrate, *cbVideoFPS, *cbVideoAspect, *cbVideoThreads,
         *cbVideoPreset;
     QComboBox *cbx264Profile, *cbx265Profile, *cbx264Level, *cbx265Level, *cbx264Tune, *cbx265Tune;
-    QCheckBox* chVideo2Pass;
+    QCheckBox *chVideo2Pass, *chVideoCopyWhenPossible;
     QLabel *lblVideoCodec, *lblVideoBitrate, *lblVideoFPS, *lblVideoAspect, *lblVideoThreads,
         *lblVideoPreset, *lblVideoProfile, *lblVideoLevel, *lblVideoTune;
     // Filters
@@ -96,6 +96,9 @@ class TSettingsPanel : public QScrollArea {
     QLabel *lblAudioCodec, *lblAudioBitrate, *lblAudioSampling, *lblAudioChannels,
         *lblAudioVolumeInfo, *lblAudioVolume;
     QGroupBox* gbAudioTrackNo;
+    QCheckBox* chAudioCopyWhenPossible;
+    QComboBox* cbSubtitles;
+    QLabel* lblSubtitles;
     // Additional
     QGroupBox *gbTimeRange, *gbFFmpegParams;
     QCheckBox *chTimeStart, *chTimeEnd;

@@ -252,6 +252,7 @@ TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
         QRegularExpression::escape(joined) + QStringLiteral(R"(/clip(_00[1-5])?\.mp4$)"));
     QSet<QString> started, ended;
     for (const QString& line : r.Out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QStringLiteral("Input size"))) break; // the summary follows the table
         if (const auto m = start.match(line); m.hasMatch()) started << m.captured(1);
         else if (const auto e = end.match(line); e.hasMatch()) ended << e.captured(1);
         else ASSERT_TRUE(line.startsWith(QStringLiteral("  "))) << line.toStdString(); // the table
@@ -277,4 +278,40 @@ TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
                                                       .arg(i))),
                   1)
             << i << screen.toStdString();
+}
+
+TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
+    const QString csv = out.filePath(QStringLiteral("summary.csv"));
+    const TCliRun r = Run({OutDir(), QStringLiteral("-PROFILE=Remux when possible"),
+                           QStringLiteral("--summary=") + csv, Path("a.mkv"), Path("b.mkv")});
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    // The table after the statuses: one line per file that ran, then the totals.
+    const QStringList lines = r.Out.split(u'\n');
+    const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*No\\s+Input size\\s+Output size.*")));
+    ASSERT_GE(head, 0) << r.Out.toStdString();
+    EXPECT_TRUE(lines.value(head + 1).contains(QStringLiteral("copied"))) << r.Out.toStdString();
+    EXPECT_TRUE(lines.value(head + 2).contains(QStringLiteral("failed")));
+    EXPECT_TRUE(lines.value(head + 4).startsWith(QStringLiteral("Total"))) << r.Out.toStdString();
+    EXPECT_TRUE(lines.value(head + 4).endsWith(QStringLiteral("1 / 2")));
+
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList a = rows[1].split(u',');
+    EXPECT_EQ(a.value(2), out.filePath(QStringLiteral("a.mp4")));
+    EXPECT_EQ(a.value(4).toLongLong(), QFileInfo(out.filePath(QStringLiteral("a.mp4"))).size());
+    EXPECT_EQ(a.value(9), QStringLiteral("copy"));
+    EXPECT_EQ(rows[2].split(u',').value(9), QStringLiteral("failed"));
+
+    // The script says what each row does; a profile that is not there is named.
+    const QString script = out.filePath(QStringLiteral("job.sh"));
+    const TCliRun e = Run({QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("again")),
+                           QStringLiteral("-PROFILE=Remux when possible"), QStringLiteral("-PROFILE=Nowhere"),
+                           QStringLiteral("-EXPORT=") + script, Path("a.mkv")});
+    EXPECT_EQ(e.ExitCode, 0);
+    EXPECT_TRUE(e.Err.contains(QStringLiteral("profile \"Nowhere\" not found"))) << e.Err.toStdString();
+    QFile sh(script);
+    ASSERT_TRUE(sh.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sh.readAll().contains("'-c:v' 'copy'"));
 }

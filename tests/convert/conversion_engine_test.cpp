@@ -534,11 +534,14 @@ TEST_F(Engine, SixFilesOfOneNameThreeAtATime) {
         // What a row shows is its own ffmpeg's output only.
         ASSERT_FALSE(side.Outputs[i].isEmpty());
         EXPECT_TRUE(side.Outputs[i].back().contains(QStringLiteral("/in%1/").arg(i)));
-        for (const QString& shown : side.Outputs[i])
-            for (int other = 0; other < 6; ++other)
-                if (other != i)
+        for (const QString& shown : side.Outputs[i]) {
+            for (int other = 0; other < 6; ++other) {
+                if (other != i) {
                     ASSERT_FALSE(shown.contains(QStringLiteral("/in%1/").arg(other)))
                         << i << ": " << shown.toStdString();
+                }
+            }
+        }
     }
     for (const QString& input : inputs) EXPECT_EQ(FilesIn(QFileInfo(input).path()).size(), 1);
 }
@@ -595,4 +598,128 @@ TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
         EXPECT_EQ(FilesAtOnce(c.Setting, s, c.Cores), c.Expected)
             << c.Setting << ' ' << c.Codec << ' ' << c.Threads.toStdString() << ' ' << c.Cores;
     }
+}
+
+namespace {
+
+// ffprobe's CSV lines for the entries of a file's streams.
+QStringList Probe(const QString& file, const QString& entries) {
+    QStringList lines;
+    RunConsoleApp(GetFFprobeExe(AppParams),
+                  QStringLiteral("-v error -show_entries ") + entries + QStringLiteral(" -of csv=p=0 ") +
+                      QuoteArgAlways(file),
+                  &lines);
+    lines.removeAll(QString());
+    return lines;
+}
+
+// Two seconds with an SRT stream (English, titled) and an ASS stream (German), a cue
+// in each second; chapters of one second each.
+bool MakeSubtitledClip(const QString& file) {
+    const QString dir = QFileInfo(file).path();
+    const QString srt = dir + QStringLiteral("/cues.srt"), meta = dir + QStringLiteral("/meta.txt");
+    WriteTestFile(srt, "1\n00:00:00,100 --> 00:00:00,900\nHello\n\n"
+                       "2\n00:00:01,100 --> 00:00:01,900\nWorld\n");
+    WriteTestFile(meta, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+    return MakeMedia(file,
+                     QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
+                                    "-i sine=duration=2 -i %1 -i %1 -i %2 -map 0 -map 1 -map 2 -map 3 "
+                                    "-map_chapters 4 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                    "-c:a aac -c:s:0 srt -c:s:1 ass -metadata:s:s:0 language=eng "
+                                    "-metadata:s:s:0 title=Words -metadata:s:s:1 language=ger")
+                         .arg(QuoteArgAlways(srt), QuoteArgAlways(meta)));
+}
+
+} // namespace
+
+TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
+    ASSERT_TRUE(MakeSubtitledClip(Src("subtitled.mkv")));
+    job.Settings.OutputExists = 1; // overwrite between the two runs
+    const QString output = Out("subtitled.mp4");
+
+    // (MP4 keeps the chapters in a data stream of its own.)
+    ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0);
+    EXPECT_FALSE(Probe(output, QStringLiteral("stream=codec_type")).contains(QStringLiteral("subtitle")));
+
+    job.Settings.Subtitles = 1;
+    ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0)
+        << rec.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_name:stream_tags=language")).mid(0, 4),
+              (QStringList{QStringLiteral("h264,und"), QStringLiteral("aac,und"),
+                           QStringLiteral("mov_text,eng"), QStringLiteral("mov_text,ger")}));
+    EXPECT_EQ(Probe(output, QStringLiteral("stream_tags=handler_name")).value(2), QStringLiteral("Words"));
+
+    // A chapter row cuts the subtitles as it cuts the picture: the second second's cue only.
+    TConversionRow chapter = Row(Src("subtitled.mkv"));
+    chapter.IsChapter = true;
+    chapter.ChapterNo = 2;
+    chapter.ChapterTitle = QStringLiteral("Two");
+    chapter.ChapterStartMs = 1000;
+    chapter.ChapterEndMs = 2000;
+    ASSERT_EQ(engine.Run({chapter}, job, rec).ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
+    const QString part = Out("subtitled - 02 - Two.mp4");
+    QStringList text;
+    RunConsoleApp(GetFFmpegExe(AppParams),
+                  QStringLiteral("-v error -i %1 -map 0:s:0 -f srt -").arg(QuoteArgAlways(part)), &text);
+    EXPECT_TRUE(text.contains(QStringLiteral("World"))) << text.join(u'|').toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Hello"))) << text.join(u'|').toStdString();
+    EXPECT_EQ(Probe(part, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
+}
+
+TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
+    ASSERT_TRUE(MakeMedia(Src("mpeg2.mkv"),
+                          QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
+                                         "-i sine=duration=2 -c:v mpeg2video -c:a mp2 -shortest")));
+    job.Settings.VideoCopyWhenPossible = job.Settings.AudioCopyWhenPossible = true;
+    job.Settings.SaveHtml = true;
+    const TBatchResult r =
+        engine.Run({Row(Src("good.mkv")), Row(Src("mpeg2.mkv"), false), Row(Src("mpeg2.mkv"))}, job, rec);
+    ASSERT_EQ(r.ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
+
+    // The H.264/AAC file is copied: the same codec parameters; the MPEG-2 one is encoded.
+    const QString params = QStringLiteral("stream=codec_name,profile,width,height,pix_fmt,sample_rate,channels");
+    EXPECT_EQ(Probe(Out("good.mp4"), params), Probe(Src("good.mkv"), params));
+    EXPECT_EQ(Probe(Out("mpeg2.mp4"), QStringLiteral("stream=codec_name")),
+              (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
+    // Each page says what its row did.
+    EXPECT_TRUE(Bytes(Out("good.html")).contains("Conversion: video copied, audio copied"));
+    EXPECT_TRUE(Bytes(Out("mpeg2.html")).contains("Conversion: video encoded (libx264), audio encoded (aac)"));
+
+    // The summary's figures are the files' own.
+    ASSERT_EQ(r.Summary.size(), 2u);
+    const struct {
+        const char* Input;
+        const char* Output;
+        int Row;
+        const char* Video;
+    } expected[] = {{"good.mkv", "good.mp4", 0, "copy"}, {"mpeg2.mkv", "mpeg2.mp4", 2, "libx264"}};
+    for (int i = 0; i < 2; ++i) {
+        const TRowSummary& s = r.Summary[i];
+        EXPECT_EQ(s.Row, expected[i].Row);
+        EXPECT_TRUE(s.Converted);
+        EXPECT_EQ(s.InputSize, QFileInfo(Src(expected[i].Input)).size());
+        EXPECT_EQ(s.OutputSize, QFileInfo(Out(expected[i].Output)).size());
+        EXPECT_EQ(s.Output, Out(expected[i].Output));
+        const double seconds = Probe(Out(expected[i].Output), QStringLiteral("format=duration")).value(0).toDouble();
+        EXPECT_NEAR(s.DurationMs, seconds * 1000, 50) << i;
+        EXPECT_GT(s.ElapsedMs, 0);
+        EXPECT_EQ(s.Video, QLatin1String(expected[i].Video));
+        EXPECT_EQ(s.Audio, i == 0 ? QStringLiteral("copy") : QStringLiteral("aac"));
+    }
+    const TSummaryTotals totals = SummaryTotals(r.Summary);
+    EXPECT_EQ(totals.InputSize, r.Summary[0].InputSize + r.Summary[1].InputSize);
+    EXPECT_EQ(totals.OutputSize, r.Summary[0].OutputSize + r.Summary[1].OutputSize);
+
+    // The CSV: a header, one line per file with plain figures, and the totals.
+    const QString csvFile = Out("summary.csv");
+    ASSERT_TRUE(SaveSummaryCsv(csvFile, r.Summary));
+    const QStringList lines = QString::fromUtf8(Bytes(csvFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QStringList copied = lines[1].split(u',');
+    EXPECT_EQ(copied.value(3).toLongLong(), r.Summary[0].InputSize);
+    EXPECT_EQ(copied.value(4).toLongLong(), r.Summary[0].OutputSize);
+    EXPECT_EQ(copied.value(9), QStringLiteral("copy"));
+    EXPECT_EQ(lines[2].split(u',').value(9), QStringLiteral("encode:libx264"));
+    EXPECT_EQ(lines[3].split(u',').value(4).toLongLong(), totals.OutputSize);
 }

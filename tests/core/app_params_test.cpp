@@ -160,3 +160,17 @@ TEST(AppParams, TemporaryNames) {
     EXPECT_EQ(QFileInfo(log).fileName().size(), QStringLiteral("Corvex_2018-07-17@09_05_03.042").size());
     EXPECT_EQ(GetPreviewBatName(), QDir::tempPath() + "/corvex_preview.sh");
 }
+
+TEST(AppParams, TheManualInTheLanguageOfTheTexts) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(HelpManualFile(dir.path(), "German.ini").isEmpty());
+    WriteTestFile(dir.filePath("manual.html"), "en");
+    WriteTestFile(dir.filePath("manual.German.html"), "de");
+    const struct {
+        const char* Language;
+        const char* Manual;
+    } cases[] = {{"German.ini", "manual.German.html"}, {"French.ini", "manual.html"},
+                 {"", "manual.html"}, {"/elsewhere/German.ini", "manual.German.html"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpManualFile(dir.path(), c.Language), dir.filePath(c.Manual)) << c.Language;
+}

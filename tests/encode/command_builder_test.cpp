@@ -1,6 +1,7 @@
 #include "encode/command_builder.h"
 
 #include "lang/app_strings.h"
+#include "process/arg_split.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,113 @@ TEST(CommandAssembly, PathsWithQuotesSurviveSplitting) {
     job.Ep.fOut = QStringLiteral("/v/out\\.mp4");
     GetEncodingParams(job.Ep, job.Context());
     EXPECT_TRUE(job.Ep.Params_OnePass.contains(QStringLiteral("-i \"/v/say \\\"hi\\\" Zoë.mkv\"")));
+}
+
+TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
+    const auto decide = [](const QString& video, const QString& audio, const TSetup& setup,
+                           bool cut = false) {
+        TJob j;
+        j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = true;
+        j.Info.VideoStreams[0].CodecFF = video;
+        j.Info.AudioStreams[0].CodecFF = audio;
+        if (setup) setup(j);
+        return std::pair{CopiesVideo(j.Settings, j.Info, cut), CopiesAudio(j.Settings, j.Info, cut)};
+    };
+    // What MP4 carries as it is.
+    const struct {
+        const char* Video;
+        const char* Audio;
+        bool CopyVideo, CopyAudio;
+    } codecs[] = {{"h264", "aac", true, true},        {"hevc", "mp3", true, true},
+                  {"mpeg4", "ac3", true, true},       {"mpeg2video", "mp2", false, false},
+                  {"vp9", "opus", false, false},      {"av1", "vorbis", false, false},
+                  {"h264", "dts", true, false},       {"", "flac", false, false}};
+    for (const auto& c : codecs) {
+        const auto [video, audio] = decide(QString::fromLatin1(c.Video), QString::fromLatin1(c.Audio), {});
+        EXPECT_EQ(video, c.CopyVideo) << c.Video;
+        EXPECT_EQ(audio, c.CopyAudio) << c.Audio;
+    }
+    // Each setting that changes the picture or the sound forces an encode of that stream only.
+    const struct {
+        const char* Name;
+        TSetup Setup;
+        bool CopyVideo, CopyAudio;
+    } settings[] = {
+        {"boxes off", [](TJob& j) { j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = false; }, false, false},
+        {"copy chosen", [](TJob& j) { j.Settings.VideoCodec = 3; }, false, true},
+        {"no video", [](TJob& j) { j.Settings.VideoCodec = 4; }, false, true},
+        {"deinterlace", [](TJob& j) { j.Settings.Interlacing = 1; }, false, true},
+        {"interlaced source", [](TJob& j) { j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced"); }, false, true},
+        {"interlaced kept", [](TJob& j) { j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced"); j.Settings.Interlacing = 2; }, true, true},
+        {"colours", [](TJob& j) { j.Settings.ConvertColors = true; }, false, true},
+        {"brightness", [](TJob& j) { j.Settings.Brightness = true; }, false, true},
+        {"saturation", [](TJob& j) { j.Settings.Saturation = true; }, false, true},
+        {"flip", [](TJob& j) { j.Settings.FlipVertical = true; }, false, true},
+        {"negative", [](TJob& j) { j.Settings.Negative = true; }, false, true},
+        {"rotation", [](TJob& j) { j.Settings.Rotate = true; }, false, true},
+        {"scaling", [](TJob& j) { j.Settings.Resolution = 1; }, false, true},
+        {"cropping", [](TJob& j) { j.Settings.CropLeft = 8; }, false, true},
+        {"frame rate", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral("30"); }, false, true},
+        {"aspect", [](TJob& j) { j.Settings.VideoAspect = QStringLiteral("4:3"); }, false, true},
+        {"video bit rate", [](TJob& j) { j.Settings.VideoBitrate = QStringLiteral("2000"); }, false, true},
+        {"volume", [](TJob& j) { j.Settings.AudioVolume = 150; }, true, false},
+        {"sampling", [](TJob& j) { j.Settings.AudioSampling = QStringLiteral("48000"); }, true, false},
+        {"channels", [](TJob& j) { j.Settings.AudioChannels = 2; }, true, false},
+        {"audio bit rate", [](TJob& j) { j.Settings.AudioBitrate = QStringLiteral("128"); }, true, false},
+        {"track the file lacks", [](TJob& j) { j.Settings.AudioTrackNo = 2; }, true, false},
+        {"Auto in any case", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral(" auto "); }, true, true},
+    };
+    for (const auto& c : settings) {
+        const auto [video, audio] = decide(QStringLiteral("h264"), QStringLiteral("aac"), c.Setup);
+        EXPECT_EQ(video, c.CopyVideo) << c.Name;
+        EXPECT_EQ(audio, c.CopyAudio) << c.Name;
+    }
+    // A cut is exact only when encoded.
+    EXPECT_EQ(decide(QStringLiteral("h264"), QStringLiteral("aac"), {}, true), std::pair(false, false));
+
+    // The row's command says what it does: copies, and no two passes of a copy.
+    TJob j;
+    j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = j.Settings.Video2Pass = true;
+    j.Info.VideoStreams[0].CodecFF = QStringLiteral("h264");
+    j.Info.AudioStreams[0].CodecFF = QStringLiteral("aac");
+    j.Settings = RowSettings(j.Settings, j.Info, false);
+    EXPECT_FALSE(j.Settings.Video2Pass);
+    j.Build();
+    EXPECT_EQ(j.Ep.ParamsVideo, QStringLiteral("-c:v copy -sn -map 0:0"));
+    EXPECT_EQ(j.Ep.ParamsAudio, QStringLiteral("-c:a copy -map 0:1"));
+}
+
+TEST(Subtitles, TextStreamsBecomeMP4TextAndBitmapOnesAreLeftOut) {
+    TJob j;
+    const auto sub = [](const char* codec, int index, const char* title = "") {
+        return TSubtitleStreamInfo{QString::fromLatin1(codec), QString(), QString::fromUtf8(title), index};
+    };
+    j.Info.SubtitleStreams = {sub("subrip", 2, "Director's \"notes\""), sub("hdmv_pgs_subtitle", 3),
+                              sub("ass", 4), sub("dvd_subtitle", 5), sub("webvtt", 6),
+                              sub("dvb_subtitle", 7)};
+    j.Build();
+    EXPECT_TRUE(j.Ep.ParamsVideo.contains(QStringLiteral("-sn"))); // "None" is today's behaviour
+    EXPECT_EQ(LeftOutSubtitleCount(j.Settings, j.Info), 0);
+
+    j.Settings.Subtitles = 1;
+    j.Build();
+    EXPECT_FALSE(j.Ep.ParamsVideo.contains(QStringLiteral("-sn")));
+    // After the audio's map, so the streams come out video, audio, subtitles.
+    const QString all = j.Ep.ParamsALL.simplified();
+    const qsizetype audioMap = all.indexOf(QStringLiteral("-map 0:1"));
+    const qsizetype subtitles = all.indexOf(QStringLiteral("-c:s mov_text -map 0:2 -map 0:4 -map 0:6"));
+    ASSERT_GE(subtitles, 0) << all.toStdString();
+    EXPECT_GT(subtitles, audioMap);
+    // A title goes along as the MP4 track's name, quoted so that it comes back whole.
+    const QStringList args = SplitArgs(j.Ep.Params_OnePass);
+    const qsizetype meta = args.indexOf(QStringLiteral("-metadata:s:s:0"));
+    ASSERT_GE(meta, 0);
+    EXPECT_EQ(args.value(meta + 1), QStringLiteral("handler_name=Director's \"notes\""));
+    EXPECT_EQ(LeftOutSubtitleCount(j.Settings, j.Info), 3);
+
+    // Only bitmap streams: nothing to write, and -sn as before.
+    j.Info.SubtitleStreams = {sub("hdmv_pgs_subtitle", 2)};
+    j.Build();
+    EXPECT_TRUE(j.Ep.ParamsVideo.contains(QStringLiteral("-sn")));
+    EXPECT_EQ(LeftOutSubtitleCount(j.Settings, j.Info), 1);
 }

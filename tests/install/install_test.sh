@@ -34,11 +34,18 @@ check_programs() {
   user_dir "$home"; user_dir "$out"
   as_user "$home" "$prefix/bin/corvane-cli" --version | grep -q '^Corvane ' ||
     fail "$name: corvane-cli --version"
+  # The shipped profile's own settings reach the command (its audio bit rate and
+  # preset differ from the defaults).
+  as_user "$home" "$prefix/bin/corvane-cli" "-PROFILE=H.264 fast" "-OUTDIR=$out" \
+    "-EXPORT=$out/job.sh" "$work/media/clip.mkv" >"$work/$name-export.log" 2>&1 ||
+    { cat "$work/$name-export.log"; fail "$name: exporting"; }
+  grep -q "'-b:a' '128k'.*" "$out/job.sh" && grep -q "'veryfast'" "$out/job.sh" ||
+    { cat "$out/job.sh"; fail "$name: the shipped H.264 profile was not used"; }
   as_user "$home" "$prefix/bin/corvane-cli" "-PROFILE=H.264 fast" "-OUTDIR=$out" \
     "$work/media/clip.mkv" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; fail "$name: converting"; }
-  [[ -s $out/clip.mp4 ]] || fail "$name: no output"
-  ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$out/clip.mp4" | grep -qx h264 ||
-    fail "$name: the shipped H.264 profile was not used"
+  streams=$(ffprobe -v error -show_entries stream=codec_type -of csv=p=0 "$out/clip.mp4" 2>&1 || true)
+  grep -qx video <<<"$streams" ||
+    { cat "$work/$name.log"; ls -l "$out"; fail "$name: no video in the output: $streams"; }
   # The language of the settings file, from the shipped files.
   mkdir -p "$home/.config/corvane"
   printf '[MAIN]\r\nLanguageIni=German.ini\r\n' >"$home/.config/corvane/Corvex.ini"
@@ -58,7 +65,7 @@ check_programs "$prefix" installed
 # desktop gets the shipped German texts at once.
 home=$work/home-window
 user_dir "$home"
-"${runas[@]}" env -u XDG_CONFIG_HOME -u LC_ALL HOME="$home" LANG=de_DE.UTF-8 \
+"${runas[@]}" env -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES -u LANGUAGE HOME="$home" LANG=de_DE.UTF-8 \
   QT_QPA_PLATFORM=offscreen "$prefix/bin/corvane" >"$work/window.log" 2>&1 &
 pid=$!
 # SIGTERM closes the window once the program catches it (every program between
@@ -85,7 +92,7 @@ desktop-file-validate "$prefix/share/applications/corvane.desktop" || fail "desk
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream.log" ||
   { cat "$work/appstream.log"; fail "AppStream file"; }
 for page in "$prefix"/share/man/man1/corvane.1 "$prefix"/share/man/man1/corvane-cli.1; do
-  MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $page"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $page"
   [[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "warnings in $page"; }
   grep -q 'EXIT STATUS' "$work/man.txt" || fail "$page has no exit statuses"
 done

@@ -200,3 +200,30 @@ TEST(FFprobeChapters, ReadsAGapFreeRunWithTitles) {
     EXPECT_TRUE(info.Chapters[0].Title.isEmpty());
     EXPECT_FALSE(info.Chapters[1].Exists);
 }
+
+TEST(FFmpegBanner, SubtitleStreamsWithLanguageAndTitle) {
+    const TVideoFileInfo info = Parse(QStringLiteral(
+        "  Duration: 00:00:02.02, start: 0.000000, bitrate: 181 kb/s\n"
+        "  Stream #0:0: Video: h264 (High), yuv420p(progressive), 160x90, 25 fps, 25 tbr\n"
+        "  Stream #0:1: Audio: aac (LC), 44100 Hz, mono, fltp\n"
+        "  Stream #0:2(eng): Subtitle: subrip (default)\n"
+        "    Metadata:\n"
+        "      title           : English: words\n"
+        "      ENCODER         : Lavc59.37.100 srt\n"
+        "  Stream #0:3(ger): Subtitle: ass\n"
+        "    Metadata:\n"
+        "      DURATION        : 00:00:01.923000000\n"
+        "                      : title  : not the title\n"
+        "  Stream #0:4: Subtitle: hdmv_pgs_subtitle, 1920x1080\n"
+        "  Stream #0:5(fre): Audio: ac3, 48000 Hz, stereo, fltp, 192 kb/s\n"
+        "    Metadata:\n"
+        "      title           : Commentary\n"));
+    EXPECT_EQ(info.VideoStreams[0].CodecFF, QStringLiteral("h264"));
+    ASSERT_EQ(info.SubtitleStreams.size(), 3);
+    const TSubtitleStreamInfo expected[] = {
+        {QStringLiteral("subrip"), QStringLiteral("eng"), QStringLiteral("English: words"), 2},
+        {QStringLiteral("ass"), QStringLiteral("ger"), QString(), 3},
+        {QStringLiteral("hdmv_pgs_subtitle"), QString(), QString(), 4}};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(info.SubtitleStreams[i], expected[i]) << i;
+    EXPECT_EQ(info.NumberOfAudioStreams, 2);
+}

@@ -41,6 +41,8 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     s.Params = {QStringLiteral("-map 0"), QStringLiteral("-metadata title=\"a b\"")};
     s.TimeEnd = true;
     s.TimeEndS = 42;
+    s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = true;
+    s.Subtitles = 1;
     WriteTestFile(file, "[MAIN]\nBgColor=$FF0000\n");
     SaveProfile(file, s, tables, QStringLiteral("user"), QStringLiteral("-997"));
 
@@ -69,6 +71,8 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     EXPECT_EQ(loaded.AudioVolume, 150);
     EXPECT_EQ(loaded.Params, QStringList{QStringLiteral("-map 0 -metadata title=\"a b\"")});
     EXPECT_EQ(loaded.TimeEndS, 42);
+    EXPECT_TRUE(loaded.VideoCopyWhenPossible && loaded.AudioCopyWhenPossible);
+    EXPECT_EQ(loaded.Subtitles, 1);
     const qsizetype entries = fresh.VideoBitrate.size();
     LoadProfile(file, loaded, fresh);
     EXPECT_EQ(fresh.VideoBitrate.size(), entries); // not added twice
@@ -118,4 +122,12 @@ TEST_F(ProfileFile, MissingKeysAndOtherDesktopsAndLanguages) {
     }
     Load(QStringLiteral("[VIDEO]\nVideoAspect=16:9\n"));
     EXPECT_EQ(s.VideoAspect, QStringLiteral("16:9"));
+    // A profile from before the copy boxes and the subtitle choice neither copies
+    // nor keeps subtitles, whatever was set before it was loaded.
+    s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = true;
+    s.Subtitles = 1;
+    Load(QStringLiteral("[VIDEO]\nVideoCodec=0\n"));
+    EXPECT_FALSE(s.VideoCopyWhenPossible);
+    EXPECT_FALSE(s.AudioCopyWhenPossible);
+    EXPECT_EQ(s.Subtitles, 0);
 }

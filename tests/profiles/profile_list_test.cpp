@@ -55,17 +55,22 @@ TEST(ProfileList, ColourMarkers) {
 TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
     const QString dir = QStringLiteral(CORVANE_DATA_DIR "/profiles");
     const auto profiles = GetProfiles({dir}, QString());
-    ASSERT_EQ(profiles.size(), 3u);
+    ASSERT_EQ(profiles.size(), 4u);
     EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName),
               QStringLiteral("H.264 fast\nquick sharing copies"));
     TEncoderOptionTables tables = PrepareOptionTables(QString());
-    const int codecs[] = {0, 1, 3};
+    const int codecs[] = {0, 1, 3, 0};
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         TEncoderSettings s;
         SetDefaultParams(s);
         ASSERT_TRUE(LoadProfile(dir + u'/' + profiles[i].ShortFileName, s, tables));
         EXPECT_EQ(s.VideoCodec, codecs[i]);
         EXPECT_EQ(s.AudioCodec, 1);
+        // Only "Remux when possible" copies what it can and keeps the text subtitles.
+        const bool remux = profiles[i].ShortFileName == u"Remux when possible.ini";
+        EXPECT_EQ(s.VideoCopyWhenPossible, remux) << i;
+        EXPECT_EQ(s.AudioCopyWhenPossible, remux) << i;
+        EXPECT_EQ(s.Subtitles, remux ? 1 : 0) << i;
     }
 }
 
@@ -81,7 +86,7 @@ TEST(ProfileList, TheUsersOwnAndTheShippedOnesBothList) {
     SaveProfile(user.filePath(QStringLiteral("__Last.ini")), s, tables, QStringLiteral("last"));
     const auto profiles =
         GetProfiles({user.path(), shipped}, user.filePath(QStringLiteral("__Last.ini")));
-    ASSERT_EQ(profiles.size(), 4u);
+    ASSERT_EQ(profiles.size(), 5u);
     QStringList files;
     for (const TProfileInfo& p : profiles) files << p.FileName;
     // The user's file of a shipped name is the one taken.

@@ -96,3 +96,17 @@ TEST(TextReport, SectionsAndLines) {
     EXPECT_TRUE(lines.contains(QStringLiteral("VIDEO STREAM 2")));
     EXPECT_FALSE(lines.contains(QStringLiteral("FFprobe")));
 }
+
+TEST(TextReport, SubtitleStreamsWithTheirTitles) {
+    TVideoFileInfo info;
+    ClearVideoFileInfo(info);
+    info.StreamsStr[0] = {true, QStringLiteral("Stream #0:1(eng): Subtitle: subrip")};
+    info.StreamsStr[1] = {true, QStringLiteral("Stream #0:12: Subtitle: hdmv_pgs_subtitle")};
+    info.SubtitleStreams = {{QStringLiteral("subrip"), QStringLiteral("eng"), QStringLiteral("Words"), 1},
+                            {QStringLiteral("hdmv_pgs_subtitle"), QString(), QString(), 12}};
+    const auto rows = DataStreamRows(info);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].second, QStringLiteral("Subtitle: subrip, \"Words\""));
+    EXPECT_EQ(rows[1].second, QStringLiteral("Subtitle: hdmv_pgs_subtitle")); // #0:1 is not #0:12
+    EXPECT_TRUE(GetInfoAsText(info, QString()).contains(QStringLiteral("Subtitle: subrip, \"Words\"")));
+}

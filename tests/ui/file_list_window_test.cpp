@@ -2,6 +2,7 @@
 // tiny generated files.
 #include "ui/main_window.h"
 
+#include "core/format_utils.h"
 #include "media_maker.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
@@ -9,6 +10,7 @@
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
+#include "ui/summary_window.h"
 #include "ui/text_window.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -133,6 +136,7 @@ TEST_F(WindowList, ConvertingWithADamagedRow) {
 }
 
 TEST_F(WindowList, AbortStopsTheRunningRow) {
+    ASSERT_GT(QFileInfo(Media("long.mkv")).size(), 0) << "the long clip was not made";
     Add({Media("long.mkv"), Media("folder/a.mkv")});
     AppParams.FilesAtOnce = 1; // the second row waits, and never starts
     w->Action("actConvert")->trigger();
@@ -140,7 +144,8 @@ TEST_F(WindowList, AbortStopsTheRunningRow) {
         WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
     w->AbortConversion();
     ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
-    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Aborted"));
+    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Aborted"))
+        << w->ErrorsWindow()->LogText().toStdString();
     EXPECT_EQ(w->FileList().Rows[1].Status, QStringLiteral("Ready"));
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
 }
@@ -259,4 +264,32 @@ TEST_F(WindowList, PreviewsPlayAndClose) {
               (QStringList{QStringLiteral("-i"), QStringLiteral("-")}));
     preview->ClosePreview();
     EXPECT_FALSE(preview->IsRunning());
+}
+
+TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
+    Add({Media("folder/a.mkv"), Media("damaged.mkv")});
+    w->Action("actConvert")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
+    EXPECT_TRUE(w->ProgressWindow()->findChild<QWidget*>(QStringLiteral("btnSummary"))->isVisibleTo(
+        w->ProgressWindow()));
+    w->Action("actShowSummary")->trigger();
+    TFormSummary* summary = w->SummaryWindow();
+    EXPECT_TRUE(summary->isVisible());
+    QTableWidget* table = summary->Table();
+    ASSERT_EQ(table->rowCount(), 3); // two files and the totals
+    EXPECT_EQ(table->item(0, 9)->text(), QStringLiteral("a.mkv"));
+    EXPECT_EQ(table->item(0, 2)->text(),
+              GetFileSizeString(QFileInfo(out.filePath(QStringLiteral("a.mp4"))).size()));
+    EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("failed"));
+    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Total"));
+    const QString csv = out.filePath(QStringLiteral("summary.csv"));
+    ASSERT_TRUE(summary->SaveCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 4);
+    // The chart paints without a fault at any size, the empty summary included.
+    summary->Chart()->resize(40, 30);
+    summary->Chart()->grab();
+    summary->SetSummary({});
+    summary->Chart()->grab();
 }

@@ -1,3 +1,5 @@
+#include "ui/about_window.h"
+#include "ui/error_log_window.h"
 #include "ui/main_window.h"
 #include "ui/update_window.h"
 #include "ui/visual_styles.h"
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QMimeData>
@@ -313,12 +316,31 @@ TEST_F(MainWindow, ToolsInfoAndAbout) {
     auto w = Start();
     w->Action("actToolsInfo")->trigger();
     ASSERT_TRUE(w->ToolsInfoWindow()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
     const QString text = w->ToolsInfoWindow()->Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("FFmpeg\n        File name: ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nMediaInfo\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("       File CRC32: $")));
+    // Each tool says its version; the system's ffmpeg names its libraries.
+    EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: ffmpeg version "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: ffprobe version ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: MediaInfoLib - v")));
+    const QString libraries = text.mid(text.indexOf(QStringLiteral("FFMPEG LIBRARIES")));
+    EXPECT_TRUE(libraries.contains(QStringLiteral("\nlibavformat "))) << libraries.toStdString();
+    EXPECT_TRUE(libraries.contains(QStringLiteral("\nlibswscale ")));
+
     w->Action("actAbout")->trigger();
-    EXPECT_TRUE(w->findChild<QDialog*>(QStringLiteral("FormAbout"))->isVisible());
+    auto* about = w->findChild<TFormAbout*>(QStringLiteral("FormAbout"));
+    ASSERT_TRUE(about && about->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !about->VersionsText().isEmpty(); }));
+    const QStringList versions = about->VersionsText().split(u'\n');
+    ASSERT_EQ(versions.size(), 3) << about->VersionsText().toStdString();
+    EXPECT_EQ(versions[0], QStringLiteral("Qt ") + QString::fromLatin1(qVersion()));
+    EXPECT_TRUE(versions[1].startsWith(QStringLiteral("MediaInfoLib - v")));
+    EXPECT_TRUE(versions[2].startsWith(QStringLiteral("ffmpeg version ")));
+    QStringList labels;
+    for (const QLabel* label : about->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Released on 2026-12-12"))) << labels.join(u'|').toStdString();
 }
 
 TEST_F(MainWindow, OutputDirectoryListEditor) {
@@ -519,4 +541,40 @@ TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_GT(QFileInfo(File("out/clip.mp4")).size(), 0);
     AppStrings().SetEN();
+}
+
+TEST_F(MainWindow, OtherWindowsFollowTheMainWindow) {
+    auto w = Start();
+    w->Action("actShowHideFormErrors")->trigger();
+    w->Action("actShowOptions")->trigger();
+    w->Action("actShowProgressWindow")->trigger();
+    QWidget* errors = w->ErrorsWindow();
+    QWidget* options = w->OptionsWindow();
+    QWidget* progress = w->ProgressWindow();
+    ASSERT_TRUE(errors->isVisible() && options->isVisible() && progress->isVisible());
+    progress->hide();
+
+    // Hidden together, and shown together: only what was open comes back.
+    w->Action("actShowHideMainWindow")->trigger();
+    EXPECT_FALSE(w->isVisible() || errors->isVisible() || options->isVisible());
+    w->Action("actShowHideMainWindow")->trigger();
+    EXPECT_TRUE(w->isVisible() && errors->isVisible() && options->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+
+    // Stay on top reaches the open windows; those made to stay on top keep it.
+    w->Action("actStayOnTop")->trigger();
+    progress->show();
+    for (QWidget* window : {static_cast<QWidget*>(w.get()), errors, options})
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << window->objectName().toStdString();
+    w->Action("actStayOnTop")->trigger();
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(errors->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(progress->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A window made later comes on top too.
+    w->Action("actStayOnTop")->trigger();
+    w->Action("actToolsInfo")->trigger();
+    EXPECT_TRUE(w->ToolsInfoWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_TRUE(WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
+    w->Action("actStayOnTop")->trigger();
 }

@@ -1,0 +1,177 @@
+#include "reports/batch_summary.h"
+
+#include "core/format_utils.h"
+#include "core/text_file.h"
+#include "lang/app_strings.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows) {
+    TSummaryTotals t;
+    for (const TRowSummary& r : rows) {
+        ++t.Files;
+        t.ElapsedMs += r.ElapsedMs;
+        if (!r.Converted) continue;
+        ++t.Converted;
+        t.InputSize += r.InputSize;
+        t.OutputSize += r.OutputSize;
+        t.DurationMs += r.DurationMs;
+    }
+    return t;
+}
+
+double OutputSharePercent(std::int64_t inputSize, std::int64_t outputSize) {
+    return inputSize > 0 ? 100.0 * double(outputSize) / double(inputSize) : -1;
+}
+
+double SpeedFactor(std::int64_t durationMs, std::int64_t elapsedMs) {
+    return elapsedMs > 0 && durationMs > 0 ? double(durationMs) / double(elapsedMs) : 0;
+}
+
+QString StreamActionText(const QString& codec) {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    if (codec.isEmpty()) return t.NotWritten;
+    if (codec == u"copy") return t.Copied;
+    return t.Encoded + QStringLiteral(" (") + codec + u')';
+}
+
+QString ConversionText(const QString& videoCodec, const QString& audioCodec) {
+    const auto action = [](const QString& codec) {
+        return codec.isEmpty()       ? QStringLiteral("not written")
+               : codec == u"copy"    ? QStringLiteral("copied")
+                                     : QStringLiteral("encoded (") + codec + u')';
+    };
+    return QStringLiteral("video ") + action(videoCodec) + QStringLiteral(", audio ") + action(audioCodec);
+}
+
+namespace {
+
+QString ShareText(std::int64_t in, std::int64_t out) {
+    const double share = OutputSharePercent(in, out);
+    return share < 0 ? QStringLiteral("-") : QString::number(share, 'f', 1) + QStringLiteral(" %");
+}
+
+QString SpeedText(std::int64_t durationMs, std::int64_t elapsedMs) {
+    const double speed = SpeedFactor(durationMs, elapsedMs);
+    return speed > 0 ? QString::number(speed, 'f', 1) + u'x' : QStringLiteral("-");
+}
+
+QString SecondsText(std::int64_t ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+// RFC 4180: a field with a comma, quote or line break is quoted, quotes doubled.
+QString CsvField(QString text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+QStringList SummaryHeadings() {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    return {t.colNo,      t.colInputSize, t.colOutputSize, t.colShare, t.colDuration, t.colTimeTaken,
+            t.colSpeed,   t.colVideo,     t.colAudio,      t.colFile,  t.colStatus};
+}
+
+QStringList SummaryCells(const TRowSummary& r) {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    const bool ok = r.Converted;
+    return {QString::number(r.Row + 1),
+            GetFileSizeString(r.InputSize),
+            ok ? GetFileSizeString(r.OutputSize) : QStringLiteral("-"),
+            ok ? ShareText(r.InputSize, r.OutputSize) : QStringLiteral("-"),
+            ok ? MsToTimeStr(r.DurationMs, false) : QStringLiteral("-"),
+            MsToTimeStr(r.ElapsedMs, false),
+            ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
+            ok ? StreamActionText(r.Video) : t.Failed,
+            ok ? StreamActionText(r.Audio) : t.Failed,
+            QFileInfo(r.Input).fileName(),
+            r.Status};
+}
+
+QStringList SummaryTotalCells(const TSummaryTotals& s) {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    return {t.Total,
+            GetFileSizeString(s.InputSize),
+            GetFileSizeString(s.OutputSize),
+            ShareText(s.InputSize, s.OutputSize),
+            MsToTimeStr(s.DurationMs, false),
+            MsToTimeStr(s.ElapsedMs, false),
+            SpeedText(s.DurationMs, s.ElapsedMs),
+            QString(),
+            QString(),
+            QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
+            QString()};
+}
+
+QString SummaryTable(const std::vector<TRowSummary>& rows) {
+    std::vector<QStringList> lines{SummaryHeadings()};
+    for (const TRowSummary& r : rows) lines.push_back(SummaryCells(r));
+    lines.push_back(SummaryTotalCells(SummaryTotals(rows)));
+    // Every column but the last two (file and status) is as wide as its widest cell.
+    const qsizetype columns = lines.front().size();
+    std::vector<qsizetype> width(columns, 0);
+    for (const QStringList& line : lines)
+        for (qsizetype i = 0; i < columns - 2; ++i) width[i] = std::max(width[i], line[i].size());
+    QString text;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const QStringList& line = lines[n];
+        QString out;
+        for (qsizetype i = 0; i < columns; ++i) {
+            // Figures to the right, words (the stream columns) to the left.
+            const bool words = i == 7 || i == 8 || i >= columns - 2;
+            const QString cell = i < columns - 2 ? (words ? line[i].leftJustified(width[i])
+                                                          : line[i].rightJustified(width[i]))
+                                                 : line[i];
+            out += (i == 0 ? QString() : QStringLiteral("  ")) + cell;
+        }
+        while (out.endsWith(u' ')) out.chop(1);
+        if (n + 1 == lines.size()) text += QString(std::min<qsizetype>(out.size(), 100), u'-') + u'\n';
+        text += out + u'\n';
+    }
+    return text;
+}
+
+QString SummaryCsv(const std::vector<TRowSummary>& rows) {
+    QString csv = QStringLiteral(
+        "row,input,output,input_bytes,output_bytes,output_share_percent,duration_s,time_s,"
+        "speed,video,audio,status\r\n");
+    const auto line = [](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& f : fields) quoted << CsvField(f);
+        return quoted.join(u',') + QStringLiteral("\r\n");
+    };
+    const auto share = [](std::int64_t in, std::int64_t out) {
+        const double s = OutputSharePercent(in, out);
+        return s < 0 ? QString() : QString::number(s, 'f', 2);
+    };
+    const auto speed = [](std::int64_t d, std::int64_t e) {
+        const double s = SpeedFactor(d, e);
+        return s > 0 ? QString::number(s, 'f', 2) : QString();
+    };
+    const auto action = [](const QString& codec) {
+        return codec.isEmpty() ? QStringLiteral("none") : codec == u"copy" ? codec : QStringLiteral("encode:") + codec;
+    };
+    for (const TRowSummary& r : rows) {
+        const bool ok = r.Converted;
+        csv += line({QString::number(r.Row + 1), r.Input, ok ? r.Output : QString(),
+                     QString::number(r.InputSize), ok ? QString::number(r.OutputSize) : QString(),
+                     ok ? share(r.InputSize, r.OutputSize) : QString(),
+                     ok ? SecondsText(r.DurationMs) : QString(), SecondsText(r.ElapsedMs),
+                     ok ? speed(r.DurationMs, r.ElapsedMs) : QString(),
+                     ok ? action(r.Video) : QStringLiteral("failed"),
+                     ok ? action(r.Audio) : QStringLiteral("failed"), r.Status});
+    }
+    const TSummaryTotals t = SummaryTotals(rows);
+    csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
+                 QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
+                 SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
+                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files)});
+    return csv;
+}
+
+bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows, QString* error) {
+    return WriteFileAtomic(fileName, SummaryCsv(rows).toUtf8(), error);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a batch did, file by file: sizes, lengths, time taken, speed, and whether
+// each stream was copied or encoded. As a text table for the terminal, as CSV, and
+// as figures for the summary window.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// One row that ran ffmpeg.
+struct TRowSummary {
+    int Row = 0; // in the list
+    QString Input;
+    QString Output;
+    bool Converted = false; // an output was written and checked
+    QString Status;
+    std::int64_t InputSize = 0;
+    std::int64_t OutputSize = 0;
+    int DurationMs = 0; // the output's length
+    std::int64_t ElapsedMs = 0;
+    QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
+};
+
+// Over the converted rows only: a failed row has no output to weigh.
+struct TSummaryTotals {
+    int Files = 0;
+    int Converted = 0;
+    std::int64_t InputSize = 0;
+    std::int64_t OutputSize = 0;
+    std::int64_t DurationMs = 0;
+    std::int64_t ElapsedMs = 0;
+};
+
+TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows);
+// The output's size as a percentage of the input's; negative when unknown.
+double OutputSharePercent(std::int64_t inputSize, std::int64_t outputSize);
+// The output's length over the time taken: 4.0 is four times real time; 0 when unknown.
+double SpeedFactor(std::int64_t durationMs, std::int64_t elapsedMs);
+// "copied", "encoded (libx264)" or "none", in the current language.
+QString StreamActionText(const QString& codec);
+// "video copied, audio encoded (aac)": what a row did, in English, for its HTML page.
+QString ConversionText(const QString& videoCodec, const QString& audioCodec);
+
+// The cells of one row (or of the totals, with an empty file name) as shown.
+QStringList SummaryCells(const TRowSummary& row);
+QStringList SummaryTotalCells(const TSummaryTotals& totals);
+QStringList SummaryHeadings();
+
+// A table with aligned columns and a totals line, for the terminal.
+QString SummaryTable(const std::vector<TRowSummary>& rows);
+// Plain figures (bytes, seconds) with a header line and a totals line.
+QString SummaryCsv(const std::vector<TRowSummary>& rows);
+bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows,
+                    QString* error = nullptr);

@@ -1,0 +1,161 @@
+#include "ui/summary_window.h"
+
+#include "core/app_params.h"
+#include "core/format_utils.h"
+#include "lang/app_strings.h"
+#include "ui/window_helpers.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TSizeChart::TSizeChart(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("chSizes"));
+    setMinimumHeight(150);
+}
+
+void TSizeChart::SetRows(const std::vector<TRowSummary>& all) {
+    rows.clear();
+    for (const TRowSummary& r : all)
+        if (r.Converted) rows.push_back(r);
+    update();
+}
+
+void TSizeChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.base());
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    const QFontMetrics fm = fontMetrics();
+    const QColor inputColor(0x5B, 0x8D, 0xD6), outputColor(0xE0, 0x8A, 0x2E);
+
+    // Legend along the top.
+    const int line = fm.height();
+    int x = 8;
+    for (const auto& [color, text] : {std::pair{inputColor, t.ChartInput}, std::pair{outputColor, t.ChartOutput}}) {
+        p.fillRect(x, 6, line - 4, line - 4, color);
+        p.setPen(pal.color(QPalette::Text));
+        p.drawText(x + line, 6 + fm.ascent() - 2, text);
+        x += line + fm.horizontalAdvance(text) + 16;
+    }
+    if (rows.empty()) return;
+
+    std::int64_t largest = 1;
+    for (const TRowSummary& r : rows) largest = std::max({largest, r.InputSize, r.OutputSize});
+    const QString top = GetFileSizeString(largest);
+    const int axis = fm.horizontalAdvance(top) + 12;
+    const QRect plot(axis, line + 14, width() - axis - 8, height() - 2 * line - 24);
+    if (plot.width() < 10 || plot.height() < 10) return;
+    p.setPen(pal.color(QPalette::Mid));
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    p.setPen(pal.color(QPalette::Text));
+    p.drawText(QRect(0, plot.top() - line / 2, axis - 6, line), Qt::AlignRight | Qt::AlignVCenter, top);
+    p.drawText(QRect(0, plot.bottom() - line / 2, axis - 6, line), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("0"));
+
+    const double slot = double(plot.width()) / double(rows.size());
+    const int bar = std::max(1, int(slot * 0.35));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int left = plot.left() + int(slot * double(i) + slot * 0.15);
+        const auto barHeight = [&](std::int64_t size) {
+            return int(double(plot.height()) * double(size) / double(largest));
+        };
+        const int hIn = barHeight(rows[i].InputSize), hOut = barHeight(rows[i].OutputSize);
+        p.fillRect(left, plot.bottom() - hIn, bar, hIn, inputColor);
+        p.fillRect(left + bar, plot.bottom() - hOut, bar, hOut, outputColor);
+        // Row numbers under the bars while there is room for them.
+        const QString label = QString::number(rows[i].Row + 1);
+        if (slot >= fm.horizontalAdvance(label) + 4)
+            p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2, int(slot), line),
+                       Qt::AlignHCenter | Qt::AlignTop, label);
+    }
+}
+
+TFormSummary::TFormSummary(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormSummary"));
+    setMinimumSize(500, 320);
+    resize(900, 520);
+    table = new QTableWidget;
+    table->setObjectName(QStringLiteral("grdSummary"));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    chart = new TSizeChart;
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(table);
+    split->addWidget(chart);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    btnSaveCsv = new QPushButton;
+    btnSaveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
+    btnClose = new QPushButton;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSaveCsv);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    connect(btnSaveCsv, &QPushButton::clicked, this, [this] {
+        const QString file =
+            AskSaveFileName(this, AppParams.LastDir + QStringLiteral("/Corvane_Summary.csv"),
+                            AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
+        QString error;
+        if (!file.isEmpty() && !SaveCsv(file, &error)) ShowWarningBox(error, AppName, this);
+    });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+    SetLang();
+}
+
+void TFormSummary::SetSummary(const std::vector<TRowSummary>& summary) {
+    rows = summary;
+    Fill();
+    chart->SetRows(rows);
+}
+
+bool TFormSummary::SaveCsv(const QString& fileName, QString* error) const {
+    return SaveSummaryCsv(fileName, rows, error);
+}
+
+void TFormSummary::Fill() {
+    const QStringList headings = SummaryHeadings();
+    table->clear();
+    table->setColumnCount(int(headings.size()));
+    table->setHorizontalHeaderLabels(headings);
+    table->setRowCount(int(rows.size()) + 1);
+    const auto put = [this](int row, const QStringList& cells, bool bold) {
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            // Figures to the right, words to the left.
+            const bool words = c == 7 || c == 8 || c >= 9;
+            item->setTextAlignment(Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight));
+            if (bold) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            table->setItem(row, c, item);
+        }
+    };
+    for (size_t i = 0; i < rows.size(); ++i) put(int(i), SummaryCells(rows[i]), false);
+    put(int(rows.size()), SummaryTotalCells(SummaryTotals(rows)), true);
+    table->resizeColumnsToContents();
+}
+
+void TFormSummary::SetLang() {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    setWindowTitle(t.Caption);
+    btnSaveCsv->setText(t.actSaveCsv);
+    btnClose->setText(t.actClose);
+    Fill();
+    chart->update();
+}
