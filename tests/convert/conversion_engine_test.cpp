@@ -615,20 +615,78 @@ QStringList Probe(const QString& file, const QString& entries) {
 
 // Two seconds with an SRT stream (English, titled) and an ASS stream (German), a cue
 // in each second; chapters of one second each.
+// A VobSub pair (the DVD's bitmap subtitles) with one picture at 0.1 s: an MPEG
+// program-stream sector holding one subpicture unit, and its index. ffmpeg reads
+// the pair but cannot make one.
+void WriteVobSub(const QString& idxFile, const QString& subFile) {
+    const auto be16 = [](QByteArray& b, int v) { b.append(char(v >> 8)).append(char(v & 0xFF)); };
+    // A 40x20 box; each line is one run code "colour 1 to the end of the line".
+    const int x1 = 10, y1 = 10, x2 = 49, y2 = 29, lines = y2 - y1 + 1;
+    QByteArray top, bottom;
+    for (int y = 0; y < lines; ++y) (y % 2 ? bottom : top).append("\x00\x01", 2);
+    const QByteArray pixels = top + bottom;
+    const int control = 4 + int(pixels.size());
+    QByteArray show("\x01\x03\x01\x23\x04\xff\xf0\x05", 8);
+    const quint64 box = (quint64(x1) << 36) | (quint64(x2) << 24) | (quint64(y1) << 12) | quint64(y2);
+    for (int shift = 40; shift >= 0; shift -= 8) show.append(char((box >> shift) & 0xFF));
+    show.append('\x06');
+    be16(show, 4);
+    be16(show, 4 + int(top.size()));
+    show.append('\xff');
+    const int hide = control + 4 + int(show.size());
+    QByteArray unit;
+    be16(unit, 0); // size, set below
+    be16(unit, control);
+    unit += pixels;
+    be16(unit, 0);
+    be16(unit, hide);
+    unit += show;
+    be16(unit, 50); // hidden half a second later
+    be16(unit, hide);
+    unit.append("\x02\xff", 2);
+    unit[0] = char(unit.size() >> 8);
+    unit[1] = char(unit.size() & 0xFF);
+
+    const quint64 pts = 9000; // 0.1 s
+    QByteArray pes("\x81\x80\x05", 3);
+    pes.append(char(0x21 | ((pts >> 29) & 0x0E))).append(char((pts >> 22) & 0xFF));
+    pes.append(char(((pts >> 14) & 0xFE) | 1)).append(char((pts >> 7) & 0xFF));
+    pes.append(char(((pts << 1) & 0xFE) | 1));
+    pes.append('\x20'); // the first subpicture stream
+    pes += unit;
+    QByteArray sector = QByteArray::fromHex("000001BA4400040004010189C3F8000001BD");
+    be16(sector, int(pes.size()));
+    sector += pes;
+    const int padding = 2048 - int(sector.size()) - 6;
+    sector.append("\x00\x00\x01\xBE", 4);
+    be16(sector, padding);
+    sector.append(QByteArray(padding, '\xff'));
+    WriteTestFile(subFile, sector);
+    WriteTestFile(idxFile, "# VobSub index file, v7 (do not modify this line!)\nsize: 160x90\n"
+                           "palette: 000000, ffffff, 808080, ff0000, 00ff00, 0000ff, ffff00, ff00ff, "
+                           "00ffff, 800000, 008000, 000080, 808000, 800080, 008080, c0c0c0\n\n"
+                           "id: en, index: 0\ntimestamp: 00:00:00:100, filepos: 000000000\n");
+}
+
+// Two text subtitle streams (SRT in English titled "Words", ASS in German), a
+// VobSub one and two chapters of a second each.
 bool MakeSubtitledClip(const QString& file) {
     const QString dir = QFileInfo(file).path();
     const QString srt = dir + QStringLiteral("/cues.srt"), meta = dir + QStringLiteral("/meta.txt");
+    const QString idx = dir + QStringLiteral("/dvd.idx");
     WriteTestFile(srt, "1\n00:00:00,100 --> 00:00:00,900\nHello\n\n"
                        "2\n00:00:01,100 --> 00:00:01,900\nWorld\n");
     WriteTestFile(meta, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
                         "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+    WriteVobSub(idx, dir + QStringLiteral("/dvd.sub"));
     return MakeMedia(file,
                      QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
-                                    "-i sine=duration=2 -i %1 -i %1 -i %2 -map 0 -map 1 -map 2 -map 3 "
-                                    "-map_chapters 4 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
-                                    "-c:a aac -c:s:0 srt -c:s:1 ass -metadata:s:s:0 language=eng "
-                                    "-metadata:s:s:0 title=Words -metadata:s:s:1 language=ger")
-                         .arg(QuoteArgAlways(srt), QuoteArgAlways(meta)));
+                                    "-i sine=duration=2 -i %1 -i %1 -i %2 -i %3 -map 0 -map 1 -map 2 "
+                                    "-map 3 -map 5 -map_chapters 4 -c:v libx264 -preset ultrafast "
+                                    "-pix_fmt yuv420p -c:a aac -c:s:0 srt -c:s:1 ass -c:s:2 copy "
+                                    "-metadata:s:s:0 language=eng -metadata:s:s:0 title=Words "
+                                    "-metadata:s:s:1 language=ger")
+                         .arg(QuoteArgAlways(srt), QuoteArgAlways(meta), QuoteArgAlways(idx)));
 }
 
 } // namespace
@@ -641,13 +699,18 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
     // (MP4 keeps the chapters in a data stream of its own.)
     ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0);
     EXPECT_FALSE(Probe(output, QStringLiteral("stream=codec_type")).contains(QStringLiteral("subtitle")));
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Done")); // nothing was asked of the subtitles
 
+    // The text streams are kept; the bitmap one is left out, and the row says so.
     job.Settings.Subtitles = 1;
     ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0)
         << rec.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(rec.Status[0], QStringLiteral("OK - Overwritten (1 bitmap subtitle streams left out: "
+                                            "MP4 cannot carry them)"));
     EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_name:stream_tags=language")).mid(0, 4),
               (QStringList{QStringLiteral("h264,und"), QStringLiteral("aac,und"),
                            QStringLiteral("mov_text,eng"), QStringLiteral("mov_text,ger")}));
+    EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
     EXPECT_EQ(Probe(output, QStringLiteral("stream_tags=handler_name")).value(2), QStringLiteral("Words"));
 
     // A chapter row cuts the subtitles as it cuts the picture: the second second's cue only.
