@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-44s %10s\n", "analysis", "ms/file");
     std::printf("%-44s %10.2f\n", "quick (MediaInfo library)", MsPerFile(files, quick));
+    const int cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("%-44s %10.2f\n", qPrintable(QStringLiteral("quick, %1 threads at once").arg(cores)),
+                MsPerFileParallel(files, cores, quick));
     const double fullMs = MsPerFile(files, full);
     std::printf("%-44s %10.2f\n", "full (libavformat banner + MediaInfo)", fullMs);
     for (const QString& f : files) again(f);
@@ -105,7 +108,6 @@ int main(int argc, char** argv) {
         copies << QString(f).replace(QStringLiteral(".mkv"), QStringLiteral(" copy.mkv"));
         QFile::copy(f, copies.last());
     }
-    const int cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf("%-44s %10.2f\n", qPrintable(QStringLiteral("full, %1 threads at once").arg(cores)),
                 MsPerFileParallel(copies, cores, again));
     if (!mediaInfoCli.isEmpty())
