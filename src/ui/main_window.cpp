@@ -618,8 +618,10 @@ void TFormMain::SetSettingsPanelHidden(bool hidden) {
     btnExpander->setArrowType(hidden ? Qt::LeftArrow : Qt::RightArrow);
     btnExpander->setToolTip(hidden ? AppStrings().Main.actShowSettingsPanel
                                    : AppStrings().Main.actHideSettingsPanel);
-    const int navWidth = hidden ? CollapsedWidth : PanelWidth;
-    navigation->setMinimumWidth(navWidth);
+    // Shown, the panel is never narrower than its content (the splitter keeps to it).
+    navigation->setMinimumWidth(hidden ? CollapsedWidth : 0);
+    const int navWidth =
+        hidden ? CollapsedWidth : std::max(PanelWidth, navigation->minimumSizeHint().width());
     navigation->setMaximumWidth(hidden ? CollapsedWidth : QWIDGETSIZE_MAX);
     const int total = spMain->width() > 100 ? spMain->width() : width();
     spMain->setSizes({std::max(80, total - navWidth), navWidth});

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -87,6 +89,7 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QScrollArea(parent) {
         layout->addWidget(p);
     layout->addStretch(1);
     setWidget(column);
+    column->installEventFilter(this);
 
     BuildOutput();
     BuildProfile();
@@ -98,6 +101,18 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QScrollArea(parent) {
 
 QList<TCollapsiblePanel*> TSettingsPanel::Panels() const {
     return {fpOutput, fpProfile, fpVideo, fpAudio, fpAdditional};
+}
+
+bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // New texts change the content's width; the splitter has to hear of it.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QSize TSettingsPanel::minimumSizeHint() const {
+    const int content = widget() ? widget()->minimumSizeHint().width() : 0;
+    return {content + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+            QScrollArea::minimumSizeHint().height()};
 }
 
 QLabel* TSettingsPanel::Label(const QString& name) {

@@ -40,6 +40,9 @@ class TSettingsPanel : public QScrollArea {
     void SetAudioTracks(const QStringList& tracks);
 
     QList<TCollapsiblePanel*> Panels() const;
+    // As wide as its widest row: longer texts of another language are never cut.
+    QSize minimumSizeHint() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     TCollapsiblePanel *fpOutput, *fpProfile, *fpVideo, *fpAudio, *fpAdditional;
 
     // Owned here, given their actions by the main window.

@@ -529,9 +529,17 @@ TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
             EXPECT_FALSE(command.contains(QStringLiteral("ERROR")));
             EXPECT_FALSE(command.contains(QStringLiteral("setdar")));
             w->Action("actShowCmdLine")->trigger();
+            // Longer texts widen the settings panel instead of being cut off at its edge.
         }
         // The session ends in German; its last-run profile must convert in English.
         w->close();
+    }
+    {
+        // Started in German, the settings panel is wide enough for the longer texts.
+        auto w = Start();
+        QScrollArea* panel = w->SettingsPanel();
+        EXPECT_TRUE(WaitUntil([&] { return panel->widget()->width() <= panel->viewport()->width(); }, 2000))
+            << panel->widget()->width() << " > " << panel->viewport()->width();
     }
     QProcess cli;
     cli.start(QStringLiteral(CORVANE_CLI_PATH),
