@@ -50,9 +50,12 @@ void TFileAdder::StartAnalysis(const std::shared_ptr<TBatch>& batch, const QStri
     const int threads = std::max(1, std::min(QThread::idealThreadCount(), int(files.size())));
     for (int t = 0; t < threads && !files.isEmpty(); ++t)
         batch->Workers.emplace_back([this, b = batch, flag = stop] {
-            for (int i = b->Claimed++; i < b->Files.size() && !*flag; i = b->Claimed++) {
+            // Read only: a non-const index would detach the shared list, from
+            // several threads at once.
+            const QStringList& names = b->Files;
+            for (int i = b->Claimed++; i < names.size() && !*flag; i = b->Claimed++) {
                 auto rows = std::make_shared<std::vector<TFileRow>>(
-                    MakeFileRows(b->Files[i], true, b->Options));
+                    MakeFileRows(names.at(i), true, b->Options));
                 QMetaObject::invokeMethod(
                     this,
                     [this, b, i, rows] {
