@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -66,6 +67,9 @@ QString Value(const TKeyValueList& pairs, const QString& key) {
 TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormFileInfo"));
     analyser.setMaxThreadCount(1);
+    requestTimer = new QTimer(this);
+    requestTimer->setSingleShot(true);
+    connect(requestTimer, &QTimer::timeout, this, &TFormFileInfo::StartAnalysis);
     resize(860, 780);
     lblFileName = new QLabel;
     lblDirectory = new QLabel;
@@ -161,8 +165,17 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormFileInfo::ShowFile(const QString& fileName) {
-    const int mine = ++*latest;
+    // A result still on its way is for a row the user has left; rows passed over
+    // before the window's next turn are not analysed at all.
+    ++*latest;
     analysing = true;
+    requested = fileName;
+    requestTimer->start(0);
+}
+
+void TFormFileInfo::StartAnalysis() {
+    const int mine = *latest;
+    const QString fileName = requested;
     // The probe of a row the user has moved past need not finish.
     TerminateFFprobeProcesses();
     const QString ffmpeg = GetFFmpegExe(AppParams);

@@ -22,6 +22,7 @@ class QTabWidget;
 class QTreeWidget;
 class QGroupBox;
 class QPushButton;
+class QTimer;
 
 class TFormFileInfo : public QDialog {
     Q_OBJECT
@@ -42,6 +43,7 @@ class TFormFileInfo : public QDialog {
     void SetLang();
 
   private:
+    void StartAnalysis();
     void FillDetailList(const TFFProbe& probe);
     void ShowStreams();
 
@@ -51,6 +53,9 @@ class TFormFileInfo : public QDialog {
     std::shared_ptr<std::atomic<int>> started = std::make_shared<std::atomic<int>>(0);
     bool analysing = false;
     QThreadPool analyser;
+    // The row asked for last; analysed once the requests stop coming in one go.
+    QString requested;
+    QTimer* requestTimer;
 
     QLabel *lblFileName, *lblDirectory;
     QGroupBox *gbGeneral, *gbVideo, *gbAudio;

@@ -228,7 +228,7 @@ TEST_F(WindowList, TheInformationWindowKeepsUpWithTheRow) {
     ASSERT_TRUE(WaitUntil([&] { return !info->IsAnalysing(); }));
     EXPECT_EQ(info->FileName(), files.last());
     // The rows passed over were not analysed one after the other first.
-    EXPECT_LT(info->AnalysesRun(), 10);
+    EXPECT_LE(info->AnalysesRun(), 2);
 }
 
 TEST_F(WindowList, CommandLineWindowFollowsTheRow) {
