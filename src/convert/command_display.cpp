@@ -15,8 +15,7 @@ QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTa
     ep.fOut = QStringLiteral("<output_file>");
     const TChapterSpan span{row ? row->ChapterStartMs : 0, row ? row->ChapterEndMs : 0};
     // A row shows what it will do: copied where the settings allow it for its file.
-    const bool cut = (row && row->IsChapter) || settings.TimeStart || settings.TimeEnd;
-    const TEncoderSettings rowSettings = row ? RowSettings(settings, info, cut) : settings;
+    const TEncoderSettings rowSettings = row ? RowSettings(settings, info, row->IsChapter) : settings;
     TBuildContext context{rowSettings, tables, row ? info : empty};
     context.Chapter = row && row->IsChapter ? &span : nullptr;
     context.Encoders = GetFFmpegEncoders(ffmpegExe);

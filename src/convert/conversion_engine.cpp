@@ -348,8 +348,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
 
     const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
     // What MP4 takes as it is is copied, where the settings allow it for this file.
-    const bool cut = row.IsChapter || job.Settings.TimeStart || job.Settings.TimeEnd;
-    const TEncoderSettings settings = RowSettings(job.Settings, run.Info, cut);
+    const TEncoderSettings settings = RowSettings(job.Settings, run.Info, row.IsChapter);
     TBuildContext context{settings, job.Tables, run.Info};
     context.ProcessorCount = job.ProcessorCount;
     context.Chapter = row.IsChapter ? &span : nullptr;

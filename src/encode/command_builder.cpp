@@ -154,7 +154,15 @@ bool IsTextSubtitleCodec(const QString& codecFF) {
     return text.contains(codecFF);
 }
 
-bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+namespace {
+
+bool IsCut(const TEncoderSettings& s, bool chapterRow) {
+    return chapterRow || s.TimeStart || s.TimeEnd;
+}
+
+} // namespace
+
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
     if (!s.VideoCopyWhenPossible || s.VideoCodec < 0 || s.VideoCodec > 2) return false;
     if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
         return false;
@@ -166,25 +174,25 @@ bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut
                          s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 ||
                          s.CropLeft > 0 || s.CropRight > 0;
     const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) || !IsAuto(s.VideoBitrate);
-    return !filters && !changes && !cut;
+    return !filters && !changes && !IsCut(s, chapterRow);
 }
 
-bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
     if (!s.AudioCopyWhenPossible || s.AudioCodec < 0 || s.AudioCodec > 2) return false;
     const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo : 1;
     if (track > std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams)) return false;
     if (!IsCopyableAudioCodec(info.AudioStreams[track - 1].CodecFF)) return false;
     return s.AudioVolume == 100 && IsAuto(s.AudioSampling) && s.AudioChannels == 0 &&
-           IsAuto(s.AudioBitrate) && !cut;
+           IsAuto(s.AudioBitrate) && !IsCut(s, chapterRow);
 }
 
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut) {
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
     TEncoderSettings row = s;
-    if (CopiesVideo(s, info, cut)) {
+    if (CopiesVideo(s, info, chapterRow)) {
         row.VideoCodec = 3;
         row.Video2Pass = false;
     }
-    if (CopiesAudio(s, info, cut)) row.AudioCodec = 3;
+    if (CopiesAudio(s, info, chapterRow)) row.AudioCodec = 3;
     return row;
 }
 

@@ -45,13 +45,13 @@ bool IsCopyableVideoCodec(const QString& codecFF);
 bool IsCopyableAudioCodec(const QString& codecFF);
 bool IsTextSubtitleCodec(const QString& codecFF);
 // Whether the row's video (audio) is copied: the box is set, the stream is one MP4
-// carries, and no setting needs a new encode. A cut (time range or chapter row)
-// is only exact when encoded.
-bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
-bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
+// carries, and no setting needs a new encode. A cut (the time range, or a chapter
+// row) is only exact when encoded.
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
 // The settings a row is converted with: the chosen ones, with "copy" where the
 // boxes allow it for this file.
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool cut);
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
 // The bitmap subtitle streams a row leaves out when text subtitles are kept.
 int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info);
 

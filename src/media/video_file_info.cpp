@@ -214,10 +214,6 @@ QStringList RunForOutput(const QString& program, const QString& params) {
     return lines;
 }
 
-} // namespace
-
-namespace {
-
 // "Stream #0:2(eng): Subtitle: subrip (default)": the codec, language and index.
 TSubtitleStreamInfo ReadSubtitleLine(const QString& line) {
     TSubtitleStreamInfo s;
@@ -241,18 +237,18 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     bool inInput = false;
     int metadataIndent = -1; // the indent of the open "Metadata:" line
     int streamLines = 0;
-    TSubtitleStreamInfo* subtitle = nullptr; // the stream whose metadata may follow
+    qsizetype subtitle = -1; // the subtitle stream whose metadata may follow
     for (const QString& line : lines) {
         qsizetype indent = 0;
         while (indent < line.size() && line[indent] == u' ') ++indent;
         const QStringView text = QStringView(line).mid(indent);
         if (metadataIndent >= 0 && indent > metadataIndent) {
             // A subtitle stream's own title, the first key of that name in its block.
-            if (subtitle && metadataIndent == 4 && indent == 6 && subtitle->Title.isEmpty() &&
-                text.startsWith(u"title ")) {
+            if (subtitle >= 0 && metadataIndent == 4 && indent == 6 &&
+                info.SubtitleStreams[subtitle].Title.isEmpty() && text.startsWith(u"title ")) {
                 const qsizetype colon = text.indexOf(u':');
                 if (colon > 0 && text.left(colon).trimmed() == u"title")
-                    subtitle->Title = text.mid(colon + 1).trimmed().toString();
+                    info.SubtitleStreams[subtitle].Title = text.mid(colon + 1).trimmed().toString();
             }
             continue;
         }
@@ -263,7 +259,7 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             if (text.startsWith(u"Input #") || text.startsWith(u"Output #") ||
                 text.startsWith(u"Stream mapping"))
                 inInput = text.startsWith(u"Input #0,");
-            subtitle = nullptr;
+            subtitle = -1;
             continue;
         }
         if (!inInput) continue;
@@ -272,7 +268,7 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             continue;
         }
         if (indent != 2) continue;
-        subtitle = nullptr;
+        subtitle = -1;
         if (text.startsWith(u"Duration:")) ReadDurationLine(line, info);
         if (text.startsWith(u"Stream #")) {
             ++streamLines;
@@ -281,8 +277,8 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             const qsizetype named = line.indexOf(QStringLiteral(": "));
             if (named >= 0 && line.mid(named + 2).startsWith(u"Subtitle:") &&
                 info.SubtitleStreams.size() < MaxStreamLines) {
+                subtitle = info.SubtitleStreams.size();
                 info.SubtitleStreams.append(ReadSubtitleLine(line.trimmed()));
-                subtitle = &info.SubtitleStreams.last();
             }
         }
     }

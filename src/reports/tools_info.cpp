@@ -31,6 +31,16 @@ QStringList VersionOutput(const QString& program) {
     return lines;
 }
 
+// The library lines of "ffmpeg -version" output.
+QStringList LibraryLines(const QStringList& versionOutput) {
+    QStringList libraries;
+    for (const QString& line : versionOutput)
+        if (line.startsWith(QStringLiteral("libav")) || line.startsWith(QStringLiteral("libsw")) ||
+            line.startsWith(QStringLiteral("libpostproc")))
+            libraries << line.trimmed();
+    return libraries;
+}
+
 QString Labelled(const QString& label, const QString& value, int w) {
     return label.rightJustified(w, u' ') + u' ' + value;
 }
@@ -64,12 +74,7 @@ QString ToolVersionLine(const QString& program) {
 }
 
 QStringList FFmpegLibraryLines(const QString& ffmpeg) {
-    QStringList libraries;
-    for (const QString& line : VersionOutput(ffmpeg))
-        if (line.startsWith(QStringLiteral("libav")) || line.startsWith(QStringLiteral("libsw")) ||
-            line.startsWith(QStringLiteral("libpostproc")))
-            libraries << line.trimmed();
-    return libraries;
+    return LibraryLines(VersionOutput(ffmpeg));
 }
 
 QString ToolsInfoText(TAppParams& params, int w) {
@@ -81,7 +86,10 @@ QString ToolsInfoText(TAppParams& params, int w) {
         return text;
     };
     const QString mediaInfo = GetMediaInfoDll(params);
-    QString text = QStringLiteral("FFmpeg") + CrLf + block(ffmpeg, ToolVersionLine(ffmpeg)) + Separator();
+    // ffmpeg is asked once: its first line, and its libraries further down.
+    const QStringList ffmpegVersion = VersionOutput(ffmpeg);
+    QString text = QStringLiteral("FFmpeg") + CrLf +
+                   block(ffmpeg, ffmpegVersion.value(0).trimmed()) + Separator();
     const std::pair<const char*, QString> tools[] = {{"FFplay", GetFFplayExe(params)},
                                                      {"FFprobe", GetFFprobeExe(params)}};
     for (const auto& [name, path] : tools)
@@ -103,7 +111,7 @@ QString ToolsInfoText(TAppParams& params, int w) {
             }
         }
         if (!beside)
-            for (const QString& line : FFmpegLibraryLines(ffmpeg)) text += CrLf + line;
+            for (const QString& line : LibraryLines(ffmpegVersion)) text += CrLf + line;
     }
     return text;
 }

@@ -28,9 +28,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStyle>
 #include <QSystemTrayIcon>
-#include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
 

@@ -323,13 +323,13 @@ TEST(CommandAssembly, PathsWithQuotesSurviveSplitting) {
 
 TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
     const auto decide = [](const QString& video, const QString& audio, const TSetup& setup,
-                           bool cut = false) {
+                           bool chapterRow = false) {
         TJob j;
         j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = true;
         j.Info.VideoStreams[0].CodecFF = video;
         j.Info.AudioStreams[0].CodecFF = audio;
         if (setup) setup(j);
-        return std::pair{CopiesVideo(j.Settings, j.Info, cut), CopiesAudio(j.Settings, j.Info, cut)};
+        return std::pair{CopiesVideo(j.Settings, j.Info, chapterRow), CopiesAudio(j.Settings, j.Info, chapterRow)};
     };
     // What MP4 carries as it is.
     const struct {
@@ -374,13 +374,14 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         {"audio bit rate", [](TJob& j) { j.Settings.AudioBitrate = QStringLiteral("128"); }, true, false},
         {"track the file lacks", [](TJob& j) { j.Settings.AudioTrackNo = 2; }, true, false},
         {"Auto in any case", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral(" auto "); }, true, true},
+        {"time range", [](TJob& j) { j.Settings.TimeEnd = true; }, false, false},
     };
     for (const auto& c : settings) {
         const auto [video, audio] = decide(QStringLiteral("h264"), QStringLiteral("aac"), c.Setup);
         EXPECT_EQ(video, c.CopyVideo) << c.Name;
         EXPECT_EQ(audio, c.CopyAudio) << c.Name;
     }
-    // A cut is exact only when encoded.
+    // A chapter row is cut, and a cut is exact only when encoded.
     EXPECT_EQ(decide(QStringLiteral("h264"), QStringLiteral("aac"), {}, true), std::pair(false, false));
 
     // The row's command says what it does: copies, and no two passes of a copy.
