@@ -28,6 +28,13 @@ _corvane_cli() {
     fi
     local IFS=$'\n' word
     COMPREPLY=()
+    # The GNU forms: "--profile NAME" gives the value as the next word.
+    if [[ -z $switch && $prev == --* && $cur != -* ]]; then
+        case ${prev,,} in
+            --profile | --overwrite | --jobs | --outdir | --tools | --outfile | --export | \
+            --summary | --ffmpeg | --ffplay | --mediainfo) switch=-${prev#--} ;;
+        esac
+    fi
     case ${switch^^} in
         -PROFILE)
             while read -r word; do
@@ -39,13 +46,22 @@ _corvane_cli() {
         -HTML) COMPREPLY=($(compgen -W $'0\n1' -- "$cur")); return ;;
         -SILENT) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")); return ;;
         -OUTDIR | -TOOLS) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        -OUTFILE | -EXPORT | --summary | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        -OUTFILE | -EXPORT | -SUMMARY | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     case $prev in
         --info | --language-template) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
-    if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n--summary=\n--info\n--language-template\n--help\n--version' -- "$cur"))
+    # After -- every word is a file.
+    local i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        [[ ${COMP_WORDS[i]} == -- ]] && break
+    done
+    if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
+        if [[ $cur == --* ]]; then
+            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "$cur"))
+            return
+        fi
+        COMPREPLY=($(compgen -W $'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-SUMMARY=\n-0\n-' -- "$cur"))
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
         return
     fi

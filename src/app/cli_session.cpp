@@ -18,6 +18,7 @@
 #include "reports/text_report.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTextStream>
@@ -30,18 +31,21 @@
 #include <map>
 #include <thread>
 
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
 
 namespace {
 
 const char* const HelpText =
-    "Usage: corvane-cli [switches] FILE|LIST.lst ...\n"
+    "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\n"
     "       corvane-cli --info FILE\n"
     "\n"
     "Converts MKV files to MP4 with FFmpeg, without a window, with the encoder\n"
-    "settings the window program used last (or a profile).\n"
+    "settings the window program used last (or a profile). A folder stands for the\n"
+    "MKV files below it; - reads file names from standard input, one a line.\n"
     "\n"
     "  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\n"
     "  -OUTDIR=DIR          write the outputs to DIR\n"
@@ -49,22 +53,34 @@ const char* const HelpText =
     "  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\n"
     "  -HTML, -HTML=0       write (or not) an HTML page beside each output\n"
     "  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\n"
-    "  -SILENT, -SILENT=2   fewer messages\n"
+    "  -SILENT              no start or progress lines, only results and errors\n"
+    "  -SILENT=2            nothing but errors, on standard error\n"
     "  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\n"
     "                       threads one encode uses)\n"
     "  -EXPORT=FILE         write the job as a shell script instead of converting\n"
-    "  --summary=FILE.csv   write the batch summary (sizes, times, speed, what was\n"
+    "  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\n"
     "                       copied and what encoded) as CSV\n"
+    "  -0                   names on standard input end with NUL (find -print0)\n"
     "  --info FILE          print the information report of a file\n"
     "  --language-template FILE   write the built-in English texts as a language\n"
     "                       file, the starting point of a translation\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 all converted or skipped, 1 a file failed or the run was\n"
-    "aborted, 2 nothing to do, bad usage, no FFmpeg or invalid settings.\n"
-    "Ctrl+C stops the conversion as Abort does; a second Ctrl+C ends FFmpeg at once.\n";
+    "Every switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\n"
+    "--outdir, --jobs, --overwrite, --export, --summary, --silent ...). Switch names\n"
+    "are case-insensitive. An argument that names an existing file or folder is a\n"
+    "file even when it starts with -, and every argument after -- is a file.\n"
+    "An unknown switch or a value that cannot be used stops the run (status 2).\n"
+    "\n"
+    "Exit status: 0 all converted or skipped; 1 a file failed or was missing, or\n"
+    "the run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\n"
+    "Ctrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\n"
+    "does and leave no partial file; a second Ctrl+C ends FFmpeg at once.\n";
 
 std::atomic<int> interrupts{0};
+// Standard output or error is a pipe whose reader has gone (| head -1): the run
+// stops as on Ctrl+C, once, and prints nothing more.
+std::atomic<bool> outputClosed{false};
 
 int TerminalWidth() {
     winsize size{};
@@ -93,6 +109,26 @@ QString FitColumns(const QString& line, int columns) {
 
 extern "C" void OnInterrupt(int) {
     interrupts.fetch_add(1);
+}
+
+extern "C" void OnBrokenPipe(int) {
+    outputClosed.store(true);
+}
+
+// A pipe or socket whose reader has gone says so to poll() before anything is
+// written to it, so a run under "| head -1" stops at once, not at its next line.
+bool ReaderGone(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return false;
+    pollfd p{fd, 0, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// Live lines redrawn in place need a terminal that understands cursor movement.
+bool FancyTerminal() {
+    const QByteArray term = qgetenv("TERM");
+    return isatty(STDOUT_FILENO) != 0 && term != "dumb" && !term.isEmpty() &&
+           qEnvironmentVariableIsEmpty("NO_COLOR");
 }
 
 QTextStream& Out() {
@@ -130,11 +166,13 @@ class TCliTarget : public TCommandLineTarget {
     void LoadFileList(const QString& lstFile) override {
         try {
             const QStringList names = ReadFileList(lstFile);
-            if (const int missing = CountMissingFiles(names))
+            if (const int missing = CountMissingFiles(names)) {
                 Err() << "corvane-cli: "
                       << FormatAppString(AppStrings().Main.ListEntriesMissing,
                                          QString::number(missing), lstFile)
                       << Qt::endl;
+                MissingInputs += missing;
+            }
             // A saved list repeats the file of each chapter row.
             QStringList unique = names;
             unique.removeDuplicates();
@@ -142,24 +180,45 @@ class TCliTarget : public TCommandLineTarget {
                 if (QFileInfo::exists(name)) AddFile(name);
         } catch (const TSystemError& e) {
             Err() << "corvane-cli: " << e.Message() << Qt::endl;
+            ++MissingInputs;
         }
     }
     // Files are gathered while the command line is read and analysed together.
     void AddFile(const QString& fileName) override { pending.push_back({fileName, CurrentOptions()}); }
+    // The window's Add folder: the media files of the type filter, 20 levels deep.
+    void AddFolder(const QString& dir) override {
+        const TAddOptions options = CurrentOptions();
+        QStringList found;
+        FindFiles(QStringLiteral("*"), dir, found, 20);
+        int added = 0;
+        for (const QString& file : std::as_const(found))
+            if (PassesTypeFilter(file, options.AcceptAllMediaFiles)) {
+                pending.push_back({file, options});
+                ++added;
+            }
+        if (added == 0)
+            Err() << "corvane-cli: " << dir << ": no files to convert in this folder" << Qt::endl;
+    }
+    // A file the user named and that cannot be converted counts as a failed file.
+    void InputProblem(const QString& name, const QString& reason) override {
+        Err() << "corvane-cli: " << name << ": "
+              << (reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason) << Qt::endl;
+        ++MissingInputs;
+    }
+    QStringList StandardInputNames(bool nulSeparated) override {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) return {};
+        const QByteArray all = in.readAll();
+        QStringList names;
+        for (const QByteArray& name : all.split(nulSeparated ? '\0' : '\n'))
+            if (!name.isEmpty()) names << QFile::decodeName(name);
+        return names;
+    }
     void AddPendingFiles() {
         for (const QString& name : List.AddManyToList(pending, true))
             Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): " << name
                   << Qt::endl;
         pending.clear();
-    }
-    void ToolMissing(const QString& path) override {
-        Err() << "corvane-cli: " << FormatAppString(AppStrings().Main.ToolNotFound, path)
-              << Qt::endl;
-    }
-    // Converting with other settings than asked must not pass unnoticed.
-    void ProfileMissing(const QString& name) override {
-        Err() << "corvane-cli: profile \"" << name << "\" not found; it is not used"
-              << Qt::endl;
     }
 
     // Tool switches given before a file apply to it.
@@ -167,6 +226,7 @@ class TCliTarget : public TCommandLineTarget {
 
     TConversionJob Job;
     TFileList List;
+    int MissingInputs = 0;
 
   private:
     std::vector<TFileList::TFileToAdd> pending;
@@ -178,8 +238,9 @@ class TCliTarget : public TCommandLineTarget {
 // Called from several threads; one lock keeps the lines whole.
 class TConsoleObserver : public TConversionObserver {
   public:
-    explicit TConsoleObserver(const TFileList& list) : rows(list), statuses(list.RowCount()) {
-        terminal = isatty(STDOUT_FILENO) != 0;
+    TConsoleObserver(const TFileList& list, int silentLevel)
+        : rows(list), statuses(list.RowCount()), silent(silentLevel) {
+        terminal = silent == 0 && FancyTerminal();
     }
 
     void BatchStarted(int fileCount) override { count = fileCount; }
@@ -195,7 +256,7 @@ class TConsoleObserver : public TConversionObserver {
         r.Line = Prefix(r.Number) + r.Name;
         if (terminal)
             Redraw();
-        else
+        else if (silent == 0)
             Out() << r.Line << Qt::endl;
     }
     void OutputChosen(int row, const QString& output) override {
@@ -233,7 +294,7 @@ class TConsoleObserver : public TConversionObserver {
         if (it != running.end() && kind == TStatusKind::OK && !it->second.OutputName.isEmpty())
             line += QStringLiteral(" -> ") + it->second.OutputName;
         if (it != running.end()) running.erase(it);
-        Above([&] { Out() << line << Qt::endl; });
+        if (silent < 2) Above([&] { Out() << line << Qt::endl; });
     }
     void ErrorEntry(const QString& text, int) override {
         QMutexLocker lock(&mutex);
@@ -293,6 +354,7 @@ class TConsoleObserver : public TConversionObserver {
 
     const TFileList& rows;
     QStringList statuses;
+    int silent = 0;
     bool terminal = false;
     int count = 0;
     QMutex mutex;
@@ -324,60 +386,52 @@ int PrintInfo(const QString& file) {
 } // namespace
 
 int RunCli(const QStringList& allArgs) {
+    // A closed pipe must not end the program before its children and temporary
+    // files are seen to; signals only count, a thread below acts on them.
+    std::signal(SIGPIPE, OnBrokenPipe);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
     // Answers that need no tools come first, so that they come at once.
-    if (allArgs.contains(QStringLiteral("--version"))) {
+    const QString early = HelpOrVersionSwitch(allArgs);
+    if (early == QStringLiteral("--version")) {
         Out() << AppFullName << Qt::endl;
         return 0;
     }
-    if (allArgs.contains(QStringLiteral("--help")) || allArgs.contains(QStringLiteral("-h"))) {
-        Out() << HelpText;
+    if (early == QStringLiteral("--help")) {
+        Out() << HelpText << Qt::flush;
         return 0;
     }
     if (allArgs.isEmpty()) {
-        Err() << HelpText;
+        Err() << HelpText << Qt::flush;
         return 2;
     }
     InitAppParams(AppParams);
     LocateTools(AppParams);
-    const qsizetype langTemplate = allArgs.indexOf(QStringLiteral("--language-template"));
-    if (langTemplate >= 0) {
-        if (langTemplate + 1 >= allArgs.size()) {
-            Err() << "corvane-cli: --language-template needs a file" << Qt::endl;
-            return 2;
-        }
+
+    TCliTarget target;
+    const TCommandLine line = ParseRunParams(allArgs, AppParams, target, TArgMode::Terminal);
+    for (const QString& error : line.Errors) Err() << "corvane-cli: " << error << Qt::endl;
+    if (!line.Errors.isEmpty()) return 2;
+    const int silent = AppParams.RunParams.Silent;
+    if (silent < 2)
+        for (const QString& warning : line.Warnings)
+            Err() << "corvane-cli: " << warning << Qt::endl;
+
+    if (!line.LanguageTemplateFile.isEmpty()) {
         TAppStrings english;
         QString error;
-        if (!WriteFileAtomic(allArgs[langTemplate + 1],
+        if (!WriteFileAtomic(line.LanguageTemplateFile,
                              EncodeText(english.LanguageFileText(QStringLiteral("English")),
                                         TTextEncoding::Utf8Bom),
                              &error)) {
-            Err() << "corvane-cli: " << error << Qt::endl;
+            Err() << "corvane-cli: " << line.LanguageTemplateFile << ": " << error << Qt::endl;
             return 2;
         }
         return 0;
     }
-    const qsizetype info = allArgs.indexOf(QStringLiteral("--info"));
-    if (info >= 0) {
-        if (info + 1 >= allArgs.size()) {
-            Err() << "corvane-cli: --info needs a file" << Qt::endl;
-            return 2;
-        }
-        return PrintInfo(allArgs[info + 1]);
-    }
+    if (!line.InfoFile.isEmpty()) return PrintInfo(line.InfoFile);
 
-    QStringList args;
-    QString exportFile, summaryFile;
-    for (const QString& arg : allArgs) {
-        if (arg.toUpper().startsWith(QStringLiteral("-EXPORT=")))
-            exportFile = QFileInfo(RemoveAll(arg.mid(8), QStringLiteral("\""))).absoluteFilePath();
-        else if (arg.startsWith(QStringLiteral("--summary=")))
-            summaryFile = QFileInfo(arg.mid(10)).absoluteFilePath();
-        else
-            args << arg;
-    }
-
-    TCliTarget target;
-    ParseRunParams(args, AppParams, target);
     // ffmpeg's encoder list is asked for while the files are analysed.
     const QString ffmpeg = GetFFmpegExe(AppParams);
     std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
@@ -387,8 +441,8 @@ int RunCli(const QStringList& allArgs) {
     AppParams.RunParams.bAutoConvert = true;
     target.Job.RunParams = AppParams.RunParams;
     target.Job.FFmpegExe = GetFFmpegExe(AppParams);
-    target.Job.ExportMode = !exportFile.isEmpty();
-    target.Job.ExportFile = exportFile;
+    target.Job.ExportMode = !line.ExportFile.isEmpty();
+    target.Job.ExportFile = line.ExportFile;
     target.Job.Jobs = FilesAtOnce(
         AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
         target.Job.Settings);
@@ -400,43 +454,43 @@ int RunCli(const QStringList& allArgs) {
     }
     if (target.List.GetNgCheckedCount() == 0) {
         Err() << "corvane-cli: nothing to convert" << Qt::endl;
-        return 2;
+        // Files that were named and could not be had are failed files.
+        return target.MissingInputs > 0 ? 1 : 2;
     }
 
     TConversionEngine engine;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     std::atomic<bool> finished{false};
-    // Signals only count; this thread turns them into Abort and Kill.
+    // Abort is asked again while the signal stands, since a batch that starts
+    // after the signal begins with a clean slate.
     std::thread watcher([&] {
-        int handled = 0;
         while (!finished.load()) {
+            if (ReaderGone(STDOUT_FILENO) || ReaderGone(STDERR_FILENO)) outputClosed = true;
             const int seen = interrupts.load();
-            if (seen > handled) {
-                if (handled == 0) engine.Abort();
-                if (seen >= 2) engine.Kill();
-                handled = seen;
-            }
+            if (seen > 0 || outputClosed.load()) engine.Abort();
+            if (seen >= 2) engine.Kill();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
 
-    TConsoleObserver observer(target.List);
+    TConsoleObserver observer(target.List, silent);
     const TBatchResult result = engine.Run(ConversionRows(target.List), target.Job, observer);
     finished = true;
     watcher.join();
 
     if (target.Job.ExportMode) {
-        if (result.ScriptWritten) Out() << "Script written: " << exportFile << Qt::endl;
-    } else if (result.End != TBatchEnd::InvalidSettings) {
+        if (result.ScriptWritten && silent < 2)
+            Out() << "Script written: " << line.ExportFile << Qt::endl;
+    } else if (result.End != TBatchEnd::InvalidSettings && silent == 0) {
         observer.PrintTable();
         if (!result.Summary.empty()) Out() << Qt::endl << SummaryTable(result.Summary) << Qt::flush;
     }
     int status = BatchExitStatus(result);
-    if (!summaryFile.isEmpty() && !target.Job.ExportMode) {
+    if (target.MissingInputs > 0 || interrupts.load() > 0 || outputClosed.load())
+        status = std::max(status, 1);
+    if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
         QString error;
-        if (!SaveSummaryCsv(summaryFile, result.Summary, &error)) {
-            Err() << "corvane-cli: " << error << Qt::endl;
+        if (!SaveSummaryCsv(line.SummaryFile, result.Summary, &error)) {
+            Err() << "corvane-cli: " << line.SummaryFile << ": " << error << Qt::endl;
             status = std::max(status, 1);
         }
     }

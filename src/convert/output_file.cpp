@@ -3,16 +3,23 @@
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,22 +28,80 @@ QString SystemMessage(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Room for ".corvane-XXXXXXXX.part" and the dot within a file name's 255 bytes.
+// Room for ".corvane-HHHHHHHH-PID-XXXXXXXX.part" and the dot within a file
+// name's 255 bytes.
 QString ShortenedName(const QString& name) {
     QString shortened = name;
     while (QFile::encodeName(shortened).size() > 200) shortened.chop(1);
     return shortened;
 }
 
+// The machine and process that own a temporary file: a later run may remove it
+// only when that process is gone, and can know that only on the same machine
+// (several machines may write into one shared folder).
+QString HostTag() {
+    static const QString tag = [] {
+        char name[256] = {};
+        ::gethostname(name, sizeof name - 1);
+        std::uint32_t hash = 2166136261u; // FNV-1a: the same in every process
+        for (const char* c = name; *c; ++c) hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+        return QStringLiteral("%1").arg(hash, 8, 16, QChar(u'0'));
+    }();
+    return tag;
+}
+
+const QRegularExpression& TempNamePattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..*\\.corvane-([0-9a-f]{8})-([0-9]+)-[0-9a-f]{8}\\.part$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return pattern;
+}
+
+// Once per folder and process: what killed runs on this machine left behind.
+void RemoveStaleTempOutputsOnce(const QString& folder) {
+    static QMutex mutex;
+    static QSet<QString> done;
+    {
+        QMutexLocker lock(&mutex);
+        if (done.contains(folder)) return;
+        done.insert(folder);
+    }
+    RemoveStaleTempOutputs(folder);
+}
+
 } // namespace
+
+int RemoveStaleTempOutputs(const QString& folder) {
+    const QDir dir(folder);
+    int removed = 0;
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = TempNamePattern().match(name);
+        if (!m.hasMatch() || m.captured(1) != HostTag()) continue;
+        bool ok = false;
+        const qint64 pid = m.captured(2).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == ::getpid())
+            continue;
+        // Alive, or someone else's: kept.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || st.st_uid != ::getuid()) continue;
+        if (::unlink(path.constData()) == 0) ++removed;
+    }
+    return removed;
+}
 
 QString CreateTempOutput(const QString& finalPath, QString* error) {
     const QFileInfo target(finalPath);
-    const QString prefix =
-        target.absolutePath() + QStringLiteral("/.") + ShortenedName(target.fileName());
+    RemoveStaleTempOutputsOnce(target.absolutePath());
+    const QString prefix = target.absolutePath() + QStringLiteral("/.") +
+                           ShortenedName(target.fileName()) + QStringLiteral(".corvane-") +
+                           HostTag() + u'-' + QString::number(::getpid()) + u'-';
     int code = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = prefix + QStringLiteral(".corvane-%1.part")
+        const QString temp = prefix + QStringLiteral("%1.part")
                                           .arg(QRandomGenerator::global()->generate(), 8, 16,
                                                QChar(u'0'));
         const int fd = ::open(QFile::encodeName(temp).constData(),

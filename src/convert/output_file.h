@@ -11,8 +11,14 @@
 #include <cstdint>
 
 // Creates an empty, hidden, uniquely named file beside finalPath for ffmpeg to
-// write to. Empty, with the system's message in error, when the folder refuses.
+// write to, ".NAME.corvane-HOST-PID-XXXXXXXX.part". Empty, with the system's
+// message in error, when the folder refuses. The first call for a folder removes
+// what runs killed on this machine left there.
 QString CreateTempOutput(const QString& finalPath, QString* error);
+
+// Removes the temporary files in folder whose process on this machine no longer
+// exists and that belong to this user; gives how many. Never one of a live run.
+int RemoveStaleTempOutputs(const QString& folder);
 
 // Gives temp its final name. Without replace, an existing file is never
 // replaced: the result is false and error says why.

@@ -1,142 +1,498 @@
 #include "core/command_line.h"
 
 #include "core/format_utils.h"
+#include "core/ini_file.h"
 #include "platform/system_helpers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool IsOneOf(const QString& upper, std::initializer_list<const char*> forms) {
-    for (const char* f : forms)
-        if (upper == QLatin1String(f)) return true;
-    return false;
+enum class TSw {
+    FFmpeg,
+    FFplay,
+    MediaInfo,
+    Tools,
+    AutoConvert,
+    AutoClose,
+    Profile,
+    Overwrite,
+    Silent,
+    Html,
+    OutDir,
+    OutFile,
+    Jobs,
+    Export,
+    Summary,
+    Info,
+    LanguageTemplate,
+    Help,
+    Version,
+    NulNames
+};
+enum class TValue { None, Optional, Required };
+
+struct TSwitchSpec {
+    const char* Name; // upper case, without dashes
+    TSw Id;
+    TValue Value;
+    bool TerminalOnly;
+    const char* Expected; // what the value should be, for messages
+    const char* Meta;     // the value in a usage line
+};
+
+constexpr TSwitchSpec Switches[] = {
+    {"FFMPEG", TSw::FFmpeg, TValue::Required, false, "a file", "FILE"},
+    {"FFPLAY", TSw::FFplay, TValue::Required, false, "a file", "FILE"},
+    {"MEDIAINFO", TSw::MediaInfo, TValue::Required, false, "a file", "FILE"},
+    {"TOOLS", TSw::Tools, TValue::Required, false, "a folder", "DIR"},
+    {"AUTOCONVERT", TSw::AutoConvert, TValue::None, false, "", ""},
+    {"AUTOCLOSE", TSw::AutoClose, TValue::None, false, "", ""},
+    {"PROFILE", TSw::Profile, TValue::Required, false, "a profile name, a profile file or DEFAULT",
+     "NAME"},
+    {"OVERWRITE", TSw::Overwrite, TValue::Required, false, "RENAME, OVERWRITE or SKIP (or 0, 1, 2)",
+     "RENAME|OVERWRITE|SKIP"},
+    {"SILENT", TSw::Silent, TValue::Optional, false, "0, 1 or 2", "0|1|2"},
+    {"HTML", TSw::Html, TValue::Optional, false, "0 or 1", "0|1"},
+    {"OUTDIR", TSw::OutDir, TValue::Required, false, "a folder", "DIR"},
+    {"OUTFILE", TSw::OutFile, TValue::Required, false, "a file name", "FILE"},
+    {"JOBS", TSw::Jobs, TValue::Required, false, "a number of files from 1, or AUTO", "N|AUTO"},
+    {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
+    {"SUMMARY", TSw::Summary, TValue::Required, true, "a file", "FILE"},
+    {"INFO", TSw::Info, TValue::Required, true, "a file", "FILE"},
+    {"LANGUAGE-TEMPLATE", TSw::LanguageTemplate, TValue::Required, true, "a file", "FILE"},
+    {"HELP", TSw::Help, TValue::None, false, "", ""},
+    {"H", TSw::Help, TValue::None, false, "", ""},
+    {"VERSION", TSw::Version, TValue::None, false, "", ""},
+    {"0", TSw::NulNames, TValue::None, true, "", ""},
+};
+
+const TSwitchSpec* FindSwitch(const QString& upperName) {
+    for (const TSwitchSpec& s : Switches)
+        if (upperName == QLatin1String(s.Name)) return &s;
+    return nullptr;
 }
 
-// The value of a prefix switch: as typed, without double quotes.
-QString ValueAfter(const QString& arg, const QString& prefix) {
-    return RemoveAll(arg.mid(prefix.size()), QStringLiteral("\""));
+// One argument split into its switch name and value, before anything is checked.
+struct TSwitchForm {
+    QString Name; // as typed
+    bool Gnu = false;
+    bool HasValue = false;
+    QString Value;
+};
+
+std::optional<TSwitchForm> SplitSwitch(const QString& arg) {
+    if (arg.size() < 2 || arg[0] != u'-') return std::nullopt;
+    TSwitchForm form;
+    form.Gnu = arg[1] == u'-';
+    const QString body = arg.mid(form.Gnu ? 2 : 1);
+    const qsizetype eq = body.indexOf(u'=');
+    form.Name = eq < 0 ? body : body.left(eq);
+    form.HasValue = eq >= 0;
+    if (form.HasValue) form.Value = body.mid(eq + 1);
+    return form;
 }
 
-void SetToolIfExists(const QString& path, QString& field) {
-    if (FileExists(path)) field = QFileInfo(path).absoluteFilePath();
-}
-
-// A tool the user named: one that is not there is said, not passed over.
-void SetNamedTool(const QString& path, QString& field, TCommandLineTarget& target) {
-    if (FileExists(path))
-        SetToolIfExists(path, field);
-    else
-        target.ToolMissing(path);
+bool PathExists(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 QString AbsolutePath(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
-void LoadProfileArgument(const QString& value, const TAppParams& params,
-                         TCommandLineTarget& target) {
-    if (value.toUpper() == QStringLiteral("DEFAULT")) {
-        target.SetDefaultEncoderSettings();
-        return;
-    }
+// Why a file cannot serve as a profile; empty when it can.
+QString ProfileProblem(const QString& file) {
+    TIniFile ini;
+    if (!IsRegularFile(file)) return QStringLiteral("not a regular file");
+    if (!ini.Load(file)) return ini.LastError();
+    for (const char* section : {"VIDEO", "AUDIO", "MAIN", "ADDITIONAL"})
+        if (ini.SectionExists(QString::fromLatin1(section))) return QString();
+    return QStringLiteral("not a profile (no [VIDEO] or [AUDIO] section)");
+}
+
+// A bare name is one of the user's profiles, or one that came with the program.
+QString ResolveProfile(const QString& value, const TAppParams& params) {
     QString file = value;
     if (QFileInfo(file).suffix().toUpper() != QStringLiteral("INI")) file += QStringLiteral(".ini");
-    // A bare name is one of the user's profiles, or one that came with the program.
     if (!FileExists(file) && !file.contains(u'/')) {
         const QString own = params.ProfilesDir + u'/' + file;
         file = FileExists(own) || params.ShippedProfilesDir.isEmpty()
                    ? own
                    : params.ShippedProfilesDir + u'/' + file;
     }
-    if (FileExists(file))
-        target.LoadProfile(QFileInfo(file).absoluteFilePath());
-    else
-        target.ProfileMissing(value);
+    return FileExists(file) ? QFileInfo(file).absoluteFilePath() : QString();
 }
 
-// Prefix switch names, upper case.
-const QString FFmpegSw = QStringLiteral("-FFMPEG="), FFplaySw = QStringLiteral("-FFPLAY="),
-              MediaInfoSw = QStringLiteral("-MEDIAINFO="), ToolsSw = QStringLiteral("-TOOLS="),
-              ProfileSw = QStringLiteral("-PROFILE="), OutDirSw = QStringLiteral("-OUTDIR="),
-              OutFileSw = QStringLiteral("-OUTFILE="), JobsSw = QStringLiteral("-JOBS=");
+std::optional<int> ChoiceOf(const QString& upperValue,
+                            std::initializer_list<std::pair<const char*, int>> choices) {
+    for (const auto& [text, result] : choices)
+        if (upperValue == QLatin1String(text)) return result;
+    return std::nullopt;
+}
+
+// A switch with its value checked, or an input name, in the order given.
+struct TItem {
+    enum { Switch, Input, StandardInput } Kind = Input;
+    TSw Id = TSw::Help;
+    QString Arg;   // the argument as given, for messages
+    QString Value; // the switch's value, or the input's name
+    int Number = 0;
+};
+
+class TParser {
+  public:
+    TParser(TAppParams& p, TCommandLineTarget& t, TArgMode m) : params(p), target(t), mode(m) {}
+
+    TCommandLine Run(const QStringList& args) {
+        Classify(args);
+        if (!result.Errors.isEmpty()) return result;
+        for (const TItem& item : items)
+            Apply(item);
+        return result;
+    }
+
+  private:
+    // A mistake stops a terminal run; the window says it and goes on.
+    void Problem(const QString& text) {
+        if (mode == TArgMode::Terminal)
+            result.Errors << text;
+        else
+            result.Warnings << text + QStringLiteral("; ignored");
+    }
+
+    // The window shows a missing tool itself, and says it on standard error.
+    void ToolMissing(const QString& path, const QString& text) {
+        if (mode == TArgMode::Window)
+            target.ToolMissing(path);
+        else
+            Problem(text);
+    }
+
+    void Classify(const QStringList& args) {
+        bool switches = true;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString& arg = args[i];
+            if (switches && arg == QStringLiteral("--")) {
+                switches = false;
+                continue;
+            }
+            if (switches && arg == QStringLiteral("-")) {
+                if (mode == TArgMode::Window)
+                    Problem(QStringLiteral("- (names on standard input) is for corvane-cli"));
+                else if (std::ranges::any_of(items, [](const TItem& it) {
+                             return it.Kind == TItem::StandardInput;
+                         }))
+                    Problem(QStringLiteral("- can be given once"));
+                else
+                    items.push_back({TItem::StandardInput, TSw::Help, arg, {}, 0});
+                continue;
+            }
+            const std::optional<TSwitchForm> form = switches ? SplitSwitch(arg) : std::nullopt;
+            if (!form || PathExists(arg)) {
+                // A file whose name looks like a switch is a file; say so, since the
+                // user may have meant the switch.
+                if (form && FindSwitch(form->Name.toUpper()))
+                    result.Warnings
+                        << arg + QStringLiteral(" is a file here, not a switch; write ./ before a "
+                                                "name or -- before the names to make that plain");
+                items.push_back({TItem::Input, TSw::Help, arg, arg, 0});
+                continue;
+            }
+            const TSwitchSpec* spec = FindSwitch(form->Name.toUpper());
+            if (!spec) {
+                Problem(QStringLiteral("unknown switch %1 (see --help)").arg(arg));
+                continue;
+            }
+            if (spec->TerminalOnly && mode == TArgMode::Window) {
+                Problem(QStringLiteral("%1 is for corvane-cli").arg(arg));
+                continue;
+            }
+            const QString shown =
+                (form->Gnu ? QStringLiteral("--") : QStringLiteral("-")) + form->Name;
+            QString value;
+            if (spec->Value == TValue::None && form->HasValue) {
+                Problem(QStringLiteral("%1 takes no value").arg(arg));
+                continue;
+            }
+            if (spec->Value == TValue::Required && !form->HasValue) {
+                // The GNU form takes the next argument as its value.
+                if (form->Gnu && i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    Problem(QStringLiteral("%1 needs a value: %2=%3 or --%4 %3")
+                                .arg(arg, shown, QString::fromLatin1(spec->Meta),
+                                     form->Name.toLower()));
+                    continue;
+                }
+            } else if (form->HasValue) {
+                // The program's own form drops double quotes, as a Windows shortcut
+                // leaves them in; the GNU form takes the value as the shell gave it.
+                value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
+            }
+            if (spec->Value == TValue::Required && value.isEmpty()) {
+                Problem(QStringLiteral("%1 needs a value (%2)")
+                            .arg(arg, QString::fromLatin1(spec->Expected)));
+                continue;
+            }
+            CheckSwitch(*spec, arg, value, form->HasValue || spec->Value == TValue::Required);
+        }
+    }
+
+    // Checks the value and keeps the switch for Apply.
+    void CheckSwitch(const TSwitchSpec& spec, const QString& arg, const QString& value,
+                     bool hasValue) {
+        const QString upper = value.toUpper();
+        TItem item{TItem::Switch, spec.Id, arg, value, 0};
+        const auto invalid = [&] {
+            Problem(QStringLiteral("%1: expected %2").arg(arg, QString::fromLatin1(spec.Expected)));
+        };
+        switch (spec.Id) {
+        case TSw::FFmpeg:
+        case TSw::FFplay:
+        case TSw::MediaInfo:
+            if (!FileExists(value)) {
+                ToolMissing(value, QStringLiteral("%1: no such file").arg(arg));
+                return;
+            }
+            item.Value = AbsolutePath(value);
+            break;
+        case TSw::Tools:
+            item.Value = NormalizeDirName(AbsolutePath(value));
+            if (!DirectoryExists(item.Value)) {
+                ToolMissing(item.Value, QStringLiteral("%1: no such folder").arg(arg));
+                return;
+            }
+            break;
+        case TSw::Profile:
+            if (upper != QStringLiteral("DEFAULT")) {
+                item.Value = ResolveProfile(value, params);
+                if (item.Value.isEmpty()) {
+                    Problem(QStringLiteral("%1: no such profile").arg(arg));
+                    return;
+                }
+                if (const QString why = ProfileProblem(item.Value); !why.isEmpty()) {
+                    Problem(QStringLiteral("%1: %2: %3").arg(arg, item.Value, why));
+                    return;
+                }
+            }
+            break;
+        case TSw::Overwrite: {
+            const auto choice = ChoiceOf(upper, {{"0", opRename},
+                                                 {"FALSE", opRename},
+                                                 {"RENAME", opRename},
+                                                 {"1", opOverwrite},
+                                                 {"TRUE", opOverwrite},
+                                                 {"OVERWRITE", opOverwrite},
+                                                 {"2", opSkip},
+                                                 {"SKIP", opSkip}});
+            if (!choice) return invalid();
+            item.Number = *choice;
+            break;
+        }
+        case TSw::Silent: {
+            const auto choice = !hasValue ? std::optional<int>(1)
+                                          : ChoiceOf(upper, {{"0", 0},
+                                                             {"FALSE", 0},
+                                                             {"1", 1},
+                                                             {"TRUE", 1},
+                                                             {"2", 2},
+                                                             {"NOERRORS", 2}});
+            if (!choice) return invalid();
+            item.Number = *choice;
+            break;
+        }
+        case TSw::Html: {
+            const auto choice =
+                !hasValue ? std::optional<int>(1)
+                          : ChoiceOf(upper, {{"0", 0}, {"FALSE", 0}, {"1", 1}, {"TRUE", 1}});
+            if (!choice) return invalid();
+            item.Number = *choice;
+            break;
+        }
+        case TSw::Jobs: {
+            bool number = false;
+            const int jobs = upper.toInt(&number);
+            if (upper == QStringLiteral("AUTO"))
+                item.Number = 0;
+            else if (number && jobs >= 1)
+                item.Number = std::min(jobs, MaxFilesAtOnce);
+            else
+                return invalid();
+            break;
+        }
+        case TSw::OutDir:
+            // "/" stays the root folder.
+            item.Value = NormalizeDirName(AbsolutePath(value));
+            if (item.Value.isEmpty()) item.Value = QStringLiteral("/");
+            break;
+        case TSw::OutFile:
+            // A bare name goes where the naming rules put it; a path is the current folder's.
+            if (value.contains(u'/')) item.Value = AbsolutePath(value);
+            break;
+        case TSw::Export:
+        case TSw::Summary:
+        case TSw::Info:
+        case TSw::LanguageTemplate:
+            item.Value = AbsolutePath(value);
+            break;
+        case TSw::NulNames:
+            nulNames = true;
+            return;
+        case TSw::Help:
+        case TSw::Version:
+            return; // answered before the parse
+        default:
+            break;
+        }
+        items.push_back(item);
+    }
+
+    void Apply(const TItem& item) {
+        TRunParams& run = params.RunParams;
+        switch (item.Kind) {
+        case TItem::Input:
+            AddInput(item.Value);
+            return;
+        case TItem::StandardInput:
+            for (const QString& name : target.StandardInputNames(nulNames))
+                AddInput(name);
+            return;
+        case TItem::Switch:
+            break;
+        }
+        switch (item.Id) {
+        case TSw::FFmpeg:
+            params.ffmpeg = item.Value;
+            break;
+        case TSw::FFplay:
+            params.ffplay = item.Value;
+            break;
+        case TSw::MediaInfo:
+            params.MediaInfoDll = item.Value;
+            break;
+        case TSw::Tools: {
+            params.ToolsDir = item.Value;
+            // These sub-folders carry no "64"; ffprobe keeps its place.
+            const auto setIfExists = [](const QString& path, QString& field) {
+                if (FileExists(path)) field = path;
+            };
+            setIfExists(item.Value + QStringLiteral("/FFmpeg/ffmpeg"), params.ffmpeg);
+            setIfExists(item.Value + QStringLiteral("/FFmpeg/ffplay"), params.ffplay);
+            setIfExists(item.Value + QStringLiteral("/MediaInfo/libmediainfo.so.0"),
+                        params.MediaInfoDll);
+            break;
+        }
+        case TSw::AutoConvert:
+            run.bAutoConvert = true;
+            break;
+        case TSw::AutoClose:
+            run.bAutoClose = true;
+            break;
+        case TSw::Profile:
+            if (item.Value.toUpper() == QStringLiteral("DEFAULT"))
+                target.SetDefaultEncoderSettings();
+            else
+                target.LoadProfile(item.Value);
+            break;
+        case TSw::Overwrite:
+            run.bOverwriteParams = true;
+            run.Overwrite = static_cast<TOverwriteParams>(item.Number);
+            break;
+        case TSw::Silent:
+            run.Silent = item.Number;
+            break;
+        case TSw::Html:
+            target.SetSaveHtml(item.Number != 0);
+            break;
+        case TSw::OutDir:
+            run.OutDir = item.Value;
+            break;
+        case TSw::OutFile:
+            run.OutFile = item.Value;
+            break;
+        case TSw::Jobs:
+            run.Jobs = item.Number;
+            break;
+        case TSw::Export:
+            result.ExportFile = item.Value;
+            break;
+        case TSw::Summary:
+            result.SummaryFile = item.Value;
+            break;
+        case TSw::Info:
+            result.InfoFile = item.Value;
+            break;
+        case TSw::LanguageTemplate:
+            result.LanguageTemplateFile = item.Value;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A name exactly as given: a folder's media files, a list file, or a file.
+    void AddInput(const QString& name) {
+        struct stat st {};
+        const QByteArray encoded = QFile::encodeName(name);
+        QString reason;
+        if (name.isEmpty() || ::stat(encoded.constData(), &st) != 0)
+            reason = QString::fromLocal8Bit(std::strerror(name.isEmpty() ? ENOENT : errno));
+        else if (S_ISDIR(st.st_mode)) {
+            target.AddFolder(NormalizeDirName(AbsolutePath(name)));
+            return;
+        } else if (!S_ISREG(st.st_mode)) {
+            // A pipe or device would keep the analysis waiting for ever.
+            target.InputProblem(name, QString());
+            if (mode == TArgMode::Window)
+                result.Warnings << name + QStringLiteral(": not a regular file");
+            return;
+        } else if (::access(encoded.constData(), R_OK) != 0)
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (!reason.isEmpty()) {
+            target.InputProblem(name, reason);
+            if (mode == TArgMode::Window) result.Warnings << name + QStringLiteral(": ") + reason;
+            return;
+        }
+        if (QFileInfo(name).suffix().toUpper() == QStringLiteral("LST"))
+            target.LoadFileList(AbsolutePath(name));
+        else
+            target.AddFile(AbsolutePath(name));
+    }
+
+    TAppParams& params;
+    TCommandLineTarget& target;
+    TArgMode mode;
+    std::vector<TItem> items;
+    bool nulNames = false;
+    TCommandLine result;
+};
 
 } // namespace
 
-void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target) {
-    TRunParams& run = params.RunParams;
-    for (const QString& raw : args) {
-        const QString arg = TrimCtl(raw);
-        const QString upper = arg.toUpper();
+TCommandLine ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target,
+                            TArgMode mode) {
+    return TParser(params, target, mode).Run(args);
+}
 
-        if (upper.startsWith(FFmpegSw))
-            SetNamedTool(ValueAfter(arg, FFmpegSw), params.ffmpeg, target);
-        else if (upper.startsWith(FFplaySw))
-            SetNamedTool(ValueAfter(arg, FFplaySw), params.ffplay, target);
-        else if (upper.startsWith(MediaInfoSw))
-            SetNamedTool(ValueAfter(arg, MediaInfoSw), params.MediaInfoDll, target);
-        else if (upper.startsWith(ToolsSw)) {
-            const QString dir =
-                NormalizeDirName(QFileInfo(ValueAfter(arg, ToolsSw)).absoluteFilePath());
-            if (!DirectoryExists(dir)) target.ToolMissing(dir);
-            if (DirectoryExists(dir)) {
-                params.ToolsDir = dir;
-                // These sub-folders carry no "64"; ffprobe keeps its place.
-                SetToolIfExists(dir + QStringLiteral("/FFmpeg/ffmpeg"), params.ffmpeg);
-                SetToolIfExists(dir + QStringLiteral("/FFmpeg/ffplay"), params.ffplay);
-                SetToolIfExists(dir + QStringLiteral("/MediaInfo/libmediainfo.so.0"),
-                                params.MediaInfoDll);
-            }
-        } else if (upper == QStringLiteral("-AUTOCONVERT"))
-            run.bAutoConvert = true;
-        else if (upper == QStringLiteral("-AUTOCLOSE"))
-            run.bAutoClose = true;
-        else if (upper.startsWith(ProfileSw))
-            LoadProfileArgument(ValueAfter(arg, ProfileSw), params, target);
-        else if (IsOneOf(upper, {"-OVERWRITE=0", "-OVERWRITE=FALSE", "-OVERWRITE=RENAME"})) {
-            run.bOverwriteParams = true;
-            run.Overwrite = opRename;
-        } else if (IsOneOf(upper, {"-OVERWRITE=1", "-OVERWRITE=TRUE", "-OVERWRITE=OVERWRITE"})) {
-            run.bOverwriteParams = true;
-            run.Overwrite = opOverwrite;
-        } else if (IsOneOf(upper, {"-OVERWRITE=2", "-OVERWRITE=SKIP"})) {
-            run.bOverwriteParams = true;
-            run.Overwrite = opSkip;
-        } else if (IsOneOf(upper, {"-SILENT=0", "-SILENT=FALSE"}))
-            run.Silent = 0;
-        else if (IsOneOf(upper, {"-SILENT", "-SILENT=1", "-SILENT=TRUE"}))
-            run.Silent = 1;
-        else if (IsOneOf(upper, {"-SILENT=2", "-SILENT=NOERRORS"}))
-            run.Silent = 2;
-        else if (IsOneOf(upper, {"-HTML", "-HTML=1", "-HTML=TRUE"}))
-            target.SetSaveHtml(true);
-        else if (IsOneOf(upper, {"-HTML=0", "-HTML=FALSE"}))
-            target.SetSaveHtml(false);
-        else if (upper.startsWith(OutDirSw)) {
-            const QString dir = ValueAfter(arg, OutDirSw);
-            // "/" stays the root folder.
-            run.OutDir = dir.isEmpty() ? dir : NormalizeDirName(AbsolutePath(dir));
-            if (run.OutDir.isEmpty() && !dir.isEmpty()) run.OutDir = QStringLiteral("/");
-        } else if (upper.startsWith(JobsSw)) {
-            // AUTO, or a number of files; anything else leaves the setting as it is.
-            const QString value = upper.mid(JobsSw.size()).trimmed();
-            bool number = false;
-            const int jobs = value.toInt(&number);
-            if (value == QStringLiteral("AUTO"))
-                run.Jobs = 0;
-            else if (number && jobs >= 1)
-                run.Jobs = std::min(jobs, MaxFilesAtOnce);
-        } else if (upper.startsWith(OutFileSw)) {
-            // A bare name goes where the naming rules put it; a path is the current folder's.
-            const QString file = ValueAfter(arg, OutFileSw);
-            run.OutFile = file.contains(u'/') ? AbsolutePath(file) : file;
-        } else if (!arg.isEmpty() && FileExists(arg)) {
-            if (QFileInfo(arg).suffix().toUpper() == QStringLiteral("LST"))
-                target.LoadFileList(AbsolutePath(arg));
-            else
-                target.AddFile(AbsolutePath(arg));
-        }
+QString HelpOrVersionSwitch(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("--")) break;
+        const std::optional<TSwitchForm> form = SplitSwitch(arg);
+        if (!form || form->HasValue || PathExists(arg)) continue;
+        const TSwitchSpec* spec = FindSwitch(form->Name.toUpper());
+        if (spec && spec->Id == TSw::Help) return QStringLiteral("--help");
+        if (spec && spec->Id == TSw::Version) return QStringLiteral("--version");
     }
+    return QString();
 }

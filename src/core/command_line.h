@@ -3,6 +3,11 @@
 // The program's switches and file arguments. Tool paths and run parameters land
 // in TAppParams; what acts on the encoder settings or the file list is handed to
 // a target, so that the window program and corvane-cli share one parser.
+//
+// Names are names: an argument that names an existing file or folder is an
+// input even when it starts with "-", every argument after "--" is an input, and
+// nothing is trimmed. Switches take the program's own form, -NAME or -NAME=VALUE
+// in any letter case, or the GNU forms --name, --name=VALUE and --name VALUE.
 
 #include "core/types.h"
 
@@ -17,14 +22,39 @@ class TCommandLineTarget {
     virtual void SetSaveHtml(bool checked) = 0;
     virtual void LoadFileList(const QString& lstFile) = 0;
     virtual void AddFile(const QString& fileName) = 0;
-    // A tool path or tools folder given on the command line does not exist.
-    virtual void ToolMissing(const QString& path) = 0;
-    // The profile named by -PROFILE= does not exist; the settings stay as they are.
-    virtual void ProfileMissing(const QString& /*name*/) {}
+    // The media files below a folder named on the command line.
+    virtual void AddFolder(const QString& /*dir*/) {}
+    // A named input that cannot be used: missing or unreadable, with the system's
+    // word for it as reason, or not a regular file, with an empty reason.
+    virtual void InputProblem(const QString& /*name*/, const QString& /*reason*/) {}
+    // The names of the argument "-", read from standard input when it is reached.
+    virtual QStringList StandardInputNames(bool /*nulSeparated*/) { return {}; }
+    // A tool path or tools folder given on the command line does not exist (the
+    // window shows it; the line is among the warnings too).
+    virtual void ToolMissing(const QString& /*path*/) {}
+};
+
+// Terminal: corvane-cli, where a mistake stops the run before anything is done.
+// Window: the window program, which warns and goes on without what it does not
+// know, so that a shortcut with an old switch still opens the window.
+enum class TArgMode { Window, Terminal };
+
+// What the command line asks beyond AppParams, and what is wrong with it.
+struct TCommandLine {
+    QString ExportFile, SummaryFile, InfoFile, LanguageTemplateFile; // absolute
+    // Terminal only: each a line naming the argument and what was expected. The
+    // run must stop with nothing done; the targets have not been called.
+    QStringList Errors;
+    // Each a line to print on standard error.
+    QStringList Warnings;
 };
 
 // The arguments without the program's own path. Relative paths are made absolute
-// against the current folder here, so no output lands beside the program. Tool
-// paths that do not exist go to the target; unknown switches and missing files
-// are ignored.
-void ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target);
+// against the current folder here, so no output lands beside the program.
+TCommandLine ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target,
+                            TArgMode mode = TArgMode::Window);
+
+// "--help" or "--version" (also -h, -HELP, -VERSION) before any "--", unless a
+// file of that name exists; empty otherwise. Looked at before anything else, so
+// that both answer at once and without a display.
+QString HelpOrVersionSwitch(const QStringList& args);

@@ -22,8 +22,11 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -292,4 +295,13 @@ bool CopyFileTimes(const QString& source, const QString& target) {
     if (::stat(QFile::encodeName(source).constData(), &st) != 0) return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     return ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0) == 0;
+}
+
+void EndWithParent(QProcess& process) {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have gone between the fork and the line above.
+        if (::getppid() != parent) ::_exit(127);
+    });
 }

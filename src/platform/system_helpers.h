@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+class QProcess;
+
 // How file and folder names compare here: "/data/Video" and "/data/video" are
 // two folders on Linux.
 #ifdef Q_OS_WIN
@@ -91,6 +93,11 @@ bool CreateShortcut(const QString& targetPath, TShellFolder folder, const QStrin
 using TPowerOffHandler = std::function<bool()>;
 TPowerOffHandler SetPowerOffHandler(TPowerOffHandler handler);
 bool PowerOffSystem();
+
+// The child started by the process is killed when this process ends, however it
+// ends (kill -9 included), so that no ffmpeg goes on writing for nobody. Call
+// before start(); the thread that starts it must live until it has ended.
+void EndWithParent(QProcess& process);
 
 // Gives the target the access and modification times of the source (creation
 // times cannot be set here). False when either file cannot be reached.

@@ -119,6 +119,7 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
     process.setWorkingDirectory(dir);
     process.setProgram(program);
     process.setArguments(params.trimmed().isEmpty() ? QStringList() : SplitArgs(params));
+    EndWithParent(process);
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(-1))
         throw TSystemError(program + QStringLiteral(": ") + process.errorString());

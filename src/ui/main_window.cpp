@@ -84,6 +84,7 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
     }
     void LoadFileList(const QString& lstFile) override { w->AddListFile(lstFile); }
     void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
+    void AddFolder(const QString& dir) override { w->AddFolder(dir); }
     void ToolMissing(const QString& path) override {
         w->ReportProblem(FormatAppString(AppStrings().Main.ToolNotFound, path));
     }
@@ -216,7 +217,9 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
 
     // 11. The command line, last.
     TCommandLine target(this);
-    ParseRunParams(arguments, AppParams, target);
+    // What the window does not know it passes over, saying so where someone may read it.
+    for (const QString& warning : ParseRunParams(arguments, AppParams, target).Warnings)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(warning));
     InitControls();
 
     connect(conversion, &TConversionController::RowStatus, this,
@@ -821,6 +824,14 @@ void TFormMain::AbortConversion() {
     conversion->Abort();
 }
 
+void TFormMain::QuitBySignal() {
+    quitBySignal = true;
+    if (IsConverting())
+        AbortConversion(); // the window closes when the batch has ended
+    else
+        close();
+}
+
 void TFormMain::ShowSummary() {
     summaryWindow->SetSummary(lastSummary);
     summaryWindow->show();
@@ -841,6 +852,14 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
     }
     if (AppParams.RunParams.bAutoConvert) exitStatus = BatchExitStatus(result);
     if (result.ErrorCount > 0) errorsWindow->SetErrorCountCaption(result.ErrorCount);
+    if (quitBySignal) {
+        // Nobody may be there to answer a window: the errors go to standard error.
+        exitStatus = std::max(BatchExitStatus(result), 1);
+        if (result.ErrorCount > 0)
+            std::fprintf(stderr, "%s\n", qPrintable(conversion->ErrorLog().Text()));
+        close();
+        return;
+    }
     if (result.CloseProgram) {
         // A command-line run closes now, whatever happened; its errors are shown first.
         if (result.ErrorCount > 0)

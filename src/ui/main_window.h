@@ -128,6 +128,8 @@ class TFormMain : public QMainWindow {
     bool IsConverting() const;
     // What the program exits with after a command-line conversion: the same as corvane-cli.
     int ExitStatus() const { return exitStatus; }
+    // A quit signal: closes as Exit does, after aborting a conversion that runs.
+    void QuitBySignal();
     // Standard error and, unless the run is silent, a message box (modal or not).
     void ReportProblem(const QString& text, bool modal = false);
     bool IsFirstRun() const { return firstRun; }
@@ -233,6 +235,7 @@ class TFormMain : public QMainWindow {
     bool bClosing = false;
     bool autoConvertDone = false;
     int exitStatus = 0;
+    bool quitBySignal = false;
     bool escExit = false; // the settings file's EscExit
     int filesAtOnce = 1; // of the batch running now
     std::unique_ptr<TVisualStyles> visualStyles; // made with the first style switch

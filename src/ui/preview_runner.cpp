@@ -1,5 +1,6 @@
 #include "ui/preview_runner.h"
 
+#include "platform/system_helpers.h"
 #include "process/arg_split.h"
 
 #include <QProcess>
@@ -15,6 +16,7 @@ bool TPreviewRunner::StartFilterPreview(const QString& ffplay, const QString& pa
     player = new QProcess(this);
     playerArguments = SplitArgs(params);
     player->setProcessChannelMode(QProcess::ForwardedChannels);
+    EndWithParent(*player);
     player->start(ffplay, playerArguments);
     return player->waitForStarted();
 }
@@ -32,6 +34,8 @@ bool TPreviewRunner::StartEncodingPreview(const QString& ffmpeg, const QString& 
     encoder->setStandardErrorFile(QProcess::nullDevice());
     player->setProcessChannelMode(QProcess::ForwardedChannels);
     playerArguments = args.mid(pipe + 2);
+    EndWithParent(*player);
+    EndWithParent(*encoder);
     player->start(args[pipe + 1], playerArguments);
     encoder->start(ffmpeg, args.mid(0, pipe));
     return player->waitForStarted() && encoder->waitForStarted();

@@ -1,8 +1,9 @@
 #include "ui/quit_signals.h"
 
+#include "ui/main_window.h"
+
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 
@@ -21,7 +22,7 @@ extern "C" void OnQuitSignal(int) {
 
 } // namespace
 
-void CloseWindowOnQuitSignals(QWidget* window) {
+void QuitOnSignals(TFormMain* window) {
     if (signalPipe[0] < 0) {
         if (::pipe(signalPipe) != 0) return;
         for (int fd : signalPipe)
@@ -29,11 +30,11 @@ void CloseWindowOnQuitSignals(QWidget* window) {
         ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QPointer<QWidget> target(window);
+    QPointer<TFormMain> target(window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
         char buffer[16];
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], buffer, sizeof buffer);
-        if (target) target->close();
+        if (target) target->QuitBySignal();
     });
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
@@ -41,4 +42,5 @@ void CloseWindowOnQuitSignals(QWidget* window) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }

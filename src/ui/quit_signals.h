@@ -1,8 +1,9 @@
 #pragma once
 
-class QWidget;
+class TFormMain;
 
-// SIGTERM and SIGINT (a desktop logout, Ctrl+C in the starting terminal) close
-// the window as its Exit command does, so its settings are saved, instead of
-// ending the program on the spot.
-void CloseWindowOnQuitSignals(QWidget* window);
+// SIGTERM, SIGINT and SIGHUP (a desktop logout, Ctrl+C in the starting terminal,
+// a closed terminal) end the program as its Exit command does, so its settings
+// are saved, instead of ending it on the spot; a conversion running then is
+// aborted first.
+void QuitOnSignals(TFormMain* window);

@@ -1,5 +1,5 @@
 // corvane-cli as a user runs it: a separate process with arguments, output and exit status.
-#include "media_maker.h"
+#include "app/cli_fixture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -12,57 +12,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-struct TCliRun {
-    int ExitCode = -1;
-    QString Out, Err;
-};
-
-class Cli : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        InitAppParams(AppParams);
-        dir = new QTemporaryDir;
-        MakeClip(Path("a.mkv"));
-        MakeClip(Path("c.mkv"));
-        WriteTestFile(Path("b.mkv"), QByteArray(2048, 'z'));
-        MakeMedia(Path("long.mkv"),
-                  QStringLiteral("-f lavfi -i testsrc=size=640x360:rate=25:duration=60 "
-                                 "-c:v libx264 -preset ultrafast"));
-    }
-    static void TearDownTestSuite() { delete dir; }
-    static QString Path(const char* name) { return dir->filePath(QString::fromUtf8(name)); }
-
-    TCliRun Run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {},
-                const QString& workDir = QString()) {
-        QProcess p;
-        if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
-        p.start(QStringLiteral(CORVANE_CLI_PATH), args);
-        EXPECT_TRUE(p.waitForStarted());
-        p.closeWriteChannel();
-        if (whileRunning) whileRunning(p);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-    QString OutDir() const { return QStringLiteral("-OUTDIR=") + out.path(); }
-
-    static inline QTemporaryDir* dir = nullptr;
-    QTemporaryDir out;
-};
-
-} // namespace
-
 TEST_F(Cli, UsageAndNothingToDo) {
     EXPECT_EQ(Run({QStringLiteral("--version")}).Out.trimmed(),
               QStringLiteral("Corvane 1.2  [64-bit]"));
     EXPECT_EQ(Run({QStringLiteral("--help")}).ExitCode, 0);
     EXPECT_EQ(Run({}).ExitCode, 2);
-    const TCliRun none = Run({Path("missing.mkv"), Path("notes.txt")});
-    EXPECT_EQ(none.ExitCode, 2);
-    EXPECT_TRUE(none.Err.contains(QStringLiteral("nothing to convert")));
+    WriteTestFile(out.filePath(QStringLiteral("notes.txt")), "x");
+    EXPECT_EQ(Run({OutDir(), out.filePath(QStringLiteral("notes.txt"))}).ExitCode, 2); // nothing to do
+    // A named file that is not there is a failed file.
+    const TCliRun none = Run({Path("missing.mkv")});
+    EXPECT_EQ(none.ExitCode, 1);
+    EXPECT_TRUE(none.Err.contains(Path("missing.mkv") + QStringLiteral(": No such file or directory")))
+        << none.Err.toStdString();
     EXPECT_EQ(Run({QStringLiteral("--info")}).ExitCode, 2);
 }
 
@@ -131,10 +92,12 @@ TEST_F(Cli, PipesNamedLikeFilesNeverHang) {
     TCliRun r = Run({QStringLiteral("--info"), mkv});
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Not a regular file"))) << r.Err.toStdString();
+    // Named inputs that cannot be converted: failed files, the others still convert.
     r = Run({OutDir(), mkv});
-    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.ExitCode, 1);
     r = Run({OutDir(), lst, Path("a.mkv")});
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Not a regular file"))) << r.Err.toStdString();
 }
 
@@ -142,7 +105,8 @@ TEST_F(Cli, ListFilesSayWhatIsMissing) {
     const QString lst = out.filePath(QStringLiteral("jobs.lst"));
     WriteTestFile(lst, (Path("a.mkv") + QStringLiteral("\r\n/gone/x.mkv\r\n/gone/y.mkv\r\n")).toUtf8());
     const TCliRun r = Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("job.sh")), lst});
-    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("job.sh"))));
     EXPECT_TRUE(r.Err.contains(QStringLiteral("2 of the files named in"))) << r.Err.toStdString();
 }
 
@@ -304,13 +268,12 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     EXPECT_EQ(a.value(9), QStringLiteral("copy"));
     EXPECT_EQ(rows[2].split(u',').value(9), QStringLiteral("failed"));
 
-    // The script says what each row does; a profile that is not there is named.
+    // The script says what each row does.
     const QString script = out.filePath(QStringLiteral("job.sh"));
     const TCliRun e = Run({QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("again")),
-                           QStringLiteral("-PROFILE=Remux when possible"), QStringLiteral("-PROFILE=Nowhere"),
+                           QStringLiteral("-PROFILE=Remux when possible"),
                            QStringLiteral("-EXPORT=") + script, Path("a.mkv")});
-    EXPECT_EQ(e.ExitCode, 0);
-    EXPECT_TRUE(e.Err.contains(QStringLiteral("profile \"Nowhere\" not found"))) << e.Err.toStdString();
+    EXPECT_EQ(e.ExitCode, 0) << e.Err.toStdString();
     QFile sh(script);
     ASSERT_TRUE(sh.open(QIODevice::ReadOnly));
     EXPECT_TRUE(sh.readAll().contains("'-c:v' 'copy'"));

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace {
 
 // Records what the command line asks of the window or the CLI.
@@ -16,8 +18,17 @@ class TRecorder : public TCommandLineTarget {
     }
     void LoadFileList(const QString& f) override { Calls << QStringLiteral("list ") + f; }
     void AddFile(const QString& f) override { Calls << QStringLiteral("file ") + f; }
+    void AddFolder(const QString& d) override { Calls << QStringLiteral("folder ") + d; }
+    void InputProblem(const QString& f, const QString& why) override {
+        Calls << QStringLiteral("problem ") + f + QStringLiteral(": ") + why;
+    }
+    QStringList StandardInputNames(bool nul) override {
+        Calls << (nul ? QStringLiteral("stdin nul") : QStringLiteral("stdin"));
+        return StdinNames;
+    }
     void ToolMissing(const QString& f) override { Calls << QStringLiteral("missing ") + f; }
     QStringList Calls;
+    QStringList StdinNames;
 };
 
 class CommandLine : public ::testing::Test {
@@ -28,15 +39,19 @@ class CommandLine : public ::testing::Test {
         params.ffplay = QStringLiteral("/old/ffplay");
         params.ffprobe = QStringLiteral("/old/ffprobe");
         params.MediaInfoDll = QStringLiteral("/old/lib");
-        for (const char* f : {"/profiles/Web.ini", "/tools/FFmpeg/ffmpeg", "/my.profile.ini",
-                              "/jobs.lst", "/a.mkv"})
+        for (const char* f : {"/tools/FFmpeg/ffmpeg", "/jobs.lst", "/a.mkv", "/notes.ini"})
             ASSERT_TRUE(WriteTestFile(root + QString::fromUtf8(f), "x"));
+        for (const char* f : {"/profiles/Web.ini", "/my.profile.ini"})
+            ASSERT_TRUE(WriteTestFile(root + QString::fromUtf8(f), "[VIDEO]\r\nVideoCodec=1\r\n"));
     }
-    QStringList Parse(const QStringList& args) {
+    QStringList Parse(const QStringList& args, TArgMode mode = TArgMode::Window) {
         TRecorder r;
-        ParseRunParams(args, params, r);
+        r.StdinNames = StdinNames;
+        Last = ParseRunParams(args, params, r, mode);
         return r.Calls;
     }
+    TCommandLine Last;
+    QStringList StdinNames;
     QTemporaryDir dir;
     QString root;
     TAppParams params;
@@ -63,7 +78,7 @@ TEST_F(CommandLine, ToolsAndRunParameters) {
     EXPECT_EQ(params.ffprobe, QStringLiteral("/old/ffprobe"));
     EXPECT_EQ(params.MediaInfoDll, QStringLiteral("/old/lib"));
 
-    Parse({QStringLiteral(" -autoconvert "), QStringLiteral("-AUTOCLOSE"),
+    Parse({QStringLiteral("-autoconvert"), QStringLiteral("-AUTOCLOSE"),
            QStringLiteral("-OVERWRITE=skip"), QStringLiteral("-SILENT"),
            QStringLiteral("-SILENT=0"), QStringLiteral("-OUTDIR=\"/out dir/\""),
            QStringLiteral("-OutFile=Out.MP4"), QStringLiteral("-AUTOCONVERT=1"),
@@ -126,12 +141,123 @@ TEST_F(CommandLine, ProfilesHtmlAndFilesInOrder) {
                QStringLiteral("-PROFILE=") + root + QStringLiteral("/my.profile"),
                QStringLiteral("-PROFILE=/missing.ini"), QStringLiteral("-HTML"),
                QStringLiteral("-HTML=0"), root + QStringLiteral("/jobs.lst"),
-               root + QStringLiteral("/a.mkv"), root, QStringLiteral("/missing.mkv")});
+               root + QStringLiteral("/a.mkv"), root + QStringLiteral("/"),
+               QStringLiteral("/missing.mkv")});
     EXPECT_EQ(calls,
               (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
                            QStringLiteral("defaults"),
                            QStringLiteral("profile ") + root + QStringLiteral("/my.profile.ini"),
                            QStringLiteral("html on"), QStringLiteral("html off"),
                            QStringLiteral("list ") + root + QStringLiteral("/jobs.lst"),
-                           QStringLiteral("file ") + root + QStringLiteral("/a.mkv")}));
+                           QStringLiteral("file ") + root + QStringLiteral("/a.mkv"),
+                           QStringLiteral("folder ") + root,
+                           QStringLiteral("problem /missing.mkv: No such file or directory")}));
+    // The window says what it passed over.
+    EXPECT_EQ(Last.Warnings, (QStringList{QStringLiteral("-PROFILE=/missing.ini: no such profile; ignored"),
+                                          QStringLiteral("/missing.mkv: No such file or directory")}));
+}
+
+TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
+    ASSERT_TRUE(WriteTestFile(root + QStringLiteral("/huge.ini"),
+                              "[VIDEO]\n" + QByteArray(17 * 1024 * 1024, ';')));
+    const QString a = root + QStringLiteral("/a.mkv");
+    const struct {
+        QStringList Args;
+        const char* Said;
+    } cases[] = {
+        {{QStringLiteral("-PROFLE=DEFAULT")}, "unknown switch -PROFLE=DEFAULT"},
+        {{QStringLiteral("--outdir=X"), QStringLiteral("--frobnicate")}, "unknown switch --frobnicate"},
+        {{QStringLiteral("-OVERWRITE=skipp")}, "-OVERWRITE=skipp: expected RENAME, OVERWRITE or SKIP"},
+        {{QStringLiteral("-JOBS=abc")}, "-JOBS=abc: expected a number"},
+        {{QStringLiteral("-JOBS=0")}, "-JOBS=0: expected a number"},
+        {{QStringLiteral("-SILENT=3")}, "-SILENT=3: expected 0, 1 or 2"},
+        {{QStringLiteral("-HTML=yes")}, "-HTML=yes: expected 0 or 1"},
+        {{QStringLiteral("-OUTDIR"), QStringLiteral("/out")}, "-OUTDIR needs a value: -OUTDIR=DIR or --outdir DIR"},
+        {{QStringLiteral("-OUTDIR=")}, "-OUTDIR= needs a value"},
+        {{QStringLiteral("--summary")}, "--summary needs a value"},
+        {{QStringLiteral("-AUTOCONVERT=1")}, "-AUTOCONVERT=1 takes no value"},
+        {{QStringLiteral("-PROFILE=Nowhere")}, "-PROFILE=Nowhere: no such profile"},
+        {{QStringLiteral("-PROFILE=") + root + QStringLiteral("/notes.ini")}, "not a profile"},
+        {{QStringLiteral("-PROFILE=") + root + QStringLiteral("/huge.ini")}, "huge.ini"},
+        {{QStringLiteral("-FFMPEG=/missing/ffmpeg")}, "-FFMPEG=/missing/ffmpeg: no such file"},
+        {{QStringLiteral("--tools"), QStringLiteral("/missing")}, "--tools: no such folder"},
+        {{QStringLiteral("-"), QStringLiteral("-")}, "- can be given once"},
+    };
+    for (const auto& c : cases) {
+        params = TAppParams();
+        const QStringList calls = Parse(QStringList{a} + c.Args, TArgMode::Terminal);
+        ASSERT_EQ(Last.Errors.size(), 1) << c.Said;
+        EXPECT_TRUE(Last.Errors[0].contains(QString::fromUtf8(c.Said))) << Last.Errors[0].toStdString();
+        // Nothing was done: no file queued, no profile read, no setting changed.
+        EXPECT_EQ(calls, QStringList()) << c.Said;
+        EXPECT_EQ(params.RunParams.OutDir, QString()) << c.Said;
+    }
+    // The window passes over the same mistakes and goes on.
+    EXPECT_EQ(Parse({QStringLiteral("-PROFLE=DEFAULT"), QStringLiteral("-JOBS=0"), a}),
+              QStringList{QStringLiteral("file ") + a});
+    EXPECT_EQ(Last.Errors, QStringList());
+    EXPECT_EQ(Last.Warnings.size(), 2);
+}
+
+TEST_F(CommandLine, GnuFormsMeanWhatTheOwnFormsMean) {
+    const QStringList own = {QStringLiteral("-PROFILE=Web"), QStringLiteral("-OUTDIR=/o"),
+                             QStringLiteral("-JOBS=2"), QStringLiteral("-OVERWRITE=skip"),
+                             QStringLiteral("-SILENT"), QStringLiteral("-HTML=0"),
+                             QStringLiteral("-EXPORT=/x.sh"), QStringLiteral("-SUMMARY=/s.csv")};
+    const QStringList gnu = {QStringLiteral("--profile"), QStringLiteral("Web"),
+                             QStringLiteral("--outdir"), QStringLiteral("/o"),
+                             QStringLiteral("--jobs=2"), QStringLiteral("--overwrite"),
+                             QStringLiteral("SKIP"), QStringLiteral("--silent"),
+                             QStringLiteral("--html=0"), QStringLiteral("--export"),
+                             QStringLiteral("/x.sh"), QStringLiteral("--summary=/s.csv")};
+    const QStringList ownCalls = Parse(own, TArgMode::Terminal);
+    const TCommandLine ownLine = Last;
+    const TRunParams ownRun = params.RunParams;
+    params = TAppParams();
+    params.ProfilesDir = root + QStringLiteral("/profiles");
+    EXPECT_EQ(Parse(gnu, TArgMode::Terminal), ownCalls);
+    EXPECT_EQ(ownLine.Errors, QStringList());
+    EXPECT_EQ(Last.Errors, QStringList());
+    EXPECT_EQ(Last.ExportFile, QStringLiteral("/x.sh"));
+    EXPECT_EQ(ownLine.ExportFile, Last.ExportFile);
+    EXPECT_EQ(ownLine.SummaryFile, Last.SummaryFile);
+    const TRunParams& r = params.RunParams;
+    EXPECT_EQ(std::tie(r.OutDir, r.Jobs, r.Overwrite, r.Silent),
+              std::tie(ownRun.OutDir, ownRun.Jobs, ownRun.Overwrite, ownRun.Silent));
+    EXPECT_EQ(ownCalls, (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
+                                     QStringLiteral("html off")}));
+}
+
+TEST_F(CommandLine, NamesAreNames) {
+    // Names a wildcard may bring: switches, blanks, dashes.
+    for (const char* f : {"-FFMPEG=evil.mkv", "-PROFILE=Web", " a.mkv", "-dash.mkv", "-h"})
+        ASSERT_TRUE(WriteTestFile(root + u'/' + QString::fromUtf8(f), "x"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    const QString ffmpeg = params.ffmpeg;
+    StdinNames = {QStringLiteral("a.mkv"), QStringLiteral("gone.mkv")};
+    const QStringList calls =
+        Parse({QStringLiteral("-FFMPEG=evil.mkv"), QStringLiteral("-PROFILE=Web"), QStringLiteral(" a.mkv"),
+               QStringLiteral("-dash.mkv"), QStringLiteral("-0"), QStringLiteral("-"), QStringLiteral("--"),
+               QStringLiteral("-SILENT"), QStringLiteral("-")},
+              TArgMode::Terminal);
+    const QString help = HelpOrVersionSwitch({QStringLiteral("-h")});
+    QDir::setCurrent(before);
+    const auto file = [&](const char* name) { return QStringLiteral("file ") + root + u'/' + QString::fromUtf8(name); };
+    EXPECT_EQ(Last.Errors, QStringList());
+    EXPECT_EQ(calls, (QStringList{file("-FFMPEG=evil.mkv"), file("-PROFILE=Web"), file(" a.mkv"),
+                                  file("-dash.mkv"), QStringLiteral("stdin nul"), file("a.mkv"),
+                                  QStringLiteral("problem gone.mkv: No such file or directory"),
+                                  QStringLiteral("problem -SILENT: No such file or directory"),
+                                  QStringLiteral("problem -: No such file or directory")}));
+    // The planted names changed nothing, and each is said to be a file.
+    EXPECT_EQ(params.ffmpeg, ffmpeg);
+    EXPECT_EQ(params.RunParams.Silent, 0);
+    ASSERT_EQ(Last.Warnings.size(), 2);
+    EXPECT_TRUE(Last.Warnings[0].startsWith(QStringLiteral("-FFMPEG=evil.mkv is a file here, not a switch")));
+
+    EXPECT_EQ(help, QString()); // a file named -h
+    EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("a.mkv"), QStringLiteral("--HELP")}), QStringLiteral("--help"));
+    EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("-version")}), QStringLiteral("--version"));
+    EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("--"), QStringLiteral("--help")}), QString());
 }

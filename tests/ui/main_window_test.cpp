@@ -232,7 +232,7 @@ TEST_F(MainWindow, AutoCloseLeavesTheSettingsAlone) {
 
 TEST_F(MainWindow, TermSignalClosesLikeExit) {
     auto w = Start();
-    CloseWindowOnQuitSignals(w.get());
+    QuitOnSignals(w.get());
     ::raise(SIGTERM);
     for (int i = 0; i < 50 && w->isVisible(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
