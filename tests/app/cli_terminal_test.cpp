@@ -192,7 +192,10 @@ TEST_F(CliTerminal, NamedInputsAsGivenAndCounted) {
     ::chmod(QFile::encodeName(secret).constData(), 0);
     ::chmod(QFile::encodeName(out.path()).constData(), 0777);
     ::chmod(QFile::encodeName(work).constData(), 0777);
-    QStringList program{QStringLiteral(CORVANE_CLI_PATH)};
+    // A copy the other user can reach wherever the build lives.
+    QStringList program{work + QStringLiteral("/bin/corvane-cli")};
+    QDir().mkpath(work + QStringLiteral("/bin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI_PATH), program[0]));
     // Root reads everything: the run is made as nobody.
     if (::getuid() == 0)
         program = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
