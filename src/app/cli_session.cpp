@@ -387,11 +387,8 @@ int PrintInfo(const QString& file) {
 
 int RunCli(const QStringList& allArgs) {
     // A closed pipe must not end the program before its children and temporary
-    // files are seen to; signals only count, a thread below acts on them.
+    // files are seen to; the flag stops the batch.
     std::signal(SIGPIPE, OnBrokenPipe);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
     // Answers that need no tools come first, so that they come at once.
     const QString early = HelpOrVersionSwitch(allArgs);
     if (early == QStringLiteral("--version")) {
@@ -459,6 +456,10 @@ int RunCli(const QStringList& allArgs) {
     }
 
     TConversionEngine engine;
+    // From here on signals only count; the thread below turns them into Abort and Kill.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
     std::atomic<bool> finished{false};
     // Abort is asked again while the signal stands, since a batch that starts
     // after the signal begins with a clean slate.
