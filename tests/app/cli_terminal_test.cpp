@@ -206,7 +206,11 @@ TEST_F(CliTerminal, NamedInputsAsGivenAndCounted) {
         program[0],
         program.mid(1) + QStringList{QStringLiteral("-EXPORT=") + work + QStringLiteral("/job.sh"),
                                      secret, work + QStringLiteral("/-dash.mkv")},
-        work, {}, {QStringLiteral("HOME=") + work});
+        work, {},
+        // The other user may not reach the sanitizers' suppression file; leaks are
+        // not what this run is about.
+        {QStringLiteral("HOME=") + work, QStringLiteral("ASAN_OPTIONS=detect_leaks=0"),
+         QStringLiteral("LSAN_OPTIONS=")});
     EXPECT_EQ(denied.ExitCode, 1) << denied.Err.toStdString();
     EXPECT_TRUE(denied.Err.contains(secret + QStringLiteral(": Permission denied")))
         << denied.Err.toStdString();
