@@ -24,10 +24,11 @@ TEST(VisualStyles, EveryStyleAppliesAndWindowsBringsTheDesktopBack) {
     for (const TVisualStyle& s : styles.Styles()) {
         ASSERT_TRUE(styles.SetStyle(s.Name.toUpper())) << s.Name.toStdString();
         EXPECT_EQ(styles.ActiveStyle().Name, s.Name);
-        if (s.FileName.isEmpty() && !IsWindowsStyle(s.Name))
+        if (s.FileName.isEmpty() && !IsWindowsStyle(s.Name)) {
             // A scheme colours the whole program.
             EXPECT_EQ(QApplication::palette().color(QPalette::Base), GetStyleColors(s.Name).GridCell)
                 << s.Name.toStdString();
+        }
         EXPECT_EQ(qApp->styleSheet().toUtf8(), s.FileName.isEmpty() ? QByteArray() : sheet);
         ASSERT_TRUE(styles.SetStyle(QStringLiteral("windows")));
         EXPECT_EQ(QApplication::style()->name(), systemStyle);
