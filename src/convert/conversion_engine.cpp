@@ -34,6 +34,8 @@ struct TConversionEngine::TBatch {
     TScriptWriter Script;
     TBatchResult Result;
     QMutex SummaryMutex;
+    // Each checked regular file's output, named in list order before any starts.
+    std::vector<TOutputName> Names;
 };
 
 // One row on its way: its input, its output names and what ffmpeg said.
@@ -50,6 +52,7 @@ struct TConversionEngine::TRowRun {
     // Set when the row is ready for ffmpeg: the arguments that write the temporary file.
     bool Ready = false;
     bool TwoPass = false;
+    int FilesRunning = 1; // side by side when it starts, itself included
     TEncodingParams Running;
     QElapsedTimer Clock; // from ffmpeg's start
     QString Note;        // what the row's status adds on success
@@ -59,6 +62,20 @@ namespace {
 
 bool IsError(const QString& part) {
     return part == QStringLiteral("ERROR");
+}
+
+// What converting a row costs, roughly: its length times its picture size, from
+// the analysis made when the file was added.
+double RowWork(const TConversionRow& row, const QString& input, const QString& ffmpeg) {
+    if (!IsRegularFile(input)) return 0;
+    const TVideoFileInfo info = GetVideoFileInfo(input, ffmpeg);
+    const double ms = row.IsChapter && row.ChapterEndMs > row.ChapterStartMs
+                          ? double(row.ChapterEndMs - row.ChapterStartMs)
+                          : std::max(0.0, info.Duration);
+    const TVideoStreamInfo& video = info.VideoStreams[0];
+    const double pixels =
+        info.NumberOfVideoStreams > 0 ? std::max(1.0, double(video.Width) * video.Height) : 1.0;
+    return ms * pixels;
 }
 
 // Relative names are the current folder's, never the program's.
@@ -75,6 +92,16 @@ QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info)
     if (info.NumberOfAudioStreams == 0) return FormatAppString(t.NoAudioTrack, chosen);
     if (info.NumberOfAudioStreams == 1) return FormatAppString(t.OneAudioTrack, chosen);
     return FormatAppString(t.FewAudioTracks, QString::number(info.NumberOfAudioStreams), chosen);
+}
+
+// Files converted side by side start with the most work, so that a batch does
+// not end with one long file on one core; equal work keeps the list's order.
+void StartLongestFirst(const std::vector<TConversionRow>& rows, const QString& ffmpeg,
+                       std::vector<int>& order) {
+    std::vector<double> work(rows.size(), 0);
+    for (const int row : order) work[row] = RowWork(rows[row], Absolute(rows[row].FileName), ffmpeg);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return work[a] > work[b]; });
 }
 
 } // namespace
@@ -324,8 +351,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         }
     }
 
-    run.Name = GetOutputFileName({run.Input, row.IsChapter, row.ChapterNo, row.ChapterTitle},
-                                 batch.Choices, &batch.Outputs);
+    run.Name = batch.Names[run.Row];
     if (run.Name.Error == QStringLiteral("skip")) {
         if (!job.ExportMode) observer.RowStatus(run.Row, run.Name.Status, TStatusKind::Normal);
         return TRowEnd::Next;
@@ -351,6 +377,8 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     const TEncoderSettings settings = RowSettings(job.Settings, run.Info, row.IsChapter);
     TBuildContext context{settings, job.Tables, run.Info};
     context.ProcessorCount = job.ProcessorCount;
+    // A script runs its files one after the other: each has the machine to itself.
+    context.FilesRunning = job.ExportMode ? 1 : run.FilesRunning;
     context.Chapter = row.IsChapter ? &span : nullptr;
     context.Encoders = batch.Encoders;
     // ffmpeg writes to a temporary name; the script and the display show the final one.
@@ -410,6 +438,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         FailRow(batch, run, t.Error, FailureText(run.Row + 1, run.Input, reason, 0, {}));
         return TRowEnd::Next;
     }
+    if (ep.VideoThreads > 0) observer.ThreadsChosen(run.Row, ep.VideoThreads);
     run.Running = ep;
     run.Running.fOut = run.Temp;
     GetEncodingParams(run.Running, context);
@@ -463,7 +492,7 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     const QString ffmpeg = job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe;
     TBatch batch{rows, job, observer, ffmpeg,
                  job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir,
-                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}};
+                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}, {}};
 
     for (const TConversionRow& row : rows) {
         batch.Result.CheckedCount += row.Active ? 1 : 0;
@@ -490,30 +519,53 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
         choices.RunParams.OutFile = Absolute(job.RunParams.OutFile);
     observer.BatchStarted(batch.Result.CheckedCount);
 
-    // Rows are named and prepared one at a time, in list order, so that names come
-    // out as they would one after the other; only ffmpeg runs side by side.
+    // Names and numbers follow the list, as they would one file after the other,
+    // whatever order the files start in.
+    std::vector<int> order, fileNos(rows.size(), 0);
+    batch.Names.resize(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!rows[i].Active) continue;
+        order.push_back(i);
+        fileNos[i] = int(order.size());
+        const QString input = Absolute(rows[i].FileName);
+        // A pipe or device fails its row when it comes; it claims no name.
+        if (job.ExportMode || IsRegularFile(input))
+            batch.Names[i] = GetOutputFileName(
+                {input, rows[i].IsChapter, rows[i].ChapterNo, rows[i].ChapterTitle}, batch.Choices,
+                &batch.Outputs);
+    }
+    const int jobs = job.ExportMode ? 1 : std::max(1, job.Jobs);
+    if (jobs > 1) StartLongestFirst(rows, batch.FFmpeg, order);
+
+    // Rows are prepared one at a time; only ffmpeg runs side by side.
     QMutex dispatch;
-    int next = 0, fileNo = 0;
+    std::size_t next = 0;
+    int running = 0;
     TRowEnd end = TRowEnd::Next;
     const auto work = [&] {
         for (;;) {
             TRowRun run;
             {
                 QMutexLocker lock(&dispatch);
-                while (next < int(rows.size()) && !rows[next].Active) ++next;
-                if (end != TRowEnd::Next || AbortRequested() || next >= int(rows.size())) return;
-                run.Row = next++;
-                run.FileNo = ++fileNo;
+                if (end != TRowEnd::Next || AbortRequested() || next >= order.size()) return;
+                run.Row = order[next++];
+                run.FileNo = fileNos[run.Row];
                 run.Input = Absolute(rows[run.Row].FileName);
                 run.Progress.CurrentFileNo = run.FileNo;
                 run.Progress.FileCount = batch.Result.CheckedCount;
+                // The files that will run beside this one: those running, and those
+                // the idle workers are about to start.
+                run.FilesRunning =
+                    std::min(jobs, running + 1 + int(order.size() - next));
                 end = PrepareRow(batch, run);
                 if (!run.Ready) continue;
+                ++running;
             }
             ConvertRow(batch, run);
+            QMutexLocker lock(&dispatch);
+            --running;
         }
     };
-    const int jobs = job.ExportMode ? 1 : std::max(1, job.Jobs);
     std::vector<std::thread> workers;
     for (int i = 1; i < jobs; ++i) workers.emplace_back(work);
     work();

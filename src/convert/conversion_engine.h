@@ -92,6 +92,8 @@ class TConversionObserver {
     virtual void BatchStarted(int /*fileCount*/) {}
     virtual void FileStarted(int /*row*/, int /*fileNo*/, const QString& /*input*/) {}
     virtual void OutputChosen(int /*row*/, const QString& /*output*/) {}
+    // The threads the row's encoder got, when the command names them.
+    virtual void ThreadsChosen(int /*row*/, int /*threads*/) {}
     virtual void PassStarted(int /*row*/, int /*passNo*/) {}
     virtual void RowStatus(int /*row*/, const QString& /*status*/, TStatusKind /*kind*/) {}
     // After every output line of ffmpeg: the parsed report and the output without noise.

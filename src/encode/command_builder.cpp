@@ -55,11 +55,13 @@ int ProcessorCount(const TBuildContext& c) {
     return n;
 }
 
-// The thread count as text, or empty when the typed text gives no argument.
+// The thread count as text, or empty when the typed text gives no argument. Auto
+// shares the cores among the files running when this one starts, itself included.
 QString ThreadText(const TBuildContext& c) {
     const QString& text = c.Settings.VideoThreads;
     if (IsValidIntStr(text)) return text;
-    if (text == AppStrings().Main.Auto) return QString::number(ProcessorCount(c) / 2);
+    if (text == AppStrings().Main.Auto)
+        return QString::number(std::max(1, ProcessorCount(c) / std::max(1, c.FilesRunning)));
     return QString();
 }
 
@@ -72,6 +74,9 @@ int EncodeThreads(const TEncoderSettings& s, int processorCount) {
     const TVideoFileInfo info;
     TBuildContext c{s, tables, info};
     c.ProcessorCount = processorCount;
+    // Auto plans for two encodes sharing the machine; a file that finds itself
+    // alone takes every core when it starts.
+    c.FilesRunning = 2;
     return std::max(0, ThreadText(c).toInt());
 }
 
@@ -433,6 +438,7 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         if (!ep.VideoFPS.isEmpty()) text += QStringLiteral(" -r ") + ep.VideoFPS;
         text += QStringLiteral(" -b:v ") + QString::number(ep.VideoBitrate) + u'k';
         const QString threads = ThreadText(c);
+        if (ep.bX264 || ep.bX265) ep.VideoThreads = threads.toInt();
         if (ep.bX264) {
             if (!threads.isEmpty()) text += QStringLiteral(" -threads ") + threads;
             text += QStringLiteral(" -preset:v ") + PresetName(s.VideoPreset);

@@ -367,7 +367,8 @@
     S(lblSpeed, "Speed:")                                                                          \
     S(lblOverall, "All files:")                                                                    \
     S(lblRunning, "Converting now:")                                                               \
-    S(btnSummary, "Summary...")
+    S(btnSummary, "Summary...")                                                                    \
+    S(RunningThreads, "%s threads")
 
 #define CORVANE_ABOUT_STRINGS(S, SK, SN)                                                           \
     S(Caption, "About")                                                                            \

@@ -23,6 +23,9 @@ class TConversionController::TQueuedObserver : public TConversionObserver {
     void OutputChosen(int row, const QString& output) override {
         Post([c = c, row, output] { Q_EMIT c->OutputChosen(row, output); });
     }
+    void ThreadsChosen(int row, int threads) override {
+        Post([c = c, row, threads] { Q_EMIT c->ThreadsChosen(row, threads); });
+    }
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
         Post([c = c, row, status, kind] { Q_EMIT c->RowStatus(row, status, int(kind)); });
     }

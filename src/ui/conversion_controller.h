@@ -30,6 +30,7 @@ class TConversionController : public QObject {
     void FileStarted(int row, int fileNo, const QString& input);
     void RowStatus(int row, const QString& status, int kind);
     void OutputChosen(int row, const QString& output);
+    void ThreadsChosen(int row, int threads);
     void Progress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
     void ErrorEntry(const QString& text, int number);
     void Warning(const QString& text);

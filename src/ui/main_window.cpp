@@ -240,6 +240,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
             });
     connect(conversion, &TConversionController::OutputChosen, this,
             [this](int row, const QString& output) { progressWindow->OutputChosen(row, output); });
+    connect(conversion, &TConversionController::ThreadsChosen, this,
+            [this](int row, int threads) { progressWindow->ThreadsChosen(row, threads); });
     connect(conversion, &TConversionController::Progress, this,
             [this](int row, const TProgressSnapshot& s, const QStringList& output) {
                 progressWindow->ShowProgress(row, s, output);

@@ -2,6 +2,7 @@
 
 #include "core/app_params.h"
 #include "ui/window_helpers.h"
+#include "core/format_utils.h"
 #include "core/ini_file.h"
 #include "platform/system_helpers.h"
 #include "lang/app_strings.h"
@@ -163,7 +164,9 @@ void TFormProgress::BatchStarted(int count, int filesAtOnce) {
 }
 
 void TFormProgress::FileStarted(int row, const QString& input, int no) {
-    fileNo = std::max(fileNo, no);
+    // Files may start out of the list's order (the longest first): the title
+    // counts the files started.
+    ++fileNo;
     TRunningFile& file = running[row];
     file.Input = input;
     file.FileNo = no;
@@ -193,16 +196,33 @@ void TFormProgress::OutputChosen(int row, const QString& output) {
     if (row == shownRow) lblOutputFile->setText(output);
 }
 
+QString TFormProgress::RunningLine(const TRunningFile& file, const TProgressSnapshot& s) {
+    QString line = QFileInfo(file.Input).fileName();
+    if (file.Threads > 0)
+        line += QStringLiteral("   (") +
+                FormatAppString(AppStrings().Progress.RunningThreads, QString::number(file.Threads)) +
+                u')';
+    if (file.Percentage > 0) line += QStringLiteral("   %1%").arg(file.Percentage);
+    if (!s.FpsText.isEmpty()) line += QStringLiteral("   ") + s.FpsText + QStringLiteral(" fps");
+    if (!s.SpeedText.isEmpty()) line += QStringLiteral("   ") + s.SpeedText;
+    return line;
+}
+
+void TFormProgress::ThreadsChosen(int row, int threads) {
+    const auto it = running.find(row);
+    if (it == running.end()) return;
+    it->second.Threads = threads;
+    it->second.Line = RunningLine(it->second, {});
+    UpdateRunningList();
+}
+
 void TFormProgress::ShowProgress(int row, const TProgressSnapshot& s, const QStringList& output) {
     if (!s.Valid) return;
     const auto it = running.find(row);
     if (it == running.end()) return;
     TRunningFile& file = it->second;
     if (s.Percentage > 0) file.Percentage = s.Percentage;
-    file.Line = QFileInfo(file.Input).fileName();
-    if (s.Percentage > 0) file.Line += QStringLiteral("   %1%").arg(s.Percentage);
-    if (!s.FpsText.isEmpty()) file.Line += QStringLiteral("   ") + s.FpsText + QStringLiteral(" fps");
-    if (!s.SpeedText.isEmpty()) file.Line += QStringLiteral("   ") + s.SpeedText;
+    file.Line = RunningLine(file, s);
     UpdateRunningList();
     UpdateOverall();
     if (shownRow < 0) FollowFirstRunning();

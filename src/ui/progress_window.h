@@ -28,6 +28,7 @@ class TFormProgress : public QDialog {
     void BatchStarted(int fileCount, int filesAtOnce);
     void FileStarted(int row, const QString& input, int fileNo);
     void OutputChosen(int row, const QString& output);
+    void ThreadsChosen(int row, int threads);
     void ShowProgress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
     void FileFinished(int row, const QString& status, bool failed);
     // withSummary shows the button of the batch summary.
@@ -64,8 +65,11 @@ class TFormProgress : public QDialog {
     struct TRunningFile {
         QString Input, Output, Line;
         int FileNo = 0, Percentage = 0;
+        int Threads = 0; // of its encoder, when known
     };
 
+    // A running file's line: its name, the threads it got and its progress.
+    static QString RunningLine(const TRunningFile& file, const TProgressSnapshot& s);
     void SetBar(int percentage);
     // The details show the first running file when the one shown has finished.
     void FollowFirstRunning();
@@ -74,7 +78,7 @@ class TFormProgress : public QDialog {
 
     bool converting = false;
     bool abortSent = false;
-    int fileNo = 0, fileCount = 0, finishedCount = 0;
+    int fileNo = 0, fileCount = 0, finishedCount = 0; // fileNo: files started
     std::map<int, TRunningFile> running; // by row
     int shownRow = -1;
     QPlainTextEdit* me;

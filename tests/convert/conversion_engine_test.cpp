@@ -574,6 +574,67 @@ TEST_F(Engine, AnAbortStopsEveryRunningFile) {
     EXPECT_EQ(FilesIn(job.Settings.OutDir), QStringList());
 }
 
+// The order files start in, with the number each shows and the threads it got.
+struct TStartOrder : TConversionObserver {
+    std::mutex mutex;
+    QList<int> Started;
+    QMap<int, int> FileNo, Threads;
+    QMap<int, QString> Status;
+    void FileStarted(int row, int fileNo, const QString&) override {
+        std::lock_guard lock(mutex);
+        Started << row;
+        FileNo[row] = fileNo;
+    }
+    void ThreadsChosen(int row, int threads) override {
+        std::lock_guard lock(mutex);
+        Threads[row] = threads;
+    }
+    void RowStatus(int row, const QString& status, TStatusKind) override {
+        std::lock_guard lock(mutex);
+        Status[row] = status;
+    }
+};
+
+TEST_F(Engine, TheLongestFileStartsFirstAndTheCoresFollowTheFilesRunning) {
+    std::vector<TConversionRow> rows;
+    for (const char* name : {"a.mkv", "b.mkv", "long.mkv", "c.mkv"}) {
+        const QString input = out.filePath(QStringLiteral("in/") + QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(input).path());
+        ASSERT_TRUE(QFile::copy(QByteArray(name) == "long.mkv" ? Src("long.mkv") : Src("good.mkv"), input));
+        rows.push_back(Row(input));
+    }
+    job.Jobs = 2;
+    job.ProcessorCount = 4;
+    job.Settings.OutDir = out.filePath(QStringLiteral("side"));
+    TStartOrder side;
+    const TBatchResult r = engine.Run(rows, job, side);
+    EXPECT_EQ(r.ErrorCount, 0);
+    // The long file first; numbers, names and statuses as the list has them.
+    ASSERT_EQ(side.Started.size(), 4);
+    EXPECT_EQ(side.Started.first(), 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(side.FileNo[i], i + 1) << i;
+        EXPECT_EQ(side.Status[i], QStringLiteral("Done")) << i;
+    }
+    EXPECT_EQ(FilesIn(job.Settings.OutDir),
+              (QStringList{"a.mp4", "b.mp4", "c.mp4", "long.mp4"}));
+    // Two files side by side share the four cores.
+    EXPECT_EQ(side.Threads[2], 2);
+    EXPECT_EQ(r.Summary.size(), 4u);
+    EXPECT_EQ(r.Summary.front().Row, 0);
+
+    // One file alone takes them all, as does each command of a script.
+    TStartOrder alone;
+    job.Settings.OutputExists = 1;
+    engine.Run({rows[0]}, job, alone);
+    EXPECT_EQ(alone.Threads[0], 4);
+    job.ExportMode = true;
+    job.ExportFile = out.filePath(QStringLiteral("job.sh"));
+    TStartOrder script;
+    EXPECT_TRUE(engine.Run(rows, job, script).ScriptWritten);
+    EXPECT_EQ(Bytes(job.ExportFile).count("'-threads' '4'"), 4);
+}
+
 TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
     TEncoderSettings s;
     SetDefaultParams(s);
