@@ -52,7 +52,6 @@ struct TConversionEngine::TRowRun {
     // Set when the row is ready for ffmpeg: the arguments that write the temporary file.
     bool Ready = false;
     bool TwoPass = false;
-    int FilesRunning = 1; // side by side when it starts, itself included
     TEncodingParams Running;
     QElapsedTimer Clock; // from ffmpeg's start
     QString Note;        // what the row's status adds on success
@@ -377,8 +376,6 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     const TEncoderSettings settings = RowSettings(job.Settings, run.Info, row.IsChapter);
     TBuildContext context{settings, job.Tables, run.Info};
     context.ProcessorCount = job.ProcessorCount;
-    // A script runs its files one after the other: each has the machine to itself.
-    context.FilesRunning = job.ExportMode ? 1 : run.FilesRunning;
     context.Chapter = row.IsChapter ? &span : nullptr;
     context.Encoders = batch.Encoders;
     // ffmpeg writes to a temporary name; the script and the display show the final one.
@@ -540,7 +537,6 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     // Rows are prepared one at a time; only ffmpeg runs side by side.
     QMutex dispatch;
     std::size_t next = 0;
-    int running = 0;
     TRowEnd end = TRowEnd::Next;
     const auto work = [&] {
         for (;;) {
@@ -553,17 +549,10 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
                 run.Input = Absolute(rows[run.Row].FileName);
                 run.Progress.CurrentFileNo = run.FileNo;
                 run.Progress.FileCount = batch.Result.CheckedCount;
-                // The files that will run beside this one: those running, and those
-                // the idle workers are about to start.
-                run.FilesRunning =
-                    std::min(jobs, running + 1 + int(order.size() - next));
                 end = PrepareRow(batch, run);
                 if (!run.Ready) continue;
-                ++running;
             }
             ConvertRow(batch, run);
-            QMutexLocker lock(&dispatch);
-            --running;
         }
     };
     std::vector<std::thread> workers;

@@ -55,14 +55,14 @@ int ProcessorCount(const TBuildContext& c) {
     return n;
 }
 
-// The thread count as text, or empty when the typed text gives no argument. Auto
-// shares the cores among the files running when this one starts, itself included.
+// The thread count as text, or empty when there is no thread argument: for Auto,
+// and for text that is no number. With Auto the encoder sizes its threads to the
+// machine and the kernel shares the cores among the files running: a film alone
+// gets every core, and when files side by side end, those still running take up
+// their cores at once, which no count fixed at a file's start can do.
 QString ThreadText(const TBuildContext& c) {
     const QString& text = c.Settings.VideoThreads;
-    if (IsValidIntStr(text)) return text;
-    if (text == AppStrings().Main.Auto)
-        return QString::number(std::max(1, ProcessorCount(c) / std::max(1, c.FilesRunning)));
-    return QString();
+    return IsValidIntStr(text) ? text : QString();
 }
 
 } // namespace
@@ -70,14 +70,15 @@ QString ThreadText(const TBuildContext& c) {
 int EncodeThreads(const TEncoderSettings& s, int processorCount) {
     if (s.VideoCodec == 3 || s.VideoCodec == 4) return 1;
     if (s.VideoCodec != 0 && s.VideoCodec != 1) return 0;
-    const TEncoderOptionTables tables;
-    const TVideoFileInfo info;
-    TBuildContext c{s, tables, info};
-    c.ProcessorCount = processorCount;
-    // Auto plans for two encodes sharing the machine; a file that finds itself
-    // alone takes every core when it starts.
-    c.FilesRunning = 2;
-    return std::max(0, ThreadText(c).toInt());
+    // Auto plans for two encodes sharing the machine.
+    if (s.VideoThreads == AppStrings().Main.Auto) {
+        const TEncoderOptionTables tables;
+        const TVideoFileInfo info;
+        TBuildContext c{s, tables, info};
+        c.ProcessorCount = processorCount;
+        return std::max(1, ProcessorCount(c) / 2);
+    }
+    return std::max(0, s.VideoThreads.toInt());
 }
 
 namespace {

@@ -24,9 +24,6 @@ struct TBuildContext {
     const TEncoderOptionTables& Tables;
     const TVideoFileInfo& FileInfo;
     int ProcessorCount = 0;               // 0: ask the system
-    // Files converted side by side when this one starts, itself included; Auto
-    // threads are the cores divided by it. A script or a row shown alone: 1.
-    int FilesRunning = 1;
     const TChapterSpan* Chapter = nullptr; // set when the row is a chapter row
     bool StartFromPercentMode = false;     // the previews set the offsets themselves
     // Encoders of the ffmpeg build; null when unknown, and then every name is used as is.
@@ -39,7 +36,7 @@ QString QuotePath(const QString& path);
 QString VolumeText(int volume);
 
 // The threads one encode of these settings uses when files share the machine,
-// for choosing how many run at once: the -threads given to x264 and x265 (Auto:
+// for choosing how many run at once: the number typed for x264 and x265 (Auto:
 // half the cores), 1 for a stream copy or no video, and 0 when ffmpeg decides.
 int EncodeThreads(const TEncoderSettings& s, int processorCount = 0);
 

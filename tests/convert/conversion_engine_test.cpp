@@ -595,7 +595,7 @@ struct TStartOrder : TConversionObserver {
     }
 };
 
-TEST_F(Engine, TheLongestFileStartsFirstAndTheCoresFollowTheFilesRunning) {
+TEST_F(Engine, TheLongestFileStartsFirstAndTheListKeepsItsOrder) {
     std::vector<TConversionRow> rows;
     for (const char* name : {"a.mkv", "b.mkv", "long.mkv", "c.mkv"}) {
         const QString input = out.filePath(QStringLiteral("in/") + QString::fromUtf8(name));
@@ -604,7 +604,6 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheCoresFollowTheFilesRunning) {
         rows.push_back(Row(input));
     }
     job.Jobs = 2;
-    job.ProcessorCount = 4;
     job.Settings.OutDir = out.filePath(QStringLiteral("side"));
     TStartOrder side;
     const TBatchResult r = engine.Run(rows, job, side);
@@ -618,21 +617,23 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheCoresFollowTheFilesRunning) {
     }
     EXPECT_EQ(FilesIn(job.Settings.OutDir),
               (QStringList{"a.mp4", "b.mp4", "c.mp4", "long.mp4"}));
-    // Two files side by side share the four cores.
-    EXPECT_EQ(side.Threads[2], 2);
     EXPECT_EQ(r.Summary.size(), 4u);
     EXPECT_EQ(r.Summary.front().Row, 0);
-
-    // One file alone takes them all, as does each command of a script.
-    TStartOrder alone;
-    job.Settings.OutputExists = 1;
-    engine.Run({rows[0]}, job, alone);
-    EXPECT_EQ(alone.Threads[0], 4);
-    job.ExportMode = true;
-    job.ExportFile = out.filePath(QStringLiteral("job.sh"));
+    // Auto leaves the threads to the encoders; a typed number is passed on and shown.
+    EXPECT_TRUE(side.Threads.isEmpty());
+    // So does every command of a script, which runs one file after the other.
+    TConversionJob exporting = job;
+    exporting.ExportMode = true;
+    exporting.ExportFile = out.filePath(QStringLiteral("job.sh"));
     TStartOrder script;
-    EXPECT_TRUE(engine.Run(rows, job, script).ScriptWritten);
-    EXPECT_EQ(Bytes(job.ExportFile).count("'-threads' '4'"), 4);
+    EXPECT_TRUE(engine.Run(rows, exporting, script).ScriptWritten);
+    EXPECT_EQ(Bytes(exporting.ExportFile).count("'libx264'"), 4);
+    EXPECT_FALSE(Bytes(exporting.ExportFile).contains("threads"));
+    TStartOrder typed;
+    job.Settings.OutputExists = 1;
+    job.Settings.VideoThreads = QStringLiteral("3");
+    engine.Run({rows[0]}, job, typed);
+    EXPECT_EQ(typed.Threads[0], 3);
 }
 
 TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {

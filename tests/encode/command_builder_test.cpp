@@ -72,9 +72,9 @@ TEST(VideoParams, Examples) {
         TSetup setup;
         const char* expected;
     } cases[] = {
-        {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -threads 8 -preset:v faster -sn -map 0:0"},
+        {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
         {"h265 auto", [](TJob& j) { j.Settings.VideoCodec = 1; },
-         "-c:v libx265 -r 25.000 -b:v 6000k -x265-params pools=8 -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
         {"copy", [](TJob& j) { j.Settings.VideoCodec = 3; }, "-c:v copy -sn -map 0:0"},
         {"do not copy", [](TJob& j) { j.Settings.VideoCodec = 4; }, "-vn -sn "},
         {"xvid two-pass", [](TJob& j) { j.Settings.VideoCodec = 2; j.Settings.Video2Pass = true; },
@@ -101,18 +101,18 @@ TEST(VideoParams, Examples) {
              TVideoStreamInfo& v = j.Info.VideoStreams[0];
              v.Width = 1280; v.Height = 720; v.Bitrate = 12000; v.BitsPerPixel = 0.52;
          },
-         "-c:v libx264 -r 25.000 -b:v 9216k -threads 8 -preset:v faster -sn -map 0:0"},
+         "-c:v libx264 -r 25.000 -b:v 9216k -preset:v faster -sn -map 0:0"},
         {"no source bit rate", [](TJob& j) { j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
-         "-c:v libx264 -r 25.000 -b:v 1500k -threads 8 -preset:v faster -sn -map 0:0"},
+         "-c:v libx264 -r 25.000 -b:v 1500k -preset:v faster -sn -map 0:0"},
         {"no source bit rate, h265",
          [](TJob& j) { j.Settings.VideoCodec = 1; j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
-         "-c:v libx265 -r 25.000 -b:v 1125k -x265-params pools=8 -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
         {"scale to height 720 at 0.3 bpp",
          [](TJob& j) {
              j.Info.VideoStreams[0].BitsPerPixel = 0.3;
              j.Settings.Resolution = j.Tables.Resolution.indexOf("| Scale to height: 720");
          },
-         "-c:v libx264 -r 25.000 -b:v 6912k -threads 8 -preset:v faster -sn -map 0:0"},
+         "-c:v libx264 -r 25.000 -b:v 6912k -preset:v faster -sn -map 0:0"},
     };
     for (const auto& c : cases) {
         TJob job;
@@ -122,37 +122,32 @@ TEST(VideoParams, Examples) {
     }
 }
 
-TEST(VideoParams, AutoThreadsShareTheCoresAmongTheFilesRunning) {
+TEST(VideoParams, AutoThreadsAreTheEncodersOwnAndATypedNumberIsKept) {
     const QString autoText = AppStrings().Main.Auto;
     const struct {
-        int Cores, FilesRunning;
-        const char* Threads;
-        const char* X264, *X265; // the argument each encoder gets
+        QString Threads;
+        const char* X264, *X265; // the argument each encoder gets, or none
+        int Given;
     } cases[] = {
-        {2, 1, "Auto", "-threads 2", "pools=2"}, // one film alone: every core
-        {2, 2, "Auto", "-threads 1", "pools=1"}, // two side by side: one each
-        {8, 3, "Auto", "-threads 2", "pools=2"},
-        {2, 4, "Auto", "-threads 1", "pools=1"}, // never below one
-        {1, 1, "Auto", "-threads 1", "pools=1"},
-        {8, 1, "3", "-threads 3", "pools=3"},    // a typed number is used as typed
-        {8, 4, "6", "-threads 6", "pools=6"},
-        {40, 1, "Auto", "-threads 4", "pools=4"}, // a count past 32 is not believed
+        {autoText, nullptr, nullptr, 0}, // every core, shared with the files running
+        {QStringLiteral("3"), "-threads 3", "-x265-params pools=3", 3},
+        {QStringLiteral("12"), "-threads 12", "-x265-params pools=12", 12},
+        {QStringLiteral("abc"), nullptr, nullptr, 0},
     };
     for (const auto& c : cases) {
         for (const int codec : {0, 1}) {
             TJob j;
             j.Settings.VideoCodec = codec;
-            j.Settings.VideoThreads = c.Threads == std::string("Auto") ? autoText : QString::fromUtf8(c.Threads);
-            TBuildContext context = j.Context();
-            context.ProcessorCount = c.Cores;
-            context.FilesRunning = c.FilesRunning;
-            j.Ep.fIn = QStringLiteral("in.mkv");
-            j.Ep.fOut = QStringLiteral("out.mp4");
-            GetEncodingParams(j.Ep, context);
-            const QString expected = QString::fromUtf8(codec == 0 ? c.X264 : c.X265);
-            EXPECT_TRUE(j.Ep.ParamsVideo.contains(expected))
-                << c.Cores << " cores, " << c.FilesRunning << " running: " << j.Ep.ParamsVideo.toStdString();
-            EXPECT_EQ(j.Ep.VideoThreads, expected.section(QRegularExpression(QStringLiteral("[ =]")), 1).toInt());
+            j.Settings.VideoThreads = c.Threads;
+            j.Build();
+            const char* expected = codec == 0 ? c.X264 : c.X265;
+            const QString video = j.Ep.ParamsVideo;
+            if (expected)
+                EXPECT_TRUE(video.contains(QString::fromUtf8(expected))) << video.toStdString();
+            else
+                EXPECT_FALSE(video.contains(QStringLiteral("threads")) || video.contains(QStringLiteral("pools")))
+                    << video.toStdString();
+            EXPECT_EQ(j.Ep.VideoThreads, c.Given) << video.toStdString();
         }
     }
 }
@@ -270,7 +265,7 @@ TEST(CommandAssembly, Examples) {
     TJob job;
     job.Build();
     EXPECT_EQ(job.Ep.Params_OnePass,
-              QStringLiteral("-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k -threads 8 "
+              QStringLiteral("-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k "
                              "-preset:v faster -sn -map 0:0 -c:a libfdk_aac -b:a 192k -async 1 -map 0:1   "
                              "-f mp4 \"C:\\Video\\movie.mp4\""));
     EXPECT_TRUE(job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
