@@ -9,6 +9,7 @@
 #include "encode/command_builder.h"
 #include "encode/encoder_availability.h"
 #include "lang/app_strings.h"
+#include "media/av_probe.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
 #include "process/console_runner.h"
@@ -284,6 +285,19 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         return;
     }
 
+    // ffmpeg may end with 0 after it failed to write the file's end (a full disk
+    // while the index is written): its own word counts.
+    if (const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
+        !outputError.isEmpty()) {
+        dropTemp();
+        const QString status = t.Error + QStringLiteral(": ") + outputError;
+        FailRow(batch, run, status,
+                FailureText(run.Row + 1, run.Input,
+                            FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
+                            exitCode, logLines()));
+        addSummary(status);
+        return;
+    }
     const std::int64_t size = GetFileSizeSafe(run.Temp);
     if (size <= 0) {
         dropTemp();
@@ -292,8 +306,19 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         addSummary(t.OutputMissing);
         return;
     }
-    const TVideoFileInfo written = GetBannerInfo(run.Temp, batch.FFmpeg);
-    const QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
+    TVideoFileInfo written = GetBannerInfo(run.Temp, batch.FFmpeg);
+    // What plays, not the container's figure, which a chapter track may stretch.
+    if (const std::int64_t played = MediaStreamsLengthMs(run.Temp); played >= 0)
+        written.Duration = double(played);
+    // A file that fails a check never gets the final name.
+    if (const QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
+        !problem.isEmpty()) {
+        dropTemp();
+        FailRow(batch, run, problem,
+                FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
+        addSummary(problem);
+        return;
+    }
     QString moveError;
     if (!MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting, &moveError)) {
         dropTemp();
@@ -308,13 +333,6 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     summary.OutputSize = size;
     summary.DurationMs = SaturateToInt(RoundHalfEven(written.Duration)); // in ms
     if (job.Settings.KeepDates) CopyFileTimes(run.Input, run.Name.Path);
-    if (!problem.isEmpty()) {
-        // Kept under its name: it may be the best a damaged source allows.
-        FailRow(batch, run, problem,
-                FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
-        addSummary(problem);
-        return;
-    }
     if (job.Settings.SaveHtml) {
         // A page the user already had stays, unless its output was replaced as asked.
         QString page = HtmlReportFileName(run.Name.Path);

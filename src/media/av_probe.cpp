@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdarg>
 #include <mutex>
 #include <type_traits>
@@ -112,6 +113,31 @@ void AddChapters(const AVFormatContext* context, TVideoFileInfo& info) {
 }
 
 } // namespace
+
+std::int64_t MediaStreamsLengthMs(const QString& fileName) {
+    const TLibav& lib = Libav();
+    if (!lib.Loaded) return -1;
+    const QByteArray name = QFile::encodeName(fileName);
+    QByteArray ignored;
+    capture = &ignored;
+    AVFormatContext* context = nullptr;
+    std::int64_t longest = -1;
+    if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVStream* stream = context->streams[i];
+            const AVMediaType type = stream->codecpar->codec_type;
+            if ((type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) ||
+                (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0 ||
+                stream->duration == AV_NOPTS_VALUE || stream->duration < 0)
+                continue;
+            const double ms = double(stream->duration) * av_q2d(stream->time_base) * 1000;
+            longest = std::max(longest, std::int64_t(std::min(ms, 9.0e15)));
+        }
+        lib.CloseInput(&context);
+    }
+    capture = nullptr;
+    return longest;
+}
 
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {
     TLibavProbe probe;

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <cstdint>
+
 struct TLibavProbe {
     bool Opened = false;  // false: the library could not open the file
     QStringList Banner;   // the lines "ffmpeg -i FILE" prints about its input
@@ -18,6 +20,12 @@ struct TLibavProbe {
 // Reads the file; with chapters given, its chapters are added to that record
 // as ReadChaptersWithFFprobe would add them.
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters = nullptr);
+
+// The length in milliseconds of the longest video or audio stream of the file
+// (cover pictures, subtitle and data streams do not count): what a player plays,
+// where the container's own figure may come from a chapter track. -1 when the
+// library cannot open the file or gives no stream a length.
+std::int64_t MediaStreamsLengthMs(const QString& fileName);
 
 // The library's version line, "libavformat 59.27.100"; empty without the library.
 QString LibavformatVersion();

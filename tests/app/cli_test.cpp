@@ -130,8 +130,8 @@ TEST_F(Cli, ATruncatedSourceIsNoSuccess) {
         << r.Out.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("File no 1 \"") + cut + QStringLiteral("\": Output")))
         << r.Err.toStdString();
-    // The best the source allows is kept under its name.
-    EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("cut.mp4"))).size(), 0);
+    // A file that fails a check never gets the final name, nor stays as a temporary one.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(Cli, RelativePathsAreTheCurrentFolders) {

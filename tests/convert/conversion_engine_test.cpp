@@ -164,6 +164,39 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
     }
 }
 
+// A partial download keeps its chapters, which ffmpeg copies into a chapter track
+// as long as the whole film: the output is judged by what plays.
+TEST_F(Engine, APartialDownloadWithChaptersFailsByWhatPlays) {
+    const QString whole = out.filePath(QStringLiteral("whole.mkv"));
+    ASSERT_TRUE(MakeChapteredClip(whole, 3, 3000));
+    const QByteArray bytes = Bytes(whole);
+    const QString cut = out.filePath(QStringLiteral("in/cut.mkv"));
+    ASSERT_TRUE(WriteTestFile(cut, bytes.left(bytes.size() * 4 / 10)));
+    QFile::remove(whole);
+    job.Settings.OutDir = out.filePath(QStringLiteral("result"));
+
+    // The second chapter is cut off in the middle.
+    TConversionRow second = Row(cut);
+    second.IsChapter = true;
+    second.ChapterNo = 2;
+    second.ChapterTitle = QStringLiteral("Scene 2");
+    second.ChapterStartMs = 3000;
+    second.ChapterEndMs = 6000;
+    const struct {
+        TConversionRow Row;
+        const char* Expected;
+    } cases[] = {{Row(cut), " of 00:00:09"}, {second, " of 00:00:03"}};
+    for (const auto& c : cases) {
+        TRecorder r;
+        EXPECT_EQ(engine.Run({c.Row}, job, r).ErrorCount, 1) << c.Expected;
+        EXPECT_TRUE(r.Status[0].startsWith(QStringLiteral("Output 00:00:0")) &&
+                    r.Status[0].endsWith(QString::fromUtf8(c.Expected)))
+            << r.Status[0].toStdString();
+        // Nothing under the final name, nor a temporary file.
+        EXPECT_EQ(FilesIn(job.Settings.OutDir), QStringList()) << c.Expected;
+    }
+}
+
 TEST_F(Engine, TwoPassesLeaveNoLogsBehind) {
     job.Settings.Video2Pass = true;
     job.Settings.KeepDates = true;
@@ -277,6 +310,7 @@ TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
         {"half", "Error (1)", "is probably damaged!"},
         {"killed", "Error (255)", "is probably damaged!"},
         {"nospace", "Error (1)", "Cannot write \""},
+        {"trailer", "Error: No space left on device", "No space left on device"},
         {"invalid", "Error (1)", "Invalid data found when processing input"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 //   killed     writes a little, then dies by SIGKILL
 //   hang       says nothing and waits for ever, deaf to "q"
 //   nospace    writes a little, then reports a full disk and exits 1
+//   trailer    writes a file without its index, reports a full disk and exits 0,
+//              as ffmpeg 5.1 does when the disk fills while the trailer is written
 //   invalid    reports an unreadable input and exits 1
 //   lines:N    prints N progress lines, then converts with the real ffmpeg
 #include <unistd.h>
@@ -74,6 +76,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[mp4 @ 0x5581] Error writing trailer: No space left on device\n"
                              "av_interleaved_write_frame(): No space left on device\n");
         return 1;
+    }
+    if (mode == "trailer") {
+        WriteBytes(output, 5000);
+        std::fprintf(stderr, "[mp4 @ 0x5581] Error writing trailer of %s: No space left on device\n",
+                     output);
+        return 0;
     }
     if (mode == "invalid") {
         std::fprintf(stderr, "%s: Invalid data found when processing input\n", argv[argc - 1]);
