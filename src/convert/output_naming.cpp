@@ -82,7 +82,15 @@ bool IsSameFile(const QString& a, const QString& b) {
 void TBatchOutputs::AddInput(const QString& path) {
     const TFileId id = GetFileId(path);
     QMutexLocker lock(&mutex);
-    if (id.Valid) files.insert(Key(id));
+    if (id.Valid) {
+        files.insert(Key(id));
+        inputs.insert(Key(id));
+    }
+}
+
+bool TBatchOutputs::IsInputLocked(const QString& path) const {
+    const TFileId id = GetFileId(path);
+    return id.Valid && inputs.contains(Key(id));
 }
 
 bool TBatchOutputs::IsTaken(const QString& path) const {
@@ -171,22 +179,30 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         return batch && batch->IsTakenLocked(p);
     };
     const auto taken = [&](const QString& p) { return QFileInfo::exists(p) || takenByBatch(p); };
-    if (takenByBatch(path)) {
+    const int policy = run.bOverwriteParams ? int(run.Overwrite) : choices.OutputExists;
+    const bool isInput =
+        QFileInfo::exists(path) && ((batch && batch->IsInputLocked(path)) || IsSameFile(path, input));
+    if (isInput) {
+        // An input is never replaced: skipped, or written under another name.
+        if (policy == opSkip) {
+            result.Status = t.Skipped;
+            result.Error = QStringLiteral("skip");
+        } else {
+            path = GetUniqueFileName(path, taken);
+            result.Status = policy == opOverwrite ? FormatAppString(t.NameIsAnInput, t.OK_Renamed)
+                                                  : t.OK_Renamed;
+        }
+    } else if (takenByBatch(path)) {
         // An input of the batch, or an output it wrote or is writing: never replaced.
         path = GetUniqueFileName(path, taken);
         result.Status = t.OK_Renamed;
     } else if (QFileInfo::exists(path)) {
-        const int policy = run.bOverwriteParams ? int(run.Overwrite) : choices.OutputExists;
         if (policy == opSkip) {
             result.Status = t.Skipped;
             result.Error = QStringLiteral("skip");
         } else if (policy == opOverwrite) {
             result.Status = t.OK_Overwritten;
-            // Overwriting never reaches the input itself.
-            if (IsSameFile(path, input))
-                path = GetUniqueFileName(path, taken);
-            else
-                result.ReplaceExisting = true;
+            result.ReplaceExisting = true;
         } else {
             path = GetUniqueFileName(path, taken);
             result.Status = t.OK_Renamed;

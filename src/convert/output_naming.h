@@ -61,12 +61,15 @@ class TBatchOutputs {
     static QPair<quint64, quint64> Key(const TFileId& id) { return {id.Device, id.Inode}; }
 
     mutable QMutex mutex;
-    QSet<QPair<quint64, quint64>> files; // inputs and written outputs
+    bool IsInputLocked(const QString& path) const;
+    QSet<QPair<quint64, quint64>> files;  // inputs and written outputs
+    QSet<QPair<quint64, quint64>> inputs;
     QSet<QString> claimed;
 };
 
-// With a batch, the name is claimed for the row; a name the batch reads or has
-// claimed gets the rename counter whatever the policy.
+// With a batch, the name is claimed for the row. A name the batch reads is
+// never replaced: Skip skips the row, the other policies rename it (the status of
+// Overwrite says why); a name the batch has claimed gets the rename counter.
 TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices,
                               TBatchOutputs* batch = nullptr);
 

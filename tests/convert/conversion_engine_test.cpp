@@ -143,6 +143,17 @@ TEST_F(Engine, OverwriteSkipAndTheInputItself) {
     input.open(QIODevice::ReadOnly);
     EXPECT_EQ(input.readAll(), before);
     EXPECT_GT(QFileInfo(Out("good_001.mp4")).size(), 0);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
+
+    // Skip means skipped when the name is the input: nothing is written, run after run.
+    QFile::remove(Out("good_001.mp4"));
+    job.Settings.OutputExists = opSkip;
+    for (int run = 0; run < 2; ++run) {
+        TRecorder skip;
+        EXPECT_EQ(BatchExitStatus(engine.Run({Row(Out("good.mp4"))}, job, skip)), 0);
+        EXPECT_EQ(skip.Status[0], QStringLiteral("Skipped"));
+    }
+    EXPECT_EQ(FilesIn(out.path()), QStringList{QStringLiteral("good.mp4")});
 }
 
 TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {

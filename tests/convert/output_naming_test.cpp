@@ -84,7 +84,11 @@ TEST_F(OutputNaming, ABatchNeverReplacesWhatItReadsOrWrote) {
     choices.RunParams.OutFile = link;
     TOutputName n = GetOutputFileName(Row(input), choices, &batch);
     EXPECT_EQ(n.Path, root + QStringLiteral("/Video/link_001.mp4"));
-    EXPECT_EQ(n.Status, QStringLiteral("OK - Renamed"));
+    // "Overwrite" of an input is refused, and the status says why; "Skip" skips.
+    EXPECT_EQ(n.Status, QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
+    choices.OutputExists = opSkip;
+    EXPECT_EQ(GetOutputFileName(Row(input), choices, &batch).Status, QStringLiteral("Skipped"));
+    choices.OutputExists = opOverwrite;
     EXPECT_FALSE(n.ReplaceExisting);
     EXPECT_TRUE(batch.IsTaken(root + QStringLiteral("/Video/../Video/movie.mkv")));
 
