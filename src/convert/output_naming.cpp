@@ -164,7 +164,11 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
     if (row.bChapter) {
         path = WithoutExtension(path);
         const QString number = QStringLiteral("%1").arg(row.ChapterNo, 2, 10, QChar(u'0'));
-        QString title = row.ChapterTitle.trimmed();
+        // Line breaks and other control characters of a title are blanks in a name.
+        QString title = row.ChapterTitle;
+        for (QChar& c : title)
+            if (c.category() == QChar::Other_Control) c = u' ';
+        title = title.trimmed();
         if (title.isEmpty()) title = QStringLiteral("Chapter ") + number;
         title = GetValidFileName(title, QStringLiteral("_"), true);
         if (title.isEmpty() || !IsDigitChar(title[0]))

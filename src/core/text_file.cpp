@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 QString DecodeText(const QByteArray& bytes, TTextEncoding* detected) {
     TTextEncoding encoding = TTextEncoding::Ansi;
@@ -79,7 +84,24 @@ bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detecte
     return true;
 }
 
-bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error) {
+bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error,
+                     TLinks links) {
+    if (links == TLinks::Replace && QFileInfo(fileName).isSymLink()) {
+        // Written beside the link and renamed over it: the link goes, its target stays.
+        const QFileInfo info(fileName);
+        QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX"));
+        const bool written = temp.open() && temp.write(data) == data.size() && temp.flush() &&
+                             temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (written && ::rename(QFile::encodeName(temp.fileName()).constData(),
+                                QFile::encodeName(fileName).constData()) == 0) {
+            temp.setAutoRemove(false);
+            return true;
+        }
+        if (error) *error = written ? QString::fromLocal8Bit(std::strerror(errno)) : temp.errorString();
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error) *error = file.errorString();

@@ -29,5 +29,10 @@ bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detecte
                   QString* error = nullptr);
 
 // Writes through a temporary file in the same folder that replaces the old file
-// only once it is complete; on failure the old file is left untouched.
-bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error = nullptr);
+// only once it is complete; on failure the old file is left untouched. A file the
+// user named may be a symbolic link, whose target is then written; a file the
+// program names itself (a report beside an output) replaces a link at that name
+// and never writes through it.
+enum class TLinks { Follow, Replace };
+bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error = nullptr,
+                     TLinks links = TLinks::Follow);

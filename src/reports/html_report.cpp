@@ -97,5 +97,6 @@ void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const Q
     const QString page = pageFile.isEmpty() ? HtmlReportFileName(outputFile) : pageFile;
     WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile),
                                                     conversion),
-                                     TTextEncoding::Utf8Bom));
+                                     TTextEncoding::Utf8Bom),
+                    nullptr, TLinks::Replace);
 }

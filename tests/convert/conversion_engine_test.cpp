@@ -470,6 +470,38 @@ TEST_F(Engine, AReportNeverReplacesAPageTheUserHad) {
     EXPECT_TRUE(Bytes(Out("good_001.html")).contains("good.mp4"));
 }
 
+TEST_F(Engine, AReportNeverWritesThroughALink) {
+    job.Settings.SaveHtml = true;
+    const QString victim = out.filePath(QStringLiteral("victim"));
+    QDir().mkpath(victim);
+    WriteTestFile(victim + QStringLiteral("/existing.txt"), "keep me");
+    job.Settings.OutDir = out.filePath(QStringLiteral("result"));
+    QDir().mkpath(job.Settings.OutDir);
+    const QString page = job.Settings.OutDir + QStringLiteral("/good.html");
+    // A link to a file that is not there; one to a file of the user's when an old
+    // output is overwritten, and its page with it.
+    const struct {
+        const char* Target;
+        int Policy;
+        const char* Status;
+    } cases[] = {{"../victim/created.html", opRename, "Done"},
+                 {"../victim/existing.txt", opOverwrite, "OK - Overwritten"}};
+    for (const auto& c : cases) {
+        QFile::remove(page);
+        WriteTestFile(job.Settings.OutDir + QStringLiteral("/good.mp4"), "old");
+        if (c.Policy == opRename) QFile::remove(job.Settings.OutDir + QStringLiteral("/good.mp4"));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.Target), page));
+        job.Settings.OutputExists = c.Policy;
+        TRecorder r;
+        engine.Run({Row(Src("good.mkv"))}, job, r);
+        EXPECT_EQ(r.Status[0], QString::fromUtf8(c.Status)) << c.Target;
+        EXPECT_FALSE(QFileInfo(page).isSymLink()) << c.Target;
+        EXPECT_TRUE(Bytes(page).contains("good.mp4")) << c.Target;
+        EXPECT_EQ(FilesIn(victim), QStringList{QStringLiteral("existing.txt")}) << c.Target;
+        EXPECT_EQ(Bytes(victim + QStringLiteral("/existing.txt")), QByteArray("keep me"));
+    }
+}
+
 TEST_F(Engine, APipeNamedLikeAVideoFailsItsRowAtOnce) {
     const QString pipe = out.filePath(QStringLiteral("pipe.mkv"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

@@ -123,6 +123,7 @@ TEST_F(OutputNaming, ChapterRows) {
         {12, "What?", "/Video/movie - 12 - What_.mp4"},
         {1, "Say \"hi\"", "/Video/movie - 01 - Say 'hi'.mp4"},
         {2, "a/b", "/Video/movie - 02 - a_b.mp4"},
+        {4, "Two\nlines\tand\x7f", "/Video/movie - 04 - Two lines and.mp4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Name({input, true, c.No, QString::fromUtf8(c.Title)}).Path,
