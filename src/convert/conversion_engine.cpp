@@ -16,6 +16,7 @@
 #include "reports/html_report.h"
 
 #include <QDir>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -37,6 +38,9 @@ struct TConversionEngine::TBatch {
     QMutex SummaryMutex;
     // Each checked regular file's output, named in list order before any starts.
     std::vector<TOutputName> Names;
+    QElapsedTimer Clock; // from the batch's start
+    // A chapter row's share of its file's size; -1 for a whole file.
+    std::vector<std::int64_t> InputShares;
 };
 
 // One row on its way: its input, its output names and what ffmpeg said.
@@ -55,6 +59,7 @@ struct TConversionEngine::TRowRun {
     bool TwoPass = false;
     TEncodingParams Running;
     QElapsedTimer Clock; // from ffmpeg's start
+    std::int64_t StartedMs = 0; // ffmpeg's start, from the batch's
     QString Note;        // what the row's status adds on success
 };
 
@@ -92,6 +97,29 @@ QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info)
     if (info.NumberOfAudioStreams == 0) return FormatAppString(t.NoAudioTrack, chosen);
     if (info.NumberOfAudioStreams == 1) return FormatAppString(t.OneAudioTrack, chosen);
     return FormatAppString(t.FewAudioTracks, QString::number(info.NumberOfAudioStreams), chosen);
+}
+
+// A file split into chapter rows counts its size once: each of its rows in the
+// list has the share of its length, and the shares add up to the file's size.
+std::vector<std::int64_t> InputShares(const std::vector<TConversionRow>& rows) {
+    std::vector<std::int64_t> shares(rows.size(), -1);
+    const auto span = [&](int i) { return std::int64_t(rows[i].ChapterEndMs) - rows[i].ChapterStartMs; };
+    QHash<QString, std::vector<int>> chapterRows;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[i].IsChapter && span(i) > 0) chapterRows[Absolute(rows[i].FileName)].push_back(i);
+    for (auto it = chapterRows.cbegin(); it != chapterRows.cend(); ++it) {
+        const std::int64_t size = GetFileSizeSafe(it.key());
+        std::int64_t total = 0, given = 0;
+        for (const int i : it.value()) total += span(i);
+        for (std::size_t k = 0; k < it.value().size(); ++k) {
+            const int i = it.value()[k];
+            shares[i] = k + 1 == it.value().size()
+                            ? size - given
+                            : std::int64_t(double(size) * double(span(i)) / double(total));
+            given += shares[i];
+        }
+    }
+    return shares;
 }
 
 // Files converted side by side start with the most work, so that a batch does
@@ -243,8 +271,19 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     const TMainModuleStrings& t = AppStrings().Main;
     const TConversionJob& job = batch.Job;
     const bool twoPass = run.TwoPass;
-    TRowSummary summary{run.Row, run.Input, run.Name.Path, false, {}, GetFileSizeSafe(run.Input),
-                        0, 0, run.Clock.isValid() ? run.Clock.elapsed() : 0, ep.VideoCodec,
+    const std::int64_t inputSize =
+        batch.InputShares[run.Row] >= 0 ? batch.InputShares[run.Row] : GetFileSizeSafe(run.Input);
+    TRowSummary summary{run.Row,
+                        run.Input,
+                        run.Name.Path,
+                        false,
+                        {},
+                        inputSize,
+                        0,
+                        0,
+                        run.Clock.isValid() ? run.Clock.elapsed() : 0,
+                        run.StartedMs,
+                        ep.VideoCodec,
                         ep.bAudioDontCopy ? QString() : ep.AudioCodec};
     const auto addSummary = [&](const QString& status) {
         summary.Status = status;
@@ -464,6 +503,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
 
 void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
     run.Clock.start();
+    run.StartedMs = batch.Clock.elapsed();
     const std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
     FinishRun(batch, run, run.Running, exitCode);
 }
@@ -507,7 +547,8 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     const QString ffmpeg = job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe;
     TBatch batch{rows, job, observer, ffmpeg,
                  job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir,
-                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}, {}};
+                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}, {}, {}, {}};
+    batch.Clock.start();
 
     for (const TConversionRow& row : rows) {
         batch.Result.CheckedCount += row.Active ? 1 : 0;
@@ -551,6 +592,7 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     }
     const int jobs = job.ExportMode ? 1 : std::max(1, job.Jobs);
     if (jobs > 1) StartLongestFirst(rows, batch.FFmpeg, order);
+    batch.InputShares = InputShares(rows);
 
     // Rows are prepared one at a time; only ffmpeg runs side by side.
     QMutex dispatch;

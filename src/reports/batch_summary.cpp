@@ -7,12 +7,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows) {
     TSummaryTotals t;
+    std::int64_t first = std::numeric_limits<std::int64_t>::max(), last = 0;
+    for (const TRowSummary& r : rows) {
+        first = std::min(first, r.StartedMs);
+        last = std::max(last, r.StartedMs + r.ElapsedMs);
+    }
+    t.ElapsedMs = rows.empty() ? 0 : std::max<std::int64_t>(0, last - first);
     for (const TRowSummary& r : rows) {
         ++t.Files;
-        t.ElapsedMs += r.ElapsedMs;
         if (!r.Converted) continue;
         ++t.Converted;
         t.InputSize += r.InputSize;

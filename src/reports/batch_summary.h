@@ -21,10 +21,13 @@ struct TRowSummary {
     std::int64_t OutputSize = 0;
     int DurationMs = 0; // the output's length
     std::int64_t ElapsedMs = 0;
+    std::int64_t StartedMs = 0; // when its ffmpeg started, from the batch's start
     QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
 };
 
-// Over the converted rows only: a failed row has no output to weigh.
+// Sizes and lengths over the converted rows only: a failed row has no output to
+// weigh. The time is the batch's: from the first start to the last end, however
+// many files ran side by side.
 struct TSummaryTotals {
     int Files = 0;
     int Converted = 0;

@@ -167,7 +167,12 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
         row.ChapterEndMs = i * 1000;
         rows.push_back(row);
     }
-    EXPECT_EQ(engine.Run(rows, job, rec).ErrorCount, 0);
+    const TBatchResult r = engine.Run(rows, job, rec);
+    EXPECT_EQ(r.ErrorCount, 0);
+    // The file's size is counted once: each chapter row has its share.
+    const std::int64_t size = QFileInfo(Src("chapters.mkv")).size();
+    EXPECT_EQ(SummaryTotals(r.Summary).InputSize, size);
+    for (const TRowSummary& s : r.Summary) EXPECT_NEAR(double(s.InputSize), size / 3.0, size / 10.0);
     for (int i = 1; i <= 3; ++i) {
         const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
@@ -696,6 +701,19 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheListKeepsItsOrder) {
               (QStringList{"a.mp4", "b.mp4", "c.mp4", "long.mp4"}));
     EXPECT_EQ(r.Summary.size(), 4u);
     EXPECT_EQ(r.Summary.front().Row, 0);
+    // The batch's time runs from the first start to the last end: less than the
+    // files' times added up, since two ran at once.
+    std::int64_t added = 0, longest = 0;
+    for (const TRowSummary& s : r.Summary) {
+        added += s.ElapsedMs;
+        longest = std::max(longest, s.StartedMs + s.ElapsedMs);
+    }
+    const TSummaryTotals totals = SummaryTotals(r.Summary);
+    EXPECT_LT(totals.ElapsedMs, added);
+    EXPECT_EQ(totals.ElapsedMs, longest - std::min_element(r.Summary.begin(), r.Summary.end(),
+                                                           [](const TRowSummary& a, const TRowSummary& b) {
+                                                               return a.StartedMs < b.StartedMs;
+                                                           })->StartedMs);
     // Auto leaves the threads to the encoders; a typed number is passed on and shown.
     EXPECT_TRUE(side.Threads.isEmpty());
     // So does every command of a script, which runs one file after the other.
