@@ -440,6 +440,7 @@ int RunCli(const QStringList& allArgs) {
     target.Job.FFmpegExe = GetFFmpegExe(AppParams);
     target.Job.ExportMode = !line.ExportFile.isEmpty();
     target.Job.ExportFile = line.ExportFile;
+    target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
     target.Job.Jobs = FilesAtOnce(
         AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
         target.Job.Settings);

@@ -60,6 +60,7 @@ struct TConversionEngine::TRowRun {
     TEncodingParams Running;
     QElapsedTimer Clock; // from ffmpeg's start
     std::int64_t StartedMs = 0; // ffmpeg's start, from the batch's
+    bool Stalled = false;       // ffmpeg was ended for showing no sign of work
     QString Note;        // what the row's status adds on success
 };
 
@@ -213,6 +214,7 @@ std::uint32_t TConversionEngine::RunFFmpeg(TBatch& batch, TRowRun& run, const QS
     run.Output.Clear();
     batch.Observer.PassStarted(run.Row, passNo);
     TConsoleRunner runner;
+    runner.SetStallLimitMs(batch.Job.StallLimitMs);
     {
         QMutexLocker lock(&runnerMutex);
         runners.append(&runner);
@@ -235,6 +237,7 @@ std::uint32_t TConversionEngine::RunFFmpeg(TBatch& batch, TRowRun& run, const QS
         run.EncoderOutput << e.Message();
         code = TConsoleRunner::CrashExitCode;
     }
+    run.Stalled = run.Stalled || runner.Stalled();
     QMutexLocker lock(&runnerMutex);
     runners.removeOne(&runner);
     return code;
@@ -305,6 +308,14 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
         addSummary(t.Aborted);
+        return;
+    }
+    if (run.Stalled) {
+        dropTemp();
+        const QString status = FormatAppString(
+            t.NoProgressFor, QString::number(double(job.StallLimitMs) / 60000.0, 'g', 3));
+        FailRow(batch, run, status, FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
+        addSummary(status);
         return;
     }
     if (exitCode != 0) {

@@ -48,6 +48,9 @@ struct TConversionJob {
     QString ExportFile;
     // Files converted side by side; a script always lists them one after the other.
     int Jobs = 1;
+    // ffmpeg is ended, and its row fails, when it shows no sign of work (no output,
+    // no processor time, no reading or writing) for this long; 0 never.
+    int StallLimitMs = 5 * 60 * 1000;
 };
 
 // The files converted at once for a setting (0 Auto, else the number): Auto is the

@@ -32,6 +32,7 @@ const QString LanguageIni = QStringLiteral("LanguageIni"),
               DragAcceptDirectories = QStringLiteral("DragAcceptDirectories"),
               StylesDir = QStringLiteral("StylesDir"), StyleName = QStringLiteral("StyleName"),
               EscExit = QStringLiteral("EscExit"), FilesAtOnce = QStringLiteral("FilesAtOnce"),
+              StallMinutes = QStringLiteral("StallMinutes"),
               UpdateURL = QStringLiteral("UpdateURL");
 const QString GridLines = QStringLiteral("GridLines"),
               RowIndicator = QStringLiteral("RowIndicator"),
@@ -130,6 +131,8 @@ void LoadCoreSettings(const TIniFile& ini, TAppParams& params, TEncoderSettings&
     params.SplitChapters = ini.ReadBool(Main, K::SplitChapters, params.SplitChapters);
     params.FilesAtOnce =
         ClampInt(ini.ReadInteger(Main, K::FilesAtOnce, params.FilesAtOnce), 0, MaxFilesAtOnce);
+    params.StallMinutes =
+        ClampInt(ini.ReadInteger(Main, K::StallMinutes, params.StallMinutes), 0, 24 * 60);
 }
 
 void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings& s,
@@ -216,6 +219,7 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
         ini.WriteBool(Main, K::PanelExpanded[i], w.PanelExpanded[i]);
     ini.WriteBool(Main, K::SplitChapters, params.SplitChapters);
     ini.WriteInteger(Main, K::FilesAtOnce, params.FilesAtOnce);
+    ini.WriteInteger(Main, K::StallMinutes, params.StallMinutes);
     if (w.Columns.isEmpty()) return;
     const QStringList& names = SettingsColumnNames();
     for (const QString& name : names)

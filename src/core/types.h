@@ -274,6 +274,8 @@ struct TAppParams {
     QString HelpDir;
     QString IconFile; // the program's icon, for the launchers it writes
     int FilesAtOnce = 0; // files converted side by side; 0 Auto, at most MaxFilesAtOnce
+    // A conversion that shows no sign of work for this long fails; 0 never.
+    int StallMinutes = 5;
     QString UpdateURL;   // the version file of the update check
     QString DirListFile;
     QString LastDir;

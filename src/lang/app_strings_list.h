@@ -163,6 +163,7 @@
     S(OK_Renamed, "OK - Renamed")                                                                  \
     S(Skipped, "Skipped")                                                                          \
     S(OK_Overwritten, "OK - Overwritten")                                                          \
+    S(NoProgressFor, "No progress for %s minutes")                                                  \
     S(NameIsAnInput, "%s (the name is an input, which is never replaced)")                         \
     S(PleaseWait, "Please wait...")                                                                \
     S(Ready, "Ready")                                                                              \

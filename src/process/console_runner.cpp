@@ -108,6 +108,7 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
         QMutexLocker lock(&inputMutex);
         pendingInput.clear();
     }
+    stalled.storeRelease(0);
 
     // A program path may arrive quoted as it would stand on a command line.
     QString program = appPath.trimmed();
@@ -178,7 +179,10 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
                     activity.swap(now);
                     sinceActivity.restart();
                 }
-                overTime = overTime || sinceActivity.elapsed() >= stallLimit;
+                if (sinceActivity.elapsed() >= stallLimit) {
+                    if (!killed) stalled.storeRelease(1);
+                    overTime = true;
+                }
             }
             const bool graceOver = quitSent && abortClock.elapsed() >= AbortGraceMs;
             if (!killed && (graceOver || overTime || terminateRequested.loadAcquire() != 0)) {

@@ -59,6 +59,8 @@ public:
     // processor time nor reading or writing; 0 means no limit.
     void SetStallLimitMs(int ms) { stallLimitMs.storeRelease(ms); }
     bool IsRunning() const { return running.loadAcquire() != 0; }
+    // The last run was ended because it stalled.
+    bool Stalled() const { return stalled.loadAcquire() != 0; }
     qint64 ProcessId() const { return pid.loadAcquire(); }
 
 private:
@@ -67,6 +69,7 @@ private:
     QAtomicInteger<int> terminateRequested{0};
     QAtomicInteger<int> timeLimitMs{0};
     QAtomicInteger<int> stallLimitMs{0};
+    QAtomicInteger<int> stalled{0};
     QAtomicInteger<qint64> pid{0};
     QMutex inputMutex;
     QByteArray pendingInput;

@@ -678,6 +678,7 @@ void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
     job.ExportMode = exportMode;
     job.ExportFile = exportFile;
     // -JOBS on the command line holds for this session.
+    job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
     job.Jobs = FilesAtOnce(
         AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
         job.Settings);

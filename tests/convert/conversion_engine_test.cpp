@@ -359,6 +359,20 @@ TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
     qunsetenv("CORVANE_FAKE_MODE");
 }
 
+TEST_F(Engine, AnFFmpegThatShowsNoSignOfWorkFailsItsRowAndTheBatchGoesOn) {
+    qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
+    qputenv("CORVANE_FAKE_MODE", "hang");
+    job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    job.StallLimitMs = 600; // 0.01 minutes
+    const TBatchResult result = engine.Run({Row(Src("good.mkv")), Row(Src("chapters.mkv"))}, job, rec);
+    qunsetenv("CORVANE_FAKE_MODE");
+    EXPECT_EQ(result.End, TBatchEnd::Completed);
+    EXPECT_EQ(result.ErrorCount, 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(rec.Status[row], QStringLiteral("No progress for 0.01 minutes")) << row;
+    EXPECT_EQ(FilesIn(out.path()), QStringList());
+}
+
 TEST_F(Engine, ASilentHangingFFmpegIsAbortedAndLeavesNothing) {
     qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
     qputenv("CORVANE_FAKE_MODE", "hang");

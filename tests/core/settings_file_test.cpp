@@ -14,7 +14,7 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     ini.SetText(QStringLiteral(
                     "[MAIN]\nOutDirMode= desktop \nOutDir=/out\nOutputExt=.M4V\ncbOutputExists=2\n"
                     "cbAfterConversion=1\nKeepFileDates=1\nSaveHtml=0x1\nFileAnalysis=quick\n"
-                    "SplitChapters=0\nAcceptAllMediaFiles=1\nFilesAtOnce=4\nffmpeg=") +
+                    "SplitChapters=0\nAcceptAllMediaFiles=1\nFilesAtOnce=4\nStallMinutes=0\nffmpeg=") +
                 ffmpeg + QStringLiteral("\nToolsDir=/nonexistent\nLanguageIni=German.ini\n"));
     TAppParams params;
     params.ToolsDir = QStringLiteral("/kept");
@@ -32,6 +32,7 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     EXPECT_FALSE(params.SplitChapters);
     EXPECT_TRUE(params.AcceptAllMediaFiles);
     EXPECT_EQ(params.FilesAtOnce, 4);
+    EXPECT_EQ(params.StallMinutes, 0); // never
     EXPECT_EQ(params.ffmpeg, ffmpeg);
     EXPECT_EQ(params.ToolsDir, QStringLiteral("/kept"));
     EXPECT_EQ(params.LanguageIni, QStringLiteral("German.ini"));
