@@ -288,6 +288,8 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                         run.StartedMs,
                         ep.VideoCodec,
                         ep.bAudioDontCopy ? QString() : ep.AudioCodec};
+    summary.NoVideo = run.Info.NumberOfVideoStreams == 0;
+    summary.NoAudio = run.Info.NumberOfAudioStreams == 0;
     const auto addSummary = [&](const QString& status) {
         summary.Status = status;
         QMutexLocker lock(&batch.SummaryMutex);

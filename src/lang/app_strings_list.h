@@ -429,6 +429,8 @@
     S(Copied, "copied")                                                                            \
     S(Encoded, "encoded")                                                                          \
     S(NotWritten, "none")                                                                          \
+    S(NoVideo, "no video")                                                                         \
+    S(NoAudio, "no audio")                                                                         \
     S(Failed, "failed")                                                                            \
     S(ChartInput, "Input")                                                                         \
     S(ChartOutput, "Output")                                                                       \

@@ -91,8 +91,8 @@ QStringList SummaryCells(const TRowSummary& r) {
             ok ? MsToTimeStr(r.DurationMs, false) : QStringLiteral("-"),
             MsToTimeStr(r.ElapsedMs, false),
             ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
-            ok ? StreamActionText(r.Video) : t.Failed,
-            ok ? StreamActionText(r.Audio) : t.Failed,
+            !ok ? t.Failed : r.NoVideo ? t.NoVideo : StreamActionText(r.Video),
+            !ok ? t.Failed : r.NoAudio ? t.NoAudio : StreamActionText(r.Audio),
             QFileInfo(r.Input).fileName(),
             r.Status};
 }

@@ -23,6 +23,7 @@ struct TRowSummary {
     std::int64_t ElapsedMs = 0;
     std::int64_t StartedMs = 0; // when its ffmpeg started, from the batch's start
     QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
+    bool NoVideo = false, NoAudio = false; // the source has no such stream
 };
 
 // Sizes and lengths over the converted rows only: a failed row has no output to

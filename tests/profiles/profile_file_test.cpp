@@ -3,8 +3,10 @@
 #include "core/format_utils.h"
 #include "core/ini_file.h"
 #include "lang/app_strings.h"
+#include "encode/command_builder.h"
 #include "test_util.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -130,4 +132,95 @@ TEST_F(ProfileFile, MissingKeysAndOtherDesktopsAndLanguages) {
     EXPECT_FALSE(s.VideoCopyWhenPossible);
     EXPECT_FALSE(s.AudioCopyWhenPossible);
     EXPECT_EQ(s.Subtitles, 0);
+}
+
+namespace {
+
+// A 1280 x 720, 25 fps H.264 source with AAC audio, 60 s.
+TVideoFileInfo ShippedProfileSource() {
+    TVideoFileInfo info;
+    info.NumberOfVideoStreams = 1;
+    TVideoStreamInfo& v = info.VideoStreams[0];
+    v.Exists = true;
+    v.Width = 1280;
+    v.Height = 720;
+    v.FPS = 25;
+    v.Bitrate = 3000;
+    v.BitsPerPixel = 3000 * 1000.0 / (1280 * 720 * 25);
+    v.CodecFF = QStringLiteral("h264");
+    info.NumberOfAudioStreams = 1;
+    info.AudioStreams[0].Exists = true;
+    info.AudioStreams[0].Bitrate = 128;
+    info.AudioStreams[0].StreamIndex = 1;
+    info.AudioStreams[0].CodecFF = QStringLiteral("aac");
+    info.Seconds = 60;
+    info.Duration = 60000;
+    return info;
+}
+
+// The command a profile gives when it is loaded over these settings.
+QString CommandOf(const QString& profile, TEncoderSettings settings) {
+    TEncoderOptionTables tables = PrepareOptionTables(QString());
+    EXPECT_TRUE(LoadProfile(profile, settings, tables));
+    const TVideoFileInfo info = ShippedProfileSource();
+    TEncodingParams ep;
+    ep.fIn = QStringLiteral("in.mkv");
+    ep.fOut = QStringLiteral("out.mp4");
+    GetEncodingParams(ep, TBuildContext{settings, tables, info});
+    return ep.Params_OnePass + u'|' + ep.Params_1stPass + u'|' + ep.Params_2ndPass;
+}
+
+} // namespace
+
+TEST(ShippedProfiles, GiveTheSameCommandWhateverTheLastSessionLeft) {
+    TEncoderSettings fresh;
+    SetDefaultParams(fresh);
+    // A last session with every setting a profile holds changed.
+    TEncoderSettings last = fresh;
+    last.VideoCodec = 1;
+    last.VideoBitrate = QStringLiteral("1500");
+    last.VideoFPS = QStringLiteral("30");
+    last.VideoAspect = QStringLiteral("4:3");
+    last.VideoThreads = QStringLiteral("3");
+    last.VideoPreset = 7;
+    last.x264Profile = 2;
+    last.x264Level = 3;
+    last.x264Tune = 2;
+    last.x265Tune = 1;
+    last.Video2Pass = true;
+    last.VideoCopyWhenPossible = !fresh.VideoCopyWhenPossible;
+    last.AudioCodec = 2;
+    last.AudioBitrate = QStringLiteral("96");
+    last.AudioSampling = QStringLiteral("22050");
+    last.AudioChannels = 1;
+    last.AudioVolume = 150;
+    last.AudioCopyWhenPossible = !fresh.AudioCopyWhenPossible;
+    last.Subtitles = 1;
+    last.Interlacing = 1;
+    last.ConvertColors = true;
+    last.ConvertColorsIndex = 1;
+    last.Brightness = true;
+    last.BrightnessPos = 5;
+    last.Saturation = true;
+    last.SaturationPos = 20;
+    last.FlipHorizontal = last.FlipVertical = last.Negative = true;
+    last.Rotate = true;
+    last.RotateText = QStringLiteral("90");
+    last.Resolution = 1;
+    last.ResWidth = 640;
+    last.ResHeight = 360;
+    last.CropTop = last.CropBottom = last.CropLeft = last.CropRight = 8;
+    last.TimeStart = true;
+    last.TimeStartS = 5;
+    last.TimeEnd = true;
+    last.TimeEndS = 30;
+    last.Params = {QStringLiteral("-metadata left=over")};
+
+    const QDir shipped(QStringLiteral(CORVANE_DATA_DIR "/profiles"));
+    const QStringList profiles = shipped.entryList({QStringLiteral("*.ini")}, QDir::Files);
+    ASSERT_GE(profiles.size(), 4);
+    for (const QString& name : profiles) {
+        const QString file = shipped.filePath(name);
+        EXPECT_EQ(CommandOf(file, last).toStdString(), CommandOf(file, fresh).toStdString()) << name.toStdString();
+    }
 }

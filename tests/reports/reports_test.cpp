@@ -1,3 +1,4 @@
+#include "reports/batch_summary.h"
 #include "reports/html_report.h"
 #include "reports/text_report.h"
 
@@ -109,4 +110,25 @@ TEST(TextReport, SubtitleStreamsWithTheirTitles) {
     EXPECT_EQ(rows[0].second, QStringLiteral("Subtitle: subrip, \"Words\""));
     EXPECT_EQ(rows[1].second, QStringLiteral("Subtitle: hdmv_pgs_subtitle")); // #0:1 is not #0:12
     EXPECT_TRUE(GetInfoAsText(info, QString()).contains(QStringLiteral("Subtitle: subrip, \"Words\"")));
+}
+
+TEST(BatchSummary, SaysWhatASourceLacks) {
+    TRowSummary r;
+    r.Converted = true;
+    r.Input = QStringLiteral("/v/song.mkv");
+    r.Video = QStringLiteral("libx264");
+    r.Audio = QStringLiteral("aac");
+    const struct {
+        bool NoVideo, NoAudio;
+        const char *Video, *Audio;
+    } cases[] = {{false, false, "encoded (libx264)", "encoded (aac)"},
+                 {true, false, "no video", "encoded (aac)"},
+                 {false, true, "encoded (libx264)", "no audio"}};
+    for (const auto& c : cases) {
+        r.NoVideo = c.NoVideo;
+        r.NoAudio = c.NoAudio;
+        const QStringList cells = SummaryCells(r);
+        EXPECT_EQ(cells.value(7), QString::fromUtf8(c.Video));
+        EXPECT_EQ(cells.value(8), QString::fromUtf8(c.Audio));
+    }
 }
