@@ -5,12 +5,16 @@
 #include "platform/system_helpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TAppParams AppParams;
 
@@ -105,10 +109,33 @@ const QStringList& ListedVersionFiles(std::optional<QStringList>& list, const QS
     return *list;
 }
 
+// Version files that named a tool in a folder others may write, for the tools
+// information: such a tool is never run.
+QStringList untrustedVersionFiles;
+
+// As ssh's StrictModes: owned by this user or root, and writable by no one else.
+bool SafelyOwned(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return (st.st_uid == ::getuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The tool, its version file, and every folder from theirs up to the search root.
+bool TrustedTool(const QString& versionFile, const QString& toolFile, const QString& root) {
+    if (!SafelyOwned(versionFile) || !SafelyOwned(toolFile)) return false;
+    QString dir = QFileInfo(toolFile).absolutePath();
+    const QString top = root.isEmpty() ? QStringLiteral("/") : root;
+    for (;;) {
+        if (!SafelyOwned(dir)) return false;
+        if (dir == top || dir == QStringLiteral("/") || !dir.startsWith(top)) return true;
+        dir = QFileInfo(dir).absolutePath();
+    }
+}
+
 // The first version file of the candidates that names the tool decides.
 QString MatchVersionFile(const QStringList& candidates, const QString& verFileName,
                          const QString& toolFileName, const QString& word, const QString& bits,
-                         const QString& build) {
+                         const QString& build, const QString& root) {
     // FindFiles gives the directories in sorted order, so the first hit wins.
     for (const QString& candidate : candidates) {
         const QFileInfo info(candidate);
@@ -120,7 +147,13 @@ QString MatchVersionFile(const QStringList& candidates, const QString& verFileNa
             UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("ver"), {})) != build)
             continue;
         const QString toolFile = info.absolutePath() + u'/' + toolFileName;
-        return FileExists(toolFile) ? toolFile : QString();
+        if (!FileExists(toolFile)) return QString();
+        // A tool that others may have planted is passed over, and the search goes on.
+        if (!TrustedTool(candidate, toolFile, root)) {
+            if (!untrustedVersionFiles.contains(candidate)) untrustedVersionFiles << candidate;
+            continue;
+        }
+        return toolFile;
     }
     return QString();
 }
@@ -144,11 +177,12 @@ QString FindTool(TVersionFileScan& scan, const QString& toolWord, const QString&
     const QString& root = scan.Root;
     QString result =
         MatchVersionFile(ListedVersionFiles(scan.Common, root + QStringLiteral("/_common")),
-                         verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString));
+                         verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString),
+                         root);
     if (!FileExists(result))
         result = MatchVersionFile(
             ListedVersionFiles(scan.Below, root.isEmpty() ? QStringLiteral("/") : root),
-            verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString));
+            verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString), root);
     return result;
 }
 
@@ -260,6 +294,7 @@ QString GetMediaInfoDll(TAppParams& params) { return LocateTool(params, Tool(tkM
 
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
                               const QString& buildString) {
+    QMutexLocker lock(&locateMutex);
     TVersionFileScan scan{SearchRoot(baseDir), {}, {}};
     return FindTool(scan, toolWord, bits, buildString);
 }
@@ -268,6 +303,11 @@ void LocateTools(TAppParams& params) {
     TVersionFileScan scan;
     for (TToolKind kind : {tkFFmpeg, tkFFplay, tkFFprobe, tkMediaInfo})
         LocateTool(params, Tool(kind), &scan);
+}
+
+QStringList UntrustedVersionFiles() {
+    QMutexLocker lock(&locateMutex);
+    return untrustedVersionFiles;
 }
 
 QString HelpManualFile(const QString& helpDir, const QString& languageIni) {

@@ -44,7 +44,10 @@ QString GetMediaInfoDll(TAppParams& params);
 // All four at start-up, with one search for version files.
 void LocateTools(TAppParams& params);
 
-// Searches baseDir's parent for a version file of the tool (see the .cpp).
+// Searches baseDir's parent for a version file of the tool (see the .cpp). A tool
+// is taken only when it, its version file and every folder from theirs up to the
+// search root belong to this user or root and no one else may write them.
+QStringList UntrustedVersionFiles(); // the version files passed over for that
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
                               const QString& buildString);
 

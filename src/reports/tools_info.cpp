@@ -96,6 +96,13 @@ QString ToolsInfoText(TAppParams& params, int w) {
         text += CrLf + QLatin1String(name) + CrLf + block(path, ToolVersionLine(path)) + Separator();
     text += CrLf + QStringLiteral("MediaInfo") + CrLf +
             block(mediaInfo, MediaInfoLibraryVersion(mediaInfo)) + Separator();
+    const QStringList untrusted = UntrustedVersionFiles();
+    if (!untrusted.isEmpty()) {
+        // Others may write where these lie: their tools were not used.
+        text += CrLf + QStringLiteral("VERSION FILES NOT USED (a folder others may write)") + CrLf;
+        for (const QString& file : untrusted) text += CrLf + file;
+        text += Separator();
+    }
     const QString dir = QFileInfo(ffmpeg).absolutePath();
     if (!ffmpeg.isEmpty() && DirectoryExists(dir)) {
         text += CrLf + QStringLiteral("FFMPEG LIBRARIES") + CrLf;

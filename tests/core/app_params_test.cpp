@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray VersionFile(const char* tool, const char* bits, const char* ver) {
@@ -130,6 +132,34 @@ TEST(AppParams, VersionFileRules) {
         WriteTestFile(tree.root + "/_common/1/2/3/ffmpeg", "x");
         EXPECT_EQ(FindToolByVersionFile(tree.app, "ffmpeg", "64", build), tree.root + "/_common/1/2/3/ffmpeg");
     }
+}
+
+TEST(AppParams, ToolsFromFoldersOthersMayWriteAreNotRun) {
+    const QString build = "N-90707-g01170e9db0";
+    TTree tree;
+    ASSERT_TRUE(WriteTestFile(tree.root + "/planted/ffmpeg.ver", VersionFile("ffmpeg", "64", build.toUtf8())));
+    ASSERT_TRUE(WriteTestFile(tree.root + "/planted/ffmpeg", "x"));
+    const QString planted = tree.root + "/planted";
+    const auto found = [&] { return FindToolByVersionFile(tree.app, "ffmpeg", "64", build); };
+    EXPECT_EQ(found(), planted + "/ffmpeg");
+    // A folder every user may write, the version file, the tool: each is enough.
+    for (const QString& path : {planted, planted + "/ffmpeg.ver", planted + "/ffmpeg"}) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        ::chmod(name.constData(), st.st_mode | S_IWOTH);
+        EXPECT_EQ(found(), QString()) << path.toStdString();
+        EXPECT_TRUE(UntrustedVersionFiles().contains(planted + "/ffmpeg.ver"));
+        ::chmod(name.constData(), st.st_mode);
+    }
+    // The root searched counts too; the folders above it do not.
+    const QByteArray root = QFile::encodeName(tree.root);
+    struct stat st {};
+    ASSERT_EQ(::stat(root.constData(), &st), 0);
+    ::chmod(root.constData(), st.st_mode | S_IWGRP);
+    EXPECT_EQ(found(), QString());
+    ::chmod(root.constData(), st.st_mode);
+    EXPECT_EQ(found(), planted + "/ffmpeg");
 }
 
 TEST(AppParams, OnlyAPortableCopyLooksForVersionFiles) {
