@@ -78,13 +78,18 @@ void TUpdateChecker::Start(const QString& url, const QString& ownVersion) {
                          QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(timeLimitMs);
     reply = network->get(request);
-    // An answer that says or grows beyond the limit is no version file.
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (received > SizeLimit || total > SizeLimit) {
+    // An answer that says or grows beyond the limit is no version file. Qt reads
+    // no more than that much ahead, so an endless answer costs no memory.
+    reply->setReadBufferSize(2 * SizeLimit);
+    const auto tooMuch = [this](qint64 received, qint64 total) {
+        if (reply && (received > SizeLimit || total > SizeLimit)) {
             tooLarge = true;
             reply->abort();
         }
-    });
+    };
+    connect(reply, &QNetworkReply::downloadProgress, this, tooMuch);
+    connect(reply, &QNetworkReply::readyRead, this,
+            [this, tooMuch] { if (reply) tooMuch(reply->bytesAvailable(), 0); });
     connect(reply, &QNetworkReply::finished, this, &TUpdateChecker::Finish);
     timer->start(timeLimitMs);
 }

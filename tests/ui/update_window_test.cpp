@@ -4,6 +4,7 @@
 #include "lang/app_strings.h"
 #include "test_util.h"
 
+#include <QFile>
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,6 +30,7 @@ class TVersionServer : public QObject {
         const QByteArray request = socket->readAll();
         const QByteArray path = request.split(' ').value(1).mid(1);
         if (path == "silent") return; // keeps the connection and never answers
+        if (path == "endless") return Endless(socket);
         const auto version = [](const char* number) {
             return QByteArray("; the latest release\r\n[VersionInfo]\r\nLastVersion=") + number +
                    "\r\nReleaseDate=2027-01-15\r\n";
@@ -45,8 +47,34 @@ class TVersionServer : public QObject {
         socket->write(body);
         socket->disconnectFromHost();
     }
+    // A chunked answer that never ends by itself: a megabyte a chunk, as fast as
+    // it is taken, until the client goes or a bound is reached.
+    void Endless(QTcpSocket* socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n");
+        const QByteArray chunk = "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n";
+        auto* sent = new int(0);
+        const auto more = [socket, chunk, sent] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size() &&
+                   *sent < 2000) {
+                socket->write(chunk);
+                ++*sent;
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        connect(socket, &QTcpSocket::disconnected, this, [sent] { delete sent; });
+        more();
+    }
     QTcpServer server;
 };
+
+// The resident memory of this process, in kB.
+long ResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 QString Text(const QString& stringTableText) {
     return FormatAppString(stringTableText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -101,4 +129,17 @@ TEST(UpdateCheck, EveryAnswerEndsWithAFinalText) {
         EXPECT_EQ(window.DownloadOffered(), c.Download) << c.Url.toStdString();
     }
     EXPECT_TRUE(window.StatusText().contains(QStringLiteral("try again")));
+}
+
+TEST(UpdateCheck, AnEndlessAnswerIsCutAtItsLimit) {
+    TVersionServer server;
+    TFormCheckUpdate window;
+    window.Checker()->SetTimeLimitMs(8000);
+    const long before = ResidentKb();
+    window.Open(server.Url("endless"));
+    ASSERT_TRUE(WaitUntil([&] { return !window.IsChecking(); }, 20000));
+    EXPECT_TRUE(window.StatusText().startsWith(Text(AppStrings().CheckUpdate.CannotCheck)))
+        << window.StatusText().toStdString();
+    // What the check read stays within a few megabytes, not what the server sent.
+    EXPECT_LT(ResidentKb() - before, 20 * 1024);
 }
