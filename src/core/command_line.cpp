@@ -41,7 +41,7 @@ enum class TSw {
 };
 enum class TValue { None, Optional, Required };
 
-struct TSwitchSpec {
+struct TKnownSwitch {
     const char* Name; // upper case, without dashes
     TSw Id;
     TValue Value;
@@ -50,7 +50,7 @@ struct TSwitchSpec {
     const char* Meta;     // the value in a usage line
 };
 
-constexpr TSwitchSpec Switches[] = {
+constexpr TKnownSwitch Switches[] = {
     {"FFMPEG", TSw::FFmpeg, TValue::Required, false, "a file", "FILE"},
     {"FFPLAY", TSw::FFplay, TValue::Required, false, "a file", "FILE"},
     {"MEDIAINFO", TSw::MediaInfo, TValue::Required, false, "a file", "FILE"},
@@ -76,8 +76,8 @@ constexpr TSwitchSpec Switches[] = {
     {"0", TSw::NulNames, TValue::None, true, "", ""},
 };
 
-const TSwitchSpec* FindSwitch(const QString& upperName) {
-    for (const TSwitchSpec& s : Switches)
+const TKnownSwitch* FindSwitch(const QString& upperName) {
+    for (const TKnownSwitch& s : Switches)
         if (upperName == QLatin1String(s.Name)) return &s;
     return nullptr;
 }
@@ -209,29 +209,29 @@ class TParser {
                 items.push_back({TItem::Input, TSw::Help, arg, arg, 0});
                 continue;
             }
-            const TSwitchSpec* spec = FindSwitch(form->Name.toUpper());
-            if (!spec) {
+            const TKnownSwitch* known = FindSwitch(form->Name.toUpper());
+            if (!known) {
                 Problem(QStringLiteral("unknown switch %1 (see --help)").arg(arg));
                 continue;
             }
-            if (spec->TerminalOnly && mode == TArgMode::Window) {
+            if (known->TerminalOnly && mode == TArgMode::Window) {
                 Problem(QStringLiteral("%1 is for corvane-cli").arg(arg));
                 continue;
             }
             const QString shown =
                 (form->Gnu ? QStringLiteral("--") : QStringLiteral("-")) + form->Name;
             QString value;
-            if (spec->Value == TValue::None && form->HasValue) {
+            if (known->Value == TValue::None && form->HasValue) {
                 Problem(QStringLiteral("%1 takes no value").arg(arg));
                 continue;
             }
-            if (spec->Value == TValue::Required && !form->HasValue) {
+            if (known->Value == TValue::Required && !form->HasValue) {
                 // The GNU form takes the next argument as its value.
                 if (form->Gnu && i + 1 < args.size()) {
                     value = args[++i];
                 } else {
                     Problem(QStringLiteral("%1 needs a value: %2=%3 or --%4 %3")
-                                .arg(arg, shown, QString::fromLatin1(spec->Meta),
+                                .arg(arg, shown, QString::fromLatin1(known->Meta),
                                      form->Name.toLower()));
                     continue;
                 }
@@ -240,24 +240,25 @@ class TParser {
                 // leaves them in; the GNU form takes the value as the shell gave it.
                 value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
             }
-            if (spec->Value == TValue::Required && value.isEmpty()) {
+            if (known->Value == TValue::Required && value.isEmpty()) {
                 Problem(QStringLiteral("%1 needs a value (%2)")
-                            .arg(arg, QString::fromLatin1(spec->Expected)));
+                            .arg(arg, QString::fromLatin1(known->Expected)));
                 continue;
             }
-            CheckSwitch(*spec, arg, value, form->HasValue || spec->Value == TValue::Required);
+            CheckSwitch(*known, arg, value, form->HasValue || known->Value == TValue::Required);
         }
     }
 
     // Checks the value and keeps the switch for Apply.
-    void CheckSwitch(const TSwitchSpec& spec, const QString& arg, const QString& value,
+    void CheckSwitch(const TKnownSwitch& known, const QString& arg, const QString& value,
                      bool hasValue) {
         const QString upper = value.toUpper();
-        TItem item{TItem::Switch, spec.Id, arg, value, 0};
+        TItem item{TItem::Switch, known.Id, arg, value, 0};
         const auto invalid = [&] {
-            Problem(QStringLiteral("%1: expected %2").arg(arg, QString::fromLatin1(spec.Expected)));
+            Problem(
+                QStringLiteral("%1: expected %2").arg(arg, QString::fromLatin1(known.Expected)));
         };
-        switch (spec.Id) {
+        switch (known.Id) {
         case TSw::FFmpeg:
         case TSw::FFplay:
         case TSw::MediaInfo:
@@ -490,9 +491,9 @@ QString HelpOrVersionSwitch(const QStringList& args) {
         if (arg == QStringLiteral("--")) break;
         const std::optional<TSwitchForm> form = SplitSwitch(arg);
         if (!form || form->HasValue || PathExists(arg)) continue;
-        const TSwitchSpec* spec = FindSwitch(form->Name.toUpper());
-        if (spec && spec->Id == TSw::Help) return QStringLiteral("--help");
-        if (spec && spec->Id == TSw::Version) return QStringLiteral("--version");
+        const TKnownSwitch* known = FindSwitch(form->Name.toUpper());
+        if (known && known->Id == TSw::Help) return QStringLiteral("--help");
+        if (known && known->Id == TSw::Version) return QStringLiteral("--version");
     }
     return QString();
 }
