@@ -62,6 +62,11 @@ struct TConversionEngine::TRowRun {
     std::int64_t StartedMs = 0; // ffmpeg's start, from the batch's
     bool Stalled = false;       // ffmpeg was ended for showing no sign of work
     QString Note;        // what the row's status adds on success
+    // What the arguments are built from.
+    TEncoderSettings Settings;
+    TChapterSpan Span;
+    bool ChapterRow = false;
+    QSet<int> LeftOutSubtitles; // text subtitle streams ffmpeg failed on
 };
 
 namespace {
@@ -441,13 +446,12 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     // Usually the analysis made when the file was added, from the cache.
     run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
 
-    const TChapterSpan span{row.ChapterStartMs, row.ChapterEndMs};
+    run.Span = {row.ChapterStartMs, row.ChapterEndMs};
+    run.ChapterRow = row.IsChapter;
     // What MP4 takes as it is is copied, where the settings allow it for this file.
-    const TEncoderSettings settings = RowSettings(job.Settings, run.Info, row.IsChapter);
-    TBuildContext context{settings, job.Tables, run.Info};
-    context.ProcessorCount = job.ProcessorCount;
-    context.Chapter = row.IsChapter ? &span : nullptr;
-    context.Encoders = batch.Encoders;
+    run.Settings = RowSettings(job.Settings, run.Info, row.IsChapter);
+    const TEncoderSettings& settings = run.Settings;
+    const TBuildContext context = RowContext(batch, run);
     // ffmpeg writes to a temporary name; the script and the display show the final one.
     TEncodingParams ep;
     ep.fIn = run.Input;
@@ -514,10 +518,74 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     return TRowEnd::Next;
 }
 
+TBuildContext TConversionEngine::RowContext(const TBatch& batch, const TRowRun& run) {
+    TBuildContext context{run.Settings, batch.Job.Tables, run.Info};
+    context.ProcessorCount = batch.Job.ProcessorCount;
+    context.Chapter = run.ChapterRow ? &run.Span : nullptr;
+    context.Encoders = batch.Encoders;
+    context.LeftOutSubtitles = &run.LeftOutSubtitles;
+    return context;
+}
+
+bool TConversionEngine::LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const QList<int> kept = KeptTextSubtitles(RowContext(batch, run));
+    const TSubtitleTrouble trouble = SubtitleTrouble(run.EncoderOutput);
+    QList<int> named;
+    for (const int stream : trouble.Undecodable)
+        if (kept.contains(stream)) named << stream;
+    if (named.isEmpty() && !trouble.EncodingFailed) return false;
+    // ffmpeg names a stream it cannot decode, not one it cannot encode: the cues say which.
+    const std::map<int, TSubtitleFault> faults = TextSubtitleFaults(run.Input, kept);
+    QStringList notes;
+    int position = 0;
+    for (const TSubtitleStreamInfo& sub : run.Info.SubtitleStreams) {
+        ++position;
+        const int stream = sub.StreamIndex;
+        if (!kept.contains(stream)) continue;
+        const auto fault = faults.find(stream);
+        QString reason;
+        if (fault != faults.end())
+            reason = fault->second == TSubtitleFault::NotUtf8 ? t.SubtitleNotUtf8 : t.SubtitleCueTooLong;
+        else if (named.contains(stream) || (faults.empty() && named.isEmpty()))
+            reason = t.SubtitleNotConverted; // and when nothing says which, every one
+        if (reason.isEmpty()) continue;
+        run.LeftOutSubtitles.insert(stream);
+        notes << FormatAppString(t.SubtitleLeftOut, QString::number(position), reason);
+    }
+    if (notes.isEmpty()) return false;
+    if (!run.Note.isEmpty()) notes.prepend(run.Note);
+    run.Note = notes.join(QStringLiteral("; "));
+    TEncodingParams ep = run.Running;
+    GetEncodingParams(ep, RowContext(batch, run));
+    run.Running = ep;
+    return true;
+}
+
+void TConversionEngine::NoteLostCues(const TBatch& batch, TRowRun& run) {
+    // ffmpeg goes on past a cue it cannot decode; the stream is written without it.
+    const QList<int> kept = KeptTextSubtitles(RowContext(batch, run));
+    const QList<int> undecodable = SubtitleTrouble(run.EncoderOutput).Undecodable;
+    QStringList notes;
+    for (qsizetype i = 0; i < run.Info.SubtitleStreams.size(); ++i) {
+        const int stream = run.Info.SubtitleStreams[i].StreamIndex;
+        if (kept.contains(stream) && undecodable.contains(stream))
+            notes << FormatAppString(AppStrings().Main.SubtitleCuesLost, QString::number(i + 1));
+    }
+    if (notes.isEmpty()) return;
+    if (!run.Note.isEmpty()) notes.prepend(run.Note);
+    run.Note = notes.join(QStringLiteral("; "));
+}
+
 void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
     run.Clock.start();
     run.StartedMs = batch.Clock.elapsed();
-    const std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
+    std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
+    // A text subtitle stream ffmpeg cannot convert costs only itself: the file
+    // is converted once more without it.
+    if (exitCode != 0 && !AbortRequested() && !run.Stalled && LeaveOutFailedSubtitles(batch, run))
+        exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
+    if (exitCode == 0) NoteLostCues(batch, run);
     FinishRun(batch, run, run.Running, exitCode);
 }
 

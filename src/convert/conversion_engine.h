@@ -23,6 +23,8 @@
 
 #include <vector>
 
+struct TBuildContext;
+
 class TConsoleRunner;
 
 // What the engine needs of one list row.
@@ -130,6 +132,9 @@ class TConversionEngine {
     // Analyses, names and builds the row; the run is Ready when ffmpeg has work.
     TRowEnd PrepareRow(TBatch& batch, TRowRun& run);
     void ConvertRow(TBatch& batch, TRowRun& run);
+    static TBuildContext RowContext(const TBatch& batch, const TRowRun& run);
+    bool LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run);
+    static void NoteLostCues(const TBatch& batch, TRowRun& run);
     std::uint32_t RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep, bool twoPass);
     std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                             const QString& workDir, int passNo);

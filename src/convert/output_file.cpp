@@ -191,3 +191,15 @@ QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPa
     }
     return QString();
 }
+
+TSubtitleTrouble SubtitleTrouble(const QStringList& ffmpegOutput) {
+    static const QRegularExpression decoding(QStringLiteral("Error while decoding stream #0:(\\d+)"));
+    TSubtitleTrouble trouble;
+    for (const QString& line : ffmpegOutput) {
+        if (line.contains(QLatin1String("Subtitle encoding failed"))) trouble.EncodingFailed = true;
+        const QRegularExpressionMatch match = decoding.match(line);
+        if (match.hasMatch() && !trouble.Undecodable.contains(match.captured(1).toInt()))
+            trouble.Undecodable << match.captured(1).toInt();
+    }
+    return trouble;
+}

@@ -44,3 +44,12 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
 // A line of ffmpeg's that says the output side failed (disk full, no rights, a
 // read-only file system); empty when there is none.
 QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPath);
+
+// What ffmpeg said about the subtitle streams it converted: the input streams it
+// could not decode ("Error while decoding stream #0:3"; ffmpeg's stream index)
+// and whether it could not encode one ("Subtitle encoding failed"), which names none.
+struct TSubtitleTrouble {
+    QList<int> Undecodable;
+    bool EncodingFailed = false;
+};
+TSubtitleTrouble SubtitleTrouble(const QStringList& ffmpegOutput);

@@ -210,12 +210,23 @@ int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info) 
     return count;
 }
 
+QList<int> KeptTextSubtitles(const TBuildContext& c) {
+    QList<int> kept;
+    if (c.Settings.Subtitles != 1) return kept;
+    for (const TSubtitleStreamInfo& sub : c.FileInfo.SubtitleStreams)
+        if (IsTextSubtitleCodec(sub.CodecFF) &&
+            !(c.LeftOutSubtitles && c.LeftOutSubtitles->contains(sub.StreamIndex)))
+            kept << sub.StreamIndex;
+    return kept;
+}
+
 QString GetSubtitleParamsStr(const TBuildContext& c) {
     QString maps, titles;
     int kept = 0;
-    if (c.Settings.Subtitles == 1) {
+    const QList<int> streams = KeptTextSubtitles(c);
+    if (!streams.isEmpty()) {
         for (const TSubtitleStreamInfo& sub : c.FileInfo.SubtitleStreams) {
-            if (!IsTextSubtitleCodec(sub.CodecFF)) continue;
+            if (!streams.contains(sub.StreamIndex)) continue;
             maps += QStringLiteral(" -map 0:") + QString::number(sub.StreamIndex);
             // The language goes along by itself; MP4 keeps a track's name as its handler name.
             if (!sub.Title.isEmpty())

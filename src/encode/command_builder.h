@@ -28,6 +28,8 @@ struct TBuildContext {
     bool StartFromPercentMode = false;     // the previews set the offsets themselves
     // Encoders of the ffmpeg build; null when unknown, and then every name is used as is.
     const QSet<QString>* Encoders = nullptr;
+    // Text subtitle streams (ffmpeg's stream index) a failed run showed ffmpeg cannot convert.
+    const QSet<int>* LeftOutSubtitles = nullptr;
 };
 
 // Quotes a path or text for an argument line so that SplitArgs gives it back exactly.
@@ -66,6 +68,8 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
 // On an invalid value the result is "ERROR" and errorMessage (when given) says why.
 QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
 QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+// The text subtitle streams a row keeps (ffmpeg's stream indexes).
+QList<int> KeptTextSubtitles(const TBuildContext& c);
 // "-sn", or the maps and codec of the text subtitle streams written as MP4 text.
 QString GetSubtitleParamsStr(const TBuildContext& c);
 QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c);

@@ -244,6 +244,11 @@
     S(ManualMissing, "The manual \"%s\" is missing.")                                             \
     S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \
     S(BitmapSubtitlesLeftOut, "%s bitmap subtitle streams left out: MP4 cannot carry them")        \
+    S(SubtitleLeftOut, "subtitle stream #%s left out: %s")                                         \
+    S(SubtitleNotUtf8, "its text is not UTF-8")                                                    \
+    S(SubtitleCueTooLong, "a cue is too long for MP4")                                             \
+    S(SubtitleNotConverted, "ffmpeg could not convert it")                                         \
+    S(SubtitleCuesLost, "subtitle stream #%s: some cues could not be read")                        \
     S(chVideoCopyWhenPossible, "Copy the video when MP4 can carry it as it is")                    \
     S(chAudioCopyWhenPossible, "Copy the audio when MP4 can carry it as it is")                    \
     S(lblSubtitles, "Subtitles:")                                                                  \

@@ -3,6 +3,7 @@
 #include "core/format_utils.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdarg>
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 
 extern "C" {
+#include <libavcodec/packet.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
@@ -36,6 +38,10 @@ struct TLibav {
     decltype(&::av_dump_format) DumpFormat = nullptr;
     decltype(&::avformat_close_input) CloseInput = nullptr;
     decltype(&::avformat_version) Version = nullptr;
+    decltype(&::av_read_frame) ReadFrame = nullptr;
+    decltype(&::av_packet_alloc) PacketAlloc = nullptr;
+    decltype(&::av_packet_unref) PacketUnref = nullptr;
+    decltype(&::av_packet_free) PacketFree = nullptr;
 };
 
 void CollectLog(void* context, int level, const char* format, va_list args);
@@ -48,7 +54,9 @@ const TLibav& Libav() {
                             RTLD_NOW | RTLD_LOCAL);
         void* format = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
                               RTLD_NOW | RTLD_LOCAL);
-        if (!util || !format) return;
+        void* codec = dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                             RTLD_NOW | RTLD_LOCAL);
+        if (!util || !format || !codec) return;
         const auto get = [](void* library, auto& function, const char* name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
                 dlsym(library, name));
@@ -63,7 +71,11 @@ const TLibav& Libav() {
                      get(format, lib.FindStreamInfo, "avformat_find_stream_info") &&
                      get(format, lib.DumpFormat, "av_dump_format") &&
                      get(format, lib.CloseInput, "avformat_close_input") &&
-                     get(format, lib.Version, "avformat_version");
+                     get(format, lib.Version, "avformat_version") &&
+                     get(format, lib.ReadFrame, "av_read_frame") &&
+                     get(codec, lib.PacketAlloc, "av_packet_alloc") &&
+                     get(codec, lib.PacketUnref, "av_packet_unref") &&
+                     get(codec, lib.PacketFree, "av_packet_free");
         // The library logs through one callback for the whole process.
         if (lib.Loaded) lib.LogSetCallback(CollectLog);
     });
@@ -137,6 +149,43 @@ std::int64_t MediaStreamsLengthMs(const QString& fileName) {
     }
     capture = nullptr;
     return longest;
+}
+
+std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
+                                                 const QList<int>& streams) {
+    std::map<int, TSubtitleFault> faults;
+    const TLibav& lib = Libav();
+    if (!lib.Loaded || streams.isEmpty()) return faults;
+    const QByteArray name = QFile::encodeName(fileName);
+    QByteArray ignored;
+    capture = &ignored;
+    AVFormatContext* context = nullptr;
+    if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+        // Only the cues are wanted; the demuxer passes over the rest.
+        for (unsigned i = 0; i < context->nb_streams; ++i)
+            context->streams[i]->discard =
+                streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        AVPacket* packet = lib.PacketAlloc();
+        while (packet && lib.ReadFrame(context, packet) >= 0) {
+            const int index = packet->stream_index;
+            if (streams.contains(index) && !faults.contains(index)) {
+                // The length field of an MP4 text sample is 16 bits.
+                if (packet->size > 0xFFFF) {
+                    faults[index] = TSubtitleFault::CueTooLong;
+                } else {
+                    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                    const QString text = utf8.decode(QByteArrayView(packet->data, packet->size));
+                    if (utf8.hasError()) faults[index] = TSubtitleFault::NotUtf8;
+                }
+            }
+            lib.PacketUnref(packet);
+            if (int(faults.size()) == int(streams.size())) break;
+        }
+        lib.PacketFree(&packet);
+        lib.CloseInput(&context);
+    }
+    capture = nullptr;
+    return faults;
 }
 
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {

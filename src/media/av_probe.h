@@ -8,9 +8,11 @@
 
 #include "core/types.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 
 struct TLibavProbe {
     bool Opened = false;  // false: the library could not open the file
@@ -26,6 +28,15 @@ TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters = n
 // where the container's own figure may come from a chapter track. -1 when the
 // library cannot open the file or gives no stream a length.
 std::int64_t MediaStreamsLengthMs(const QString& fileName);
+
+// What keeps a text subtitle stream out of an MP4.
+enum class TSubtitleFault { NotUtf8, CueTooLong };
+
+// Reads the cues of the given text subtitle streams (by ffmpeg's stream index)
+// and names, per stream, the first thing ffmpeg would fail on: text that is not
+// UTF-8, or a cue longer than an MP4 text sample holds. Reads the whole file;
+// meant for a file whose conversion already failed.
+std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName, const QList<int>& streams);
 
 // The library's version line, "libavformat 59.27.100"; empty without the library.
 QString LibavformatVersion();

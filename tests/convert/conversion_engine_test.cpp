@@ -901,6 +901,46 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
     EXPECT_EQ(Probe(part, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
 }
 
+TEST_F(Engine, ASubtitleStreamFFmpegCannotConvertCostsOnlyItself) {
+    // A good SRT; one that is not UTF-8 after a good cue; one with a cue longer
+    // than an MP4 text sample holds. The last makes ffmpeg fail the whole file.
+    const QString good = Src("good.srt"), latin = Src("latin.srt"), huge = Src("huge.srt");
+    WriteTestFile(good, "1\n00:00:00,100 --> 00:00:00,900\nHello\n");
+    WriteTestFile(latin, "1\n00:00:00,100 --> 00:00:00,500\nfine\n\n"
+                         "2\n00:00:00,600 --> 00:00:00,900\ncaf\xe9 cr\xe8me\n");
+    WriteTestFile(huge, "1\n00:00:00,100 --> 00:00:00,900\n" + QByteArray(70000, 'x') + "\n");
+    const auto make = [&](const char* name, const QStringList& subtitles) {
+        QString inputs, maps;
+        for (int i = 0; i < subtitles.size(); ++i) {
+            inputs += QStringLiteral(" -i ") + QuoteArgAlways(subtitles[i]);
+            maps += QStringLiteral(" -map %1").arg(i + 1);
+        }
+        return MakeMedia(Src(name), QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1%1 "
+                                                   "-map 0%2 -c:v libx264 -preset ultrafast -c:s copy")
+                                        .arg(inputs, maps));
+    };
+    ASSERT_TRUE(make("three.mkv", {good, latin, huge}));
+    ASSERT_TRUE(make("latin.mkv", {good, latin}));
+    job.Settings.Subtitles = 1;
+
+    const TBatchResult result =
+        engine.Run({Row(Src("three.mkv")), Row(Src("latin.mkv"))}, job, rec);
+    ASSERT_EQ(result.ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
+    // The failed run is done again without both faulty streams, and the row says which.
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Done (subtitle stream #2 left out: its text is not "
+                                            "UTF-8; subtitle stream #3 left out: a cue is too "
+                                            "long for MP4)"));
+    QStringList text;
+    RunConsoleApp(GetFFmpegExe(AppParams),
+                  QStringLiteral("-v error -i %1 -map 0:s -f srt -").arg(QuoteArgAlways(Out("three.mp4"))),
+                  &text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Hello"))) << text.join(u'|').toStdString();
+    EXPECT_EQ(Probe(Out("three.mp4"), QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 1);
+    // Without a fatal stream ffmpeg passes over the cue it cannot read; the row says so.
+    EXPECT_EQ(rec.Status[1], QStringLiteral("Done (subtitle stream #2: some cues could not be read)"));
+    EXPECT_EQ(Probe(Out("latin.mp4"), QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
+}
+
 TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
     ASSERT_TRUE(MakeMedia(Src("mpeg2.mkv"),
                           QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
