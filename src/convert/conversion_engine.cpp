@@ -189,6 +189,10 @@ QString CheckJobSettings(const TConversionJob& job) {
     // An empty custom folder would put every output into the root folder.
     if (s.OutDirMode == 4 && s.OutDir.trimmed().isEmpty() && !commandLineFolder)
         return t.OutDirEmpty;
+    // A name read from bytes that are not UTF-8 names another folder than the one meant.
+    if (s.OutDirMode == 4 && !commandLineFolder && s.OutDir.contains(QChar::ReplacementCharacter) &&
+        !IsDirectory(s.OutDir.trimmed()))
+        return FormatAppString(t.OutDirNotText, s.OutDir);
     if (s.TimeEnd) {
         const int start = s.TimeStart ? s.TimeStartTotalMs() : 0;
         const int end = s.TimeEndTotalMs();

@@ -2,6 +2,7 @@
 
 #include "core/format_utils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -45,11 +46,46 @@ bool TIniFile::Load(const QString& name) {
     modified = false;
     lastError.clear();
     encoding = TTextEncoding::Ansi;
+    rawLines.clear();
     QString text;
     if (!ReadTextFile(name, text, &encoding, &lastError)) return false;
     SetText(text);
     modified = false;
+    if (encoding != TTextEncoding::Utf16LE && encoding != TTextEncoding::Utf16BE &&
+        text.contains(QChar::ReplacementCharacter))
+        KeepUndecodableLines();
     return true;
+}
+
+void TIniFile::KeepUndecodableLines() {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = file.read(MaxTextFileSize);
+    if (encoding == TTextEncoding::Utf8Bom) bytes.remove(0, 3);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        const QByteArray raw = bytes.mid(start, end - start);
+        const QString line = encoding == TTextEncoding::Utf8Bom ? QString::fromUtf8(raw)
+                                                                  : QString::fromLocal8Bit(raw);
+        if (line.contains(QChar::ReplacementCharacter)) rawLines.insert(line, raw);
+        start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
+    }
+}
+
+QByteArray TIniFile::Bytes() const {
+    if (rawLines.isEmpty()) return EncodeText(Text(), encoding);
+    QByteArray bytes = encoding == TTextEncoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const QString& line : lines) {
+        const auto raw = rawLines.constFind(line);
+        if (raw != rawLines.constEnd())
+            bytes += *raw;
+        else
+            bytes += encoding == TTextEncoding::Utf8Bom ? line.toUtf8() : line.toLocal8Bit();
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 void TIniFile::SetText(const QString& text) {
@@ -98,7 +134,7 @@ bool TIniFile::SaveToFile(const QString& name) {
         lastError = QStringLiteral("No file name");
         return false;
     }
-    if (!WriteFileAtomic(name, EncodeText(Text(), encoding), &lastError)) return false;
+    if (!WriteFileAtomic(name, Bytes(), &lastError)) return false;
     fileName = name;
     modified = false;
     return true;

@@ -71,6 +71,8 @@ private:
     void BuildIndex() const;
     void InsertLine(qsizetype at, const QString& line);
     void Changed() { indexed = false; }
+    void KeepUndecodableLines();
+    QByteArray Bytes() const; // the file as it is written
 
     QString fileName;
     QStringList lines;
@@ -81,6 +83,9 @@ private:
     mutable std::vector<TSectionEntry> sections;  // in file order
     mutable QHash<QString, int> firstSection;     // lower-case name -> first entry
     mutable bool indexed = false;
+    // Lines whose bytes are not text in the file's encoding (a Latin-1 path in a
+    // UTF-8 file), by the text they were read as: written back as they were read.
+    QHash<QString, QByteArray> rawLines;
     TTextEncoding encoding = TTextEncoding::Ansi;
     bool modified = false;
     QString lastError;

@@ -67,21 +67,37 @@ QString JoinLinesCrLf(const QStringList& lines) {
     return text;
 }
 
+namespace {
+
+// Opens the file for ReadTextFile; empty file name and the reason on failure.
+QString OpenTextFile(const QString& fileName, QFile& file) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) return QStringLiteral("No such file or directory");
+    if (!info.isFile()) return QStringLiteral("Not a regular file");
+    if (info.size() > MaxTextFileSize)
+        return QStringLiteral("Larger than %1 MB; not read").arg(MaxTextFileSize >> 20);
+    file.setFileName(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    return QString();
+}
+
+} // namespace
+
 bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected,
                   QString* error) {
-    const auto fail = [&](const QString& reason) {
+    QFile file;
+    if (const QString reason = OpenTextFile(fileName, file); !reason.isEmpty()) {
         if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + reason;
         return false;
-    };
-    const QFileInfo info(fileName);
-    if (!info.exists()) return fail(QStringLiteral("No such file or directory"));
-    if (!info.isFile()) return fail(QStringLiteral("Not a regular file"));
-    if (info.size() > MaxTextFileSize)
-        return fail(QStringLiteral("Larger than %1 MB; not read").arg(MaxTextFileSize >> 20));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    }
     text = DecodeText(file.readAll(), detected);
     return true;
+}
+
+QString UnreadableReason(const QString& fileName) {
+    if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink()) return QString();
+    QFile file;
+    return OpenTextFile(fileName, file);
 }
 
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error,

@@ -27,6 +27,9 @@ constexpr qint64 MaxTextFileSize = 16 * 1024 * 1024;
 // file (a pipe would block the read) or is larger than MaxTextFileSize.
 bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected = nullptr,
                   QString* error = nullptr);
+// Why ReadTextFile would refuse a file that exists, found without reading it;
+// empty when it would read it or when there is no file at that name.
+QString UnreadableReason(const QString& fileName);
 
 // Writes through a temporary file in the same folder that replaces the old file
 // only once it is complete; on failure the old file is left untouched. A file the

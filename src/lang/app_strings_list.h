@@ -233,6 +233,7 @@
     S(TimeRangeInvalid,                                                                            \
       "Time range: the end time (%s) must be after the start time (%s).")                          \
     S(OutDirEmpty, "No output folder is given: choose the custom output folder first.")            \
+    S(OutDirNotText, "The output folder \"%s\" was read from bytes that are not text: choose the folder again.") \
     S(SettingsInvalid, "The encoder settings are not valid.")                                      \
     S(ToolNotFound, "%s does not exist; it is not used.")                                          \
     S(ListEntriesMissing, "%s of the files named in \"%s\" no longer exist.")                      \
@@ -241,6 +242,7 @@
     S(SearchingFolders, "Searching folders...")                                                    \
     S(btnStopAdding, "Stop")                                                                       \
     S(CannotSaveFile, "Could not save \"%s\".")                                                    \
+    S(NotSavedThere, "%s could not be read (%s); what this session changes is not saved there.")  \
     S(ManualMissing, "The manual \"%s\" is missing.")                                             \
     S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \
     S(BitmapSubtitlesLeftOut, "%s bitmap subtitle streams left out: MP4 cannot carry them")        \

@@ -119,6 +119,15 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     setAcceptDrops(true);
 
     // 6. Settings file check, language, item lists, option lists and defaults.
+    // A file the program cannot read is the user's still: this session's
+    // settings stay in memory and it is left as it is.
+    for (const QString& file :
+         {AppParams.IniName, AppParams.ListFile_Directories, AppParams.LastProfileFile}) {
+        if (const QString reason = UnreadableReason(file); !reason.isEmpty()) {
+            unreadFiles << file;
+            ReportProblem(FormatAppString(AppStrings().Main.NotSavedThere, file, reason));
+        }
+    }
     firstRun = true;
     if (FileExists(AppParams.IniName))
         firstRun = TIniFile(AppParams.IniName)
@@ -941,15 +950,17 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     adder->Stop();
     // The per-user folder of an installed copy may not exist yet.
     QDir().mkpath(QFileInfo(AppParams.IniName).absolutePath());
-    if (!AppParams.RunParams.bAutoClose) SaveSettingsToIni();
+    if (!AppParams.RunParams.bAutoClose && !unreadFiles.contains(AppParams.IniName))
+        SaveSettingsToIni();
     QDir().mkpath(QFileInfo(AppParams.ListFile_Directories).absolutePath());
-    if (!SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
+    if (!unreadFiles.contains(AppParams.ListFile_Directories) &&
+        !SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
                       QStringLiteral("\r\n;List of directories\r\n;"), true))
         ReportProblem(FormatAppString(AppStrings().Main.CannotSaveFile,
                                       AppParams.ListFile_Directories),
                       !AppParams.RunParams.bAutoClose);
     DeleteFileForce(AppParams.BatPreview);
-    if (!AppParams.RunParams.bAutoClose) {
+    if (!AppParams.RunParams.bAutoClose && !unreadFiles.contains(AppParams.LastProfileFile)) {
         try {
             QDir().mkpath(QFileInfo(AppParams.LastProfileFile).absolutePath());
             SaveProfile(AppParams.LastProfileFile, EncoderSettings(), tables,

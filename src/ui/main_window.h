@@ -237,6 +237,9 @@ class TFormMain : public QMainWindow {
     int exitStatus = 0;
     bool quitBySignal = false;
     bool escExit = false; // the settings file's EscExit
+    // The settings, folder list and last-session profile files that were there
+    // but could not be read: never written over at exit.
+    QStringList unreadFiles;
     int filesAtOnce = 1; // of the batch running now
     std::unique_ptr<TVisualStyles> visualStyles; // made with the first style switch
     QList<QPointer<QWidget>> hiddenWithMain;      // shown again with the main window

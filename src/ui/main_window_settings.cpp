@@ -17,8 +17,7 @@
 
 void TFormMain::LoadSettingsFromIni() {
     if (!FileExists(AppParams.IniName)) return;
-    const TIniFile ini(AppParams.IniName);
-    if (!ini.LastError().isEmpty()) ReportProblem(ini.LastError());
+    const TIniFile ini(AppParams.IniName); // one it cannot read was named at the start
     TEncoderSettings s = EncoderSettings();
     TWindowSettings w;
     listView->StoreGridSettings(w);

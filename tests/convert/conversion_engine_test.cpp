@@ -424,6 +424,15 @@ TEST_F(Engine, SettingsThatCannotGiveAnOutputAreRefused) {
     TRecorder empty;
     EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, empty).End, TBatchEnd::InvalidSettings);
     EXPECT_EQ(empty.Warnings, QStringList{AppStrings().Main.OutDirEmpty});
+    // A folder name read from bytes that are not UTF-8 would make a new folder elsewhere.
+    job.Settings.OutDir = out.filePath(QStringLiteral("caf\uFFFD"));
+    TRecorder notText;
+    EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, notText).End, TBatchEnd::InvalidSettings);
+    EXPECT_FALSE(QFileInfo::exists(job.Settings.OutDir));
+    // Unless a folder of that very name is there.
+    ASSERT_TRUE(QDir().mkpath(job.Settings.OutDir));
+    TRecorder there;
+    EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, there).ErrorCount, 0);
 }
 
 TEST_F(Engine, AnAudioTrackTheFileLacksFailsOnlyItsRow) {

@@ -66,3 +66,30 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("MyOwnKey"), {}),
               QStringLiteral("kept"));
 }
+
+TEST(SettingsFile, BytesThatAreNotTextSurviveASaveAsTheyWere) {
+    // A folder named in Latin-1 in a UTF-8 system: its name is not text to Qt.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Corvex.ini"));
+    const QByteArray latin = "OutDir=/media/caf\xe9 cr\xe8me";
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        WriteTestFile(name, bom + "[MAIN]\r\nOutDirMode=custom\r\n" + latin +
+                                "\r\n;note \xff\r\nKeepFileDates=0\r\n");
+        TIniFile ini(name);
+        TAppParams params;
+        TEncoderSettings s;
+        TWindowSettings w;
+        LoadSettingsFile(ini, params, s, w);
+        s.KeepDates = true;
+        SaveSettingsFile(ini, params, s, w);
+        ASSERT_TRUE(ini.UpdateFile());
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(bom + "[MAIN]\r\n"));
+        EXPECT_TRUE(bytes.contains("\r\n" + latin + "\r\n")) << bytes.left(200).toStdString();
+        EXPECT_TRUE(bytes.contains("\r\n;note \xff\r\n"));
+        EXPECT_TRUE(bytes.contains("\r\nKeepFileDates=1\r\n"));
+        EXPECT_FALSE(bytes.contains("\xef\xbf\xbd"));
+    }
+}

@@ -124,6 +124,30 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     EXPECT_EQ(selector->itemText(0), QStringLiteral("The last session settings"));
 }
 
+TEST_F(MainWindow, FilesItCouldNotReadAreNeverWrittenOver) {
+    // Too large to read: the user's files stay as they are, whatever the session changes.
+    QDir().mkpath(File("profiles"));
+    for (const char* name : {"Corvex.ini", "profiles/__Last.ini"}) {
+        QFile file(File(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN]\r\nmine=1\r\n");
+        ASSERT_TRUE(file.resize(17 * 1024 * 1024));
+    }
+    {
+        auto w = Start();
+        TEncoderSettings s = w->EncoderSettings();
+        s.VideoBitrate = QStringLiteral("1234");
+        w->SettingsPanel()->SetSettings(s);
+        w->close();
+    }
+    for (const char* name : {"Corvex.ini", "profiles/__Last.ini"}) {
+        QFile file(File(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), 17 * 1024 * 1024) << name;
+        EXPECT_EQ(file.read(16), QByteArray("[MAIN]\r\nmine=1\r\n")) << name;
+    }
+}
+
 TEST_F(MainWindow, SettingsComeBackAfterARestartAndHandKeysSurvive) {
     TEncoderSettings wanted;
     {
