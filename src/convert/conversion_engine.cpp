@@ -297,6 +297,10 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                         run.StartedMs,
                         ep.VideoCodec,
                         ep.bAudioDontCopy ? QString() : ep.AudioCodec};
+    if (const TConversionRow& row = batch.Rows[run.Row]; row.IsChapter) {
+        summary.ChapterNo = row.ChapterNo;
+        summary.ChapterTitle = row.ChapterTitle;
+    }
     summary.NoVideo = run.Info.NumberOfVideoStreams == 0;
     summary.NoAudio = run.Info.NumberOfAudioStreams == 0;
     const auto addSummary = [&](const QString& status) {

@@ -439,6 +439,7 @@
     S(NoVideo, "no video")                                                                         \
     S(NoAudio, "no audio")                                                                         \
     S(Failed, "failed")                                                                            \
+    S(ChapterOf, "%s, chapter %s")                                                                 \
     S(ChartInput, "Input")                                                                         \
     S(ChartOutput, "Output")                                                                       \
     S(actSaveCsv, "Save as CSV...")                                                                \

@@ -75,6 +75,14 @@ QString CsvField(QString text) {
 
 } // namespace
 
+QString SummaryRowName(const TRowSummary& r) {
+    const QString file = QFileInfo(r.Input).fileName();
+    if (r.ChapterNo <= 0) return file;
+    QString chapter = QString::number(r.ChapterNo);
+    if (!r.ChapterTitle.isEmpty()) chapter += QStringLiteral(": ") + r.ChapterTitle;
+    return FormatAppString(AppStrings().Summary.ChapterOf, file, chapter);
+}
+
 QStringList SummaryHeadings() {
     const TSummaryModuleStrings& t = AppStrings().Summary;
     return {t.colNo,      t.colInputSize, t.colOutputSize, t.colShare, t.colDuration, t.colTimeTaken,
@@ -93,7 +101,7 @@ QStringList SummaryCells(const TRowSummary& r) {
             ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
             !ok ? t.Failed : r.NoVideo ? t.NoVideo : StreamActionText(r.Video),
             !ok ? t.Failed : r.NoAudio ? t.NoAudio : StreamActionText(r.Audio),
-            QFileInfo(r.Input).fileName(),
+            SummaryRowName(r),
             r.Status};
 }
 
@@ -143,7 +151,7 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
 QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     QString csv = QStringLiteral(
         "row,input,output,input_bytes,output_bytes,output_share_percent,duration_s,time_s,"
-        "speed,video,audio,status\r\n");
+        "speed,video,audio,status,chapter\r\n");
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
         for (const QString& f : fields) quoted << CsvField(f);
@@ -168,13 +176,14 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
                      ok ? SecondsText(r.DurationMs) : QString(), SecondsText(r.ElapsedMs),
                      ok ? speed(r.DurationMs, r.ElapsedMs) : QString(),
                      ok ? action(r.Video) : QStringLiteral("failed"),
-                     ok ? action(r.Audio) : QStringLiteral("failed"), r.Status});
+                     ok ? action(r.Audio) : QStringLiteral("failed"), r.Status,
+                     r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString()});
     }
     const TSummaryTotals t = SummaryTotals(rows);
     csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
                  QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
                  SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
-                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files)});
+                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString()});
     return csv;
 }
 

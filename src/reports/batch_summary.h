@@ -24,7 +24,12 @@ struct TRowSummary {
     std::int64_t StartedMs = 0; // when its ffmpeg started, from the batch's start
     QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
     bool NoVideo = false, NoAudio = false; // the source has no such stream
+    int ChapterNo = 0;                     // a chapter row's chapter, from 1
+    QString ChapterTitle;
 };
+
+// How the summary names a row: its file, and its chapter when it is one.
+QString SummaryRowName(const TRowSummary& r);
 
 // Sizes and lengths over the converted rows only: a failed row has no output to
 // weigh. The time is the batch's: from the first start to the last end, however

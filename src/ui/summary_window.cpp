@@ -71,11 +71,10 @@ void TSizeChart::paintEvent(QPaintEvent*) {
         const int hIn = barHeight(rows[i].InputSize), hOut = barHeight(rows[i].OutputSize);
         p.fillRect(left, plot.bottom() - hIn, bar, hIn, inputColor);
         p.fillRect(left + bar, plot.bottom() - hOut, bar, hOut, outputColor);
-        // Row numbers under the bars while there is room for them.
-        const QString label = QString::number(rows[i].Row + 1);
-        if (slot >= fm.horizontalAdvance(label) + 4)
-            p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2, int(slot), line),
-                       Qt::AlignHCenter | Qt::AlignTop, label);
+        // Each pair of bars is named by its file (and chapter), cut to its room.
+        const QString label = fm.elidedText(SummaryRowName(rows[i]), Qt::ElideMiddle, int(slot) - 4);
+        p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2, int(slot), line),
+                   Qt::AlignHCenter | Qt::AlignTop, label);
     }
 }
 

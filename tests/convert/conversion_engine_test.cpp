@@ -173,6 +173,11 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
     const std::int64_t size = QFileInfo(Src("chapters.mkv")).size();
     EXPECT_EQ(SummaryTotals(r.Summary).InputSize, size);
     for (const TRowSummary& s : r.Summary) EXPECT_NEAR(double(s.InputSize), size / 3.0, size / 10.0);
+    // Each row is named by its file and chapter, in the table and the CSV.
+    ASSERT_EQ(r.Summary.size(), 3u);
+    EXPECT_EQ(SummaryRowName(r.Summary[1]), QStringLiteral("chapters.mkv, chapter 2: Scene 2"));
+    EXPECT_TRUE(SummaryTable(r.Summary).contains(QStringLiteral("chapters.mkv, chapter 3: Scene 3  Done")));
+    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",Done,2\r\n")));
     for (int i = 1; i <= 3; ++i) {
         const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
