@@ -422,7 +422,7 @@ int RunCli(const QStringList& allArgs) {
                              EncodeText(english.LanguageFileText(QStringLiteral("English")),
                                         TTextEncoding::Utf8Bom),
                              &error)) {
-            Err() << "corvane-cli: " << line.LanguageTemplateFile << ": " << error << Qt::endl;
+            Err() << "corvane-cli: " << error << Qt::endl;
             return 2;
         }
         return 0;
@@ -492,7 +492,7 @@ int RunCli(const QStringList& allArgs) {
     if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
         QString error;
         if (!SaveSummaryCsv(line.SummaryFile, result.Summary, &error)) {
-            Err() << "corvane-cli: " << line.SummaryFile << ": " << error << Qt::endl;
+            Err() << "corvane-cli: " << error << Qt::endl;
             status = std::max(status, 1);
         }
     }

@@ -402,9 +402,13 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         // A page the user already had stays, unless its output was replaced as asked.
         QString page = HtmlReportFileName(run.Name.Path);
         if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
-        if (!page.isEmpty())
-            SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
-                           ConversionText(ep.VideoCodec, summary.Audio));
+        // The video is sound without its page; the row says what is missing.
+        if (const QString error = page.isEmpty() ? QString()
+                                                 : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
+                                                                  ConversionText(ep.VideoCodec, summary.Audio));
+            !error.isEmpty())
+            run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
+                        FormatAppString(t.ReportNotWritten, error);
     }
     const QString status =
         run.Note.isEmpty() ? run.Name.Status : run.Name.Status + QStringLiteral(" (") + run.Note + u')';

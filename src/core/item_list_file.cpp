@@ -30,9 +30,10 @@ void ReadListItems(const TIniFile& ini, QVector<TListFileRec>& items, bool folde
 }
 
 bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, bool encodingLine,
-                  const QString& comment, bool folders) {
+                  const QString& comment, bool folders, QString* error) {
     return WriteFileAtomic(fileName, EncodeText(ListFileText(items, encodingLine, comment, folders),
-                                                TTextEncoding::Utf8Bom));
+                                                TTextEncoding::Utf8Bom),
+                           error);
 }
 
 QString ListFileText(const QVector<TListFileRec>& items, bool encodingLine, const QString& comment,

@@ -13,8 +13,9 @@
 // normalised; items without a value are dropped; a missing "Active" is active.
 void LoadListFile(const QString& fileName, QVector<TListFileRec>& items, bool folders);
 // comment, when given, follows a ";" as it is: "\r\nList\r\n;" gives three comment lines.
+// False, with the error naming the file, when it cannot be written.
 bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, bool encodingLine,
-                  const QString& comment, bool folders);
+                  const QString& comment, bool folders, QString* error = nullptr);
 // The same two on text in memory.
 class TIniFile;
 void ReadListItems(const TIniFile& ini, QVector<TListFileRec>& items, bool folders);

@@ -102,6 +102,10 @@ QString UnreadableReason(const QString& fileName) {
 
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error,
                      TLinks links) {
+    const auto fail = [&](const QString& reason) {
+        if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + reason;
+        return false;
+    };
     if (links == TLinks::Replace && QFileInfo(fileName).isSymLink()) {
         // Written beside the link and renamed over it: the link goes, its target stays.
         const QFileInfo info(fileName);
@@ -115,14 +119,13 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* e
             temp.setAutoRemove(false);
             return true;
         }
-        if (error) *error = written ? QString::fromLocal8Bit(std::strerror(errno)) : temp.errorString();
-        return false;
+        return fail(written ? QString::fromLocal8Bit(std::strerror(errno)) : temp.errorString());
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
     return true;
 }

@@ -35,7 +35,7 @@ QString UnreadableReason(const QString& fileName);
 // only once it is complete; on failure the old file is left untouched. A file the
 // user named may be a symbolic link, whose target is then written; a file the
 // program names itself (a report beside an output) replaces a link at that name
-// and never writes through it.
+// and never writes through it. The error names the file and says why.
 enum class TLinks { Follow, Replace };
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error = nullptr,
                      TLinks links = TLinks::Follow);

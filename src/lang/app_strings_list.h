@@ -241,7 +241,7 @@
     S(AddingFiles, "Adding files: %s / %s")                                                        \
     S(SearchingFolders, "Searching folders...")                                                    \
     S(btnStopAdding, "Stop")                                                                       \
-    S(CannotSaveFile, "Could not save \"%s\".")                                                    \
+    S(ReportNotWritten, "no report: %s")                                                           \
     S(NotSavedThere, "%s could not be read (%s); what this session changes is not saved there.")  \
     S(ManualMissing, "The manual \"%s\" is missing.")                                             \
     S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \

@@ -91,12 +91,14 @@ QString HtmlReportFileName(const QString& outputFile) {
     return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".html");
 }
 
-void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const QString& pageFile,
-                    const QString& conversion) {
+QString SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, const QString& pageFile,
+                       const QString& conversion) {
     const TVideoFileInfo info = GetVideoFileInfo(outputFile, ffmpegExe);
     const QString page = pageFile.isEmpty() ? HtmlReportFileName(outputFile) : pageFile;
+    QString error;
     WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile),
                                                     conversion),
                                      TTextEncoding::Utf8Bom),
-                    nullptr, TLinks::Replace);
+                    &error, TLinks::Replace);
+    return error;
 }

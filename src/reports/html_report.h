@@ -18,7 +18,7 @@ QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info,
                        std::int64_t fileSize, const QString& conversion = QString());
 // "name.html" beside the output.
 QString HtmlReportFileName(const QString& outputFile);
-// Analyses the output and writes the page, by default as "name.html" beside it;
-// a failure to write is ignored.
-void SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe,
+// Analyses the output and writes the page, by default as "name.html" beside it.
+// Empty, or why the page could not be written, naming it.
+QString SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe,
                     const QString& pageFile = QString(), const QString& conversion = QString());

@@ -40,7 +40,8 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
         const QString file = AskSaveFileName(
             this, AppParams.LastDir + QStringLiteral("/Corvex_Errors.log"),
             AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
-        if (!file.isEmpty() && !SaveLog(file)) ShowWarningBox(file, AppName, this);
+        QString error;
+        if (!file.isEmpty() && !SaveLog(file, &error)) ShowWarningBox(error, AppName, this);
     });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
     SetLang();
@@ -67,10 +68,11 @@ QString TFormErrors::LogText() const {
     return me->toPlainText();
 }
 
-bool TFormErrors::SaveLog(const QString& fileName) {
+bool TFormErrors::SaveLog(const QString& fileName, QString* error) {
     // What the user sees, edits included.
     return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(SplitTextLines(me->toPlainText())),
-                                                TTextEncoding::Ansi));
+                                                TTextEncoding::Ansi),
+                           error);
 }
 
 void TFormErrors::SetLang() {

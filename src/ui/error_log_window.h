@@ -20,7 +20,7 @@ class TFormErrors : public QDialog {
     void AddErrorEntry(const QString& text, int number);
     // After a batch: "Errors (n)" when n is above 0.
     void SetErrorCountCaption(int count);
-    bool SaveLog(const QString& fileName);
+    bool SaveLog(const QString& fileName, QString* error = nullptr);
     QString LogText() const;
     void SetLang();
 

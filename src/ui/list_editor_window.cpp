@@ -107,8 +107,9 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
             AskSaveFileName(this, AppParams.LastDir, AppStrings().DirectoryList.dlgListFilter,
                             QStringLiteral("dirlist"));
         if (file.isEmpty()) return;
-        if (!SaveListFile(file, SaveGridData(), true, QString(), true))
-            ShowWarningBox(FormatAppString(AppStrings().Main.CannotSaveFile, file), AppName, this);
+        QString error;
+        if (!SaveListFile(file, SaveGridData(), true, QString(), true, &error))
+            ShowWarningBox(error, AppName, this);
     });
     connect(actSelectAll, &QAction::triggered, grid, &QTableWidget::selectAll);
     connect(actUnselectAll, &QAction::triggered, grid, &QTableWidget::clearSelection);

@@ -953,12 +953,11 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     if (!AppParams.RunParams.bAutoClose && !unreadFiles.contains(AppParams.IniName))
         SaveSettingsToIni();
     QDir().mkpath(QFileInfo(AppParams.ListFile_Directories).absolutePath());
+    QString listError;
     if (!unreadFiles.contains(AppParams.ListFile_Directories) &&
         !SaveListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true,
-                      QStringLiteral("\r\n;List of directories\r\n;"), true))
-        ReportProblem(FormatAppString(AppStrings().Main.CannotSaveFile,
-                                      AppParams.ListFile_Directories),
-                      !AppParams.RunParams.bAutoClose);
+                      QStringLiteral("\r\n;List of directories\r\n;"), true, &listError))
+        ReportProblem(listError, !AppParams.RunParams.bAutoClose);
     DeleteFileForce(AppParams.BatPreview);
     if (!AppParams.RunParams.bAutoClose && !unreadFiles.contains(AppParams.LastProfileFile)) {
         try {

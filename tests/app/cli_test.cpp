@@ -267,6 +267,12 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     EXPECT_EQ(a.value(4).toLongLong(), QFileInfo(out.filePath(QStringLiteral("a.mp4"))).size());
     EXPECT_EQ(a.value(9), QStringLiteral("copy"));
     EXPECT_EQ(rows[2].split(u',').value(9), QStringLiteral("failed"));
+    // A summary that cannot be written is named, and the run fails.
+    const QString nowhere = out.filePath(QStringLiteral("no/such/summary.csv"));
+    const TCliRun lost = Run({QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("lost")),
+                              QStringLiteral("--summary=") + nowhere, Path("a.mkv")});
+    EXPECT_EQ(lost.ExitCode, 1);
+    EXPECT_TRUE(lost.Err.contains(QStringLiteral("\"") + nowhere + QStringLiteral("\": "))) << lost.Err.toStdString();
 
     // The script says what each row does.
     const QString script = out.filePath(QStringLiteral("job.sh"));

@@ -503,6 +503,17 @@ TEST_F(Engine, AReportNeverReplacesAPageTheUserHad) {
     EXPECT_TRUE(Bytes(Out("good_001.html")).contains("good.mp4"));
 }
 
+TEST_F(Engine, AReportThatCannotBeWrittenIsNamedInItsRow) {
+    job.Settings.SaveHtml = true;
+    job.Settings.OutputExists = opOverwrite;
+    WriteTestFile(Out("good.mp4"), "old");
+    QDir().mkpath(Out("good.html")); // the page's name is taken by a folder
+    EXPECT_EQ(engine.Run({Row(Src("good.mkv"))}, job, rec).ErrorCount, 0);
+    EXPECT_TRUE(rec.Status[0].startsWith(QStringLiteral("OK - Overwritten (no report: \"") +
+                                         Out("good.html") + QStringLiteral("\": ")))
+        << rec.Status[0].toStdString();
+}
+
 TEST_F(Engine, AReportNeverWritesThroughALink) {
     job.Settings.SaveHtml = true;
     const QString victim = out.filePath(QStringLiteral("victim"));
