@@ -16,7 +16,12 @@ if [[ "${1:-}" == "sanitize" ]]; then
   cmake --build build-sanitize -j"$(nproc)"
   exit 0
 fi
-if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+# Debian's build flags with every hardening feature (fortified functions, full
+# RELRO, immediate binding): the package is made from this tree. Configuring
+# again with the same flags rebuilds nothing.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build -j"$(nproc)"

@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
-  zlib1g-dev libmediainfo-dev libmediainfo0v5 libavformat-dev libavutil-dev
+  zlib1g-dev libmediainfo-dev libmediainfo0v5 libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   ffmpeg mediainfo
   # the install test: the desktop files' checkers, manual pages, the package tools
-  desktop-file-utils appstream man-db dpkg-dev file
+  desktop-file-utils appstream man-db dpkg-dev file lintian
+  # Qt's own texts in German and French
+  qt6-translations-l10n
   # the file-manager test: a private session bus
   dbus-daemon
 )

@@ -19,6 +19,7 @@
 TAppParams AppParams;
 
 const QString AppName = QStringLiteral("Corvane");
+const QString AppId = QStringLiteral(CORVANE_APP_ID);
 const QString AppVersion = QStringLiteral("1.2");
 const QString AppHomePage = QStringLiteral("https://corvane.invalid/");
 const QString AppReleaseDate = QStringLiteral("2026-12-12");
@@ -250,9 +251,10 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.HelpDir = DataFolder(P, QStringLiteral("help"));
     // Beside a portable copy, in the icon theme of an installed one.
     const QString installedIcon =
-        QDir::cleanPath(P + QStringLiteral("/../share/icons/hicolor/scalable/apps/corvane.svg"));
+        QDir::cleanPath(P + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + AppId +
+                        QStringLiteral(".svg"));
     params.IconFile = FileExists(P + QStringLiteral("/corvane.svg")) ? P + QStringLiteral("/corvane.svg")
-                      : FileExists(installedIcon)                   ? QStringLiteral("corvane")
+                      : FileExists(installedIcon)                   ? AppId
                                                                     : QString();
     params.ffmpeg = params.ToolsDir + Tool(tkFFmpeg).SubPath;
     params.ffplay = params.ToolsDir + Tool(tkFFplay).SubPath;

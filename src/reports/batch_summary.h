@@ -25,7 +25,7 @@ struct TRowSummary {
     QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
     bool NoVideo = false, NoAudio = false; // the source has no such stream
     int ChapterNo = 0;                     // a chapter row's chapter, from 1
-    QString ChapterTitle;
+    QString ChapterTitle = {};
 };
 
 // How the summary names a row: its file, and its chapter when it is one.

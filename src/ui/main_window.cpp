@@ -97,6 +97,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     // The icon and other pictures live in the window library.
     Q_INIT_RESOURCE(resources);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane.svg")));
+    // Lets a Wayland desktop match the windows to their desktop entry.
+    QGuiApplication::setDesktopFileName(AppId);
     setObjectName(QStringLiteral("FormMain"));
     arguments = options.Arguments;
     // 1. Size.

@@ -142,7 +142,7 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
         if (on)
             WriteLauncher(TShellFolder::Applications);
         else
-            QFile::remove(ShortcutFileName(TShellFolder::Applications, LauncherName));
+            QFile::remove(ShortcutFileName(TShellFolder::Applications, LauncherName()));
         InitControls();
     });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::hide);
@@ -185,7 +185,7 @@ void TFormOptions::InitControls() {
     chFileListIconClickOpen->setChecked(AppParams.OpenFileAfterIconClick);
     chSplitChapters->setChecked(AppParams.SplitChapters);
     udFilesAtOnce->setValue(AppParams.FilesAtOnce);
-    chShortcutStartMenu->setChecked(ShortcutExists(TShellFolder::Applications, LauncherName));
+    chShortcutStartMenu->setChecked(ShortcutExists(TShellFolder::Applications, LauncherName()));
     cbFileListFileAnalysis->setCurrentIndex(AppParams.FileAnalysis == faNone    ? 2
                                             : AppParams.FileAnalysis == faQuick ? 1
                                                                                 : 0);
@@ -215,14 +215,14 @@ void TFormOptions::ChooseLanguage(const QString& nativeName) {
 }
 
 bool TFormOptions::WriteLauncher(TShellFolder place) {
-    const QString file = ShortcutFileName(place, LauncherName);
+    const QString file = ShortcutFileName(place, LauncherName());
     // A file of that name may be the user's own: replaced only when the user agrees.
     if (QFileInfo::exists(file) &&
         ShowMessageBox(FormatAppString(AppStrings().Options.ShortcutExists, file), AppName, this,
                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     QString error;
-    if (!CreateShortcut(GetAppExeName(), place, LauncherName, AppName,
+    if (!CreateShortcut(GetAppExeName(), place, LauncherName(), AppName,
                         AppStrings().Options.ShortcutComment, AppParams.IconFile, &error)) {
         ShowWarningBox(error, AppName, this);
         return false;

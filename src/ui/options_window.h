@@ -4,6 +4,7 @@
 // splitting, the language and the visual style. Every change applies at once;
 // the settings file keeps them at exit.
 
+#include "core/app_params.h"
 #include "lang/language_list.h"
 #include "platform/system_helpers.h"
 
@@ -42,7 +43,7 @@ class TFormOptions : public QDialog {
     void ChooseLanguage(const QString& nativeName);
     // Writes the program's launcher there, asking before it replaces a file.
     bool WriteLauncher(TShellFolder place);
-    static inline const QString LauncherName = QStringLiteral("corvane.desktop");
+    static QString LauncherName() { return AppId + QStringLiteral(".desktop"); }
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -88,10 +88,25 @@ config=$home/.config/corvane
 grep -q '^LanguageIni=German.ini' "$config/Corvex.ini" || fail "the German language file was not found"
 
 # 2. The files for the desktop, checked by their tools.
-desktop-file-validate "$prefix/share/applications/corvane.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream.log" ||
+# One id: the desktop entry's name, the AppStream component and what it launches,
+# the icon, and the window's desktop file name (which the program takes from the
+# same CMake variable).
+entries=("$prefix"/share/applications/*.desktop)
+[[ ${#entries[@]} -eq 1 ]] || fail "not one desktop entry: ${entries[*]}"
+id=$(basename "${entries[0]}" .desktop)
+[[ $id == *.*.* ]] || fail "the desktop entry's name is not a reverse-DNS id: $id"
+desktop-file-validate "${entries[0]}" || fail "desktop entry"
+grep -qx "Icon=$id" "${entries[0]}" || fail "the desktop entry's icon is not $id"
+[[ -f $prefix/share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no icon $id.svg"
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+grep -q "<id>$id</id>" "$metainfo" || fail "the AppStream id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream component does not launch $id.desktop"
+built_id=$(grep -o 'CORVANE_APP_ID=[^ ]*' "$build/compile_commands.json" | head -1 | tr -d '\\"')
+[[ $built_id == "CORVANE_APP_ID=$id" ]] || fail "the program is built with $built_id, not $id"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
   { cat "$work/appstream.log"; fail "AppStream file"; }
-for page in "$prefix"/share/man/man1/corvane.1 "$prefix"/share/man/man1/corvane-cli.1; do
+for page in "$prefix"/share/man/man1/corvane.1.gz "$prefix"/share/man/man1/corvane-cli.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $page"
   [[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "warnings in $page"; }
   grep -q 'EXIT STATUS' "$work/man.txt" || fail "$page has no exit statuses"
@@ -109,17 +124,22 @@ deb=$(ls "$work"/package/*.deb)
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files.txt"
 for file in ./usr/bin/corvane ./usr/bin/corvane-cli ./usr/share/corvane/lang/English.ini \
     ./usr/share/corvane/lang/German.ini "./usr/share/corvane/profiles/H.264" \
-    ./usr/share/applications/corvane.desktop ./usr/share/icons/hicolor/scalable/apps/corvane.svg \
-    ./usr/share/metainfo/invalid.corvane.Corvane.metainfo.xml ./usr/share/man/man1/corvane-cli.1 \
-    ./usr/share/man/man1/corvane.1 ./usr/share/bash-completion/completions/corvane-cli; do
+    "./usr/share/applications/$id.desktop" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
+    "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/corvane-cli.1.gz \
+    ./usr/share/man/man1/corvane.1.gz ./usr/share/bash-completion/completions/corvane-cli \
+    ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz; do
   grep -q "^$file" "$work/files.txt" || fail "the package lacks $file"
 done
 [[ $(dpkg-deb -f "$deb" Version) == "$("$build/bin/corvane-cli" --version | awk '{ print $2 }')" ]] ||
   fail "the package's version is not the program's"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in ffmpeg libavformat libmediainfo0v5 libqt6svg6 libqt6widgets6 libc6; do
+# The window needs its platform plug-in, which libqt6gui6 only recommends.
+for package in ffmpeg libavformat libavcodec libmediainfo0v5 libqt6svg6 qt6-qpa-plugins libqt6widgets6 libc6; do
   grep -q "\b$package" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# lintian as Debian runs it: no error, no warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian"; }
 dpkg-deb -x "$deb" "$work/unpacked"
 chmod -R a+rX "$work/unpacked"
 check_programs "$work/unpacked/usr" unpacked

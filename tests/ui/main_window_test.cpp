@@ -110,6 +110,8 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     auto w = Start();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
     EXPECT_EQ(w->minimumSize(), QSize(600, 400));
+    // A Wayland desktop finds the window's entry by this name.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), AppId);
     EXPECT_TRUE(QFileInfo(File("profiles")).isDir());
     EXPECT_TRUE(w->IsFirstRun());
     EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
