@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    UseEnglishMessages();
     QCoreApplication app(argc, argv);
     // These tests run as a user whose decimal mark is a comma.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -26,6 +26,16 @@ inline void GuardAgainstPowerOff() {
 }
 
 // Runs the event loop until done() holds or the time is up; done()'s last answer.
+// The programs follow the system's language until one is chosen: the tests, and
+// the programs they start, run in English whatever the machine's locale, unless
+// a test sets its own.
+inline void UseEnglishMessages() {
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qunsetenv("LANGUAGE");
+    qputenv("LANG", "C.UTF-8");
+}
+
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QElapsedTimer clock;
     clock.start();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    UseEnglishMessages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Previews start ffplay; here it plays without a window or a sound card.
     qputenv("SDL_VIDEODRIVER", "dummy");

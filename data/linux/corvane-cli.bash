@@ -4,8 +4,9 @@
 _corvane_cli_profiles() {
     local bin dir file
     bin=$(command -v corvane-cli 2>/dev/null) || bin=
+    # The user's, then those shipped with an installed or a portable copy.
     for dir in "${XDG_CONFIG_HOME:-$HOME/.config}/corvane/profiles" \
-               "${bin:+${bin%/*}/../share/corvane/profiles}"; do
+               "${bin:+${bin%/*}/../share/corvane/profiles}" "${bin:+${bin%/*}/profiles}"; do
         [[ -d $dir ]] || continue
         for file in "$dir"/*.ini; do
             [[ -e $file ]] || continue
@@ -18,13 +19,18 @@ _corvane_cli_profiles() {
 }
 
 _corvane_cli() {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} switch=
-    # The shell cuts "-PROFILE=NAME" at the "=": the value is a word of its own.
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} switch= lead=
+    # Where "=" breaks words (bash's default) "-PROFILE=NAME" comes as three
+    # words; where it does not, as one, and the answers keep the "-PROFILE=".
     if [[ $cur == "=" ]]; then
         switch=$prev
         cur=
     elif ((COMP_CWORD >= 2)) && [[ $prev == "=" ]]; then
         switch=${COMP_WORDS[COMP_CWORD-2]}
+    elif [[ $cur == -*=* ]]; then
+        switch=${cur%%=*}
+        lead=$switch=
+        cur=${cur#*=}
     fi
     local IFS=$'\n' word
     COMPREPLY=()
@@ -38,16 +44,22 @@ _corvane_cli() {
     case ${switch^^} in
         -PROFILE)
             while read -r word; do
-                [[ $word == "$cur"* ]] && COMPREPLY+=("$word")
-            done < <(_corvane_cli_profiles | sort -u)
-            return ;;
-        -OVERWRITE) COMPREPLY=($(compgen -W $'RENAME\nOVERWRITE\nSKIP' -- "${cur^^}")); return ;;
-        -JOBS) COMPREPLY=($(compgen -W $'AUTO\n1\n2\n3\n4\n6\n8' -- "${cur^^}")); return ;;
-        -HTML) COMPREPLY=($(compgen -W $'0\n1' -- "$cur")); return ;;
-        -SILENT) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")); return ;;
-        -OUTDIR | -TOOLS) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-        -OUTFILE | -EXPORT | -SUMMARY | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+                [[ ${word,,} == "${cur,,}"* ]] && COMPREPLY+=("$word")
+            done < <(_corvane_cli_profiles | sort -u) ;;
+        -OVERWRITE) COMPREPLY=($(compgen -W $'RENAME\nOVERWRITE\nSKIP' -- "${cur^^}")) ;;
+        -JOBS) COMPREPLY=($(compgen -W $'AUTO\n1\n2\n3\n4\n6\n8' -- "${cur^^}")) ;;
+        -HTML) COMPREPLY=($(compgen -W $'0\n1' -- "$cur")) ;;
+        -SILENT) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")) ;;
+        -OUTDIR | -TOOLS) COMPREPLY=($(compgen -d -- "$cur")) ;;
+        -OUTFILE | -EXPORT | -SUMMARY | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")) ;;
+        *) switch= ;;
     esac
+    if [[ -n $switch ]]; then
+        if [[ -n $lead ]]; then
+            for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$lead${COMPREPLY[i]}; done
+        fi
+        return
+    fi
     case $prev in
         --info | --language-template) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
@@ -58,11 +70,17 @@ _corvane_cli() {
     done
     if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
         if [[ $cur == --* ]]; then
-            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "$cur"))
+            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "${cur,,}"))
             return
         fi
-        COMPREPLY=($(compgen -W $'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-SUMMARY=\n-0\n-' -- "$cur"))
-        [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace
+        local names=$'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-SUMMARY=\n-0\n-'
+        # Switch names are the same in any case: a lower-case start gets lower-case names.
+        if [[ $cur == "${cur,,}" && $cur != "${cur^^}" ]]; then
+            COMPREPLY=($(compgen -W "${names,,}" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "$names" -- "${cur^^}"))
+        fi
+        [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi
     for word in $(compgen -f -- "$cur"); do

@@ -10,6 +10,7 @@
 #include "encode/encoder_availability.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
+#include "lang/language_list.h"
 #include "media/ffprobe_reader.h"
 #include "media/video_file_info.h"
 #include "platform/system_helpers.h"
@@ -39,43 +40,10 @@
 
 namespace {
 
-const char* const HelpText =
-    "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\n"
-    "       corvane-cli --info FILE\n"
-    "\n"
-    "Converts MKV files to MP4 with FFmpeg, without a window, with the encoder\n"
-    "settings the window program used last (or a profile). A folder stands for the\n"
-    "MKV files below it; - reads file names from standard input, one a line.\n"
-    "\n"
-    "  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\n"
-    "  -OUTDIR=DIR          write the outputs to DIR\n"
-    "  -OUTFILE=FILE        write every output to FILE\n"
-    "  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\n"
-    "  -HTML, -HTML=0       write (or not) an HTML page beside each output\n"
-    "  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\n"
-    "  -SILENT              no start or progress lines, only results and errors\n"
-    "  -SILENT=2            nothing but errors, on standard error\n"
-    "  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\n"
-    "                       threads one encode uses)\n"
-    "  -EXPORT=FILE         write the job as a shell script instead of converting\n"
-    "  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\n"
-    "                       copied and what encoded) as CSV\n"
-    "  -0                   names on standard input end with NUL (find -print0)\n"
-    "  --info FILE          print the information report of a file\n"
-    "  --language-template FILE   write the built-in English texts as a language\n"
-    "                       file, the starting point of a translation\n"
-    "  --help, --version\n"
-    "\n"
-    "Every switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\n"
-    "--outdir, --jobs, --overwrite, --export, --summary, --silent ...). Switch names\n"
-    "are case-insensitive. An argument that names an existing file or folder is a\n"
-    "file even when it starts with -, and every argument after -- is a file.\n"
-    "An unknown switch or a value that cannot be used stops the run (status 2).\n"
-    "\n"
-    "Exit status: 0 all converted or skipped; 1 a file failed or was missing, or\n"
-    "the run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\n"
-    "Ctrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\n"
-    "does and leave no partial file; a second Ctrl+C ends FFmpeg at once.\n";
+// The usage text of the language in use, with its line ends.
+QString HelpText() {
+    return QString(AppStrings().Cli.HelpText).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}
 
 std::atomic<int> interrupts{0};
 // Standard output or error is a pipe whose reader has gone (| head -1): the run
@@ -148,10 +116,7 @@ class TCliTarget : public TCommandLineTarget {
     TCliTarget() {
         TEncoderSettings ignored;
         LoadCoreSettings(AppParams.IniName, AppParams, ignored);
-        if (!AppParams.LanguageIni.isEmpty()) {
-            const QString lang = AppParams.LangDir + u'/' + AppParams.LanguageIni;
-            if (FileExists(lang)) AppStrings().LoadFromFile(lang);
-        }
+        LoadLanguage(AppParams.LanguageIni);
         Job.Tables = PrepareOptionTables(AppParams.ResolutionTxt);
         SetDefaultParams(Job.Settings);
         LoadProfile(AppParams.LastProfileFile);
@@ -197,7 +162,7 @@ class TCliTarget : public TCommandLineTarget {
                 ++added;
             }
         if (added == 0)
-            Err() << "corvane-cli: " << dir << ": no files to convert in this folder" << Qt::endl;
+            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NoFilesInFolder, dir) << Qt::endl;
     }
     // A file the user named and that cannot be converted counts as a failed file.
     void InputProblem(const QString& name, const QString& reason) override {
@@ -216,8 +181,7 @@ class TCliTarget : public TCommandLineTarget {
     }
     void AddPendingFiles() {
         for (const QString& name : List.AddManyToList(pending, true))
-            Err() << "corvane-cli: not added (not an MKV file, missing or a duplicate): " << name
-                  << Qt::endl;
+            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NotAdded, name) << Qt::endl;
         pending.clear();
     }
 
@@ -365,7 +329,7 @@ class TConsoleObserver : public TConversionObserver {
 
 int PrintInfo(const QString& file) {
     if (!FileExists(file)) {
-        Err() << "corvane-cli: no such file: " << file << Qt::endl;
+        Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NoSuchFile, file) << Qt::endl;
         return 2;
     }
     // A pipe or device would keep the analysis waiting for ever.
@@ -395,15 +359,17 @@ int RunCli(const QStringList& allArgs) {
         Out() << AppFullName << Qt::endl;
         return 0;
     }
+    // The usage is in the language the window program would speak.
+    InitAppParams(AppParams);
+    InitLang(AppParams.IniName);
     if (early == QStringLiteral("--help")) {
-        Out() << HelpText << Qt::flush;
+        Out() << HelpText() << Qt::flush;
         return 0;
     }
     if (allArgs.isEmpty()) {
-        Err() << HelpText << Qt::flush;
+        Err() << HelpText() << Qt::flush;
         return 2;
     }
-    InitAppParams(AppParams);
     LocateTools(AppParams);
 
     TCliTarget target;
@@ -446,12 +412,11 @@ int RunCli(const QStringList& allArgs) {
         target.Job.Settings);
 
     if (!FileExists(target.Job.FFmpegExe)) {
-        Err() << "corvane-cli: FFmpeg was not found. Install it or give its path with -FFMPEG=FILE."
-              << Qt::endl;
+        Err() << "corvane-cli: " << AppStrings().Cli.FFmpegNotFound << Qt::endl;
         return 2;
     }
     if (target.List.GetNgCheckedCount() == 0) {
-        Err() << "corvane-cli: nothing to convert" << Qt::endl;
+        Err() << "corvane-cli: " << AppStrings().Cli.NothingToConvert << Qt::endl;
         // Files that were named and could not be had are failed files.
         return target.MissingInputs > 0 ? 1 : 2;
     }

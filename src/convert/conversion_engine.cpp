@@ -487,7 +487,8 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     run.Progress.bTwoPassStatus = twoPass;
     // MP4 has no place for bitmap subtitles; the log says which were left out.
     if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0) {
-        const QString note = FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut));
+        const QString note = leftOut == 1 ? t.BitmapSubtitleLeftOut
+                                          : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut));
         if (job.ExportMode)
             batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
         else

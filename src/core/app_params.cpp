@@ -21,7 +21,8 @@ TAppParams AppParams;
 const QString AppName = QStringLiteral("Corvane");
 const QString AppId = QStringLiteral(CORVANE_APP_ID);
 const QString AppVersion = QStringLiteral("1.2");
-const QString AppHomePage = QStringLiteral("https://corvane.invalid/");
+// No home page yet: nothing offers one.
+const QString AppHomePage;
 const QString AppReleaseDate = QStringLiteral("2026-12-12");
 const QString AppFullName = QStringLiteral("Corvane 1.2  [64-bit]");
 const QString SettingsFileName = QStringLiteral("Corvex.ini");
@@ -262,7 +263,9 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.MediaInfoDll = params.ToolsDir + Tool(tkMediaInfo).SubPath;
     params.ListFile_Directories = W + QStringLiteral("/data/directories.ini");
     params.DirListFile = W + QStringLiteral("/directories.txt");
-    params.LastDir = P;
+    // File dialogs first open where a user's videos are, never in the program's folder.
+    const QString videos = GetShellFolderPath(TShellFolder::Videos);
+    params.LastDir = DirectoryExists(videos) ? videos : GetShellFolderPath(TShellFolder::Home, P);
     params.LanguageIni.clear();
     params.IniName = W + u'/' + SettingsFileName;
     params.AudioBitratesTxt = params.DataDir + QStringLiteral("/audio_bitrates.txt");
@@ -284,7 +287,8 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.ProgressPercentRounding = 2;
     params.OpenFileAfterIconClick = true;
     params.StyleName = QStringLiteral("Windows");
-    params.UpdateURL = AppHomePage;
+    params.UpdateURL.clear();
+    params.Portable = location.Portable;
     params.FileAnalysis = faFull;
     params.SplitChapters = true;
 }

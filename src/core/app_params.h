@@ -16,7 +16,7 @@ extern const QString AppName;           // "Corvane"
 extern const QString AppFullName;       // "Corvane 1.2  [64-bit]"
 extern const QString AppVersion;        // "1.2"
 extern const QString AppId; // the desktop entry's, AppStream component's and icon's name
-extern const QString AppHomePage;       // printed in reports
+extern const QString AppHomePage;       // empty while there is none
 extern const QString AppReleaseDate;    // "2026-12-12"
 extern const QString SettingsFileName;  // "Corvex.ini"
 

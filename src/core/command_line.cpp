@@ -2,6 +2,7 @@
 
 #include "core/format_utils.h"
 #include "core/ini_file.h"
+#include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 
 #include <QFile>
@@ -118,7 +119,7 @@ QString ProfileProblem(const QString& file) {
     if (!ini.Load(file)) return ini.LastError();
     for (const char* section : {"VIDEO", "AUDIO", "MAIN", "ADDITIONAL"})
         if (ini.SectionExists(QString::fromLatin1(section))) return QString();
-    return QStringLiteral("not a profile (no [VIDEO] or [AUDIO] section)");
+    return AppStrings().Cli.NotAProfile;
 }
 
 // A bare name is one of the user's profiles, or one that came with the program.
@@ -168,7 +169,7 @@ class TParser {
         if (mode == TArgMode::Terminal)
             result.Errors << text;
         else
-            result.Warnings << text + QStringLiteral("; ignored");
+            result.Warnings << FormatAppString(AppStrings().Cli.Ignored, text);
     }
 
     // The window shows a missing tool itself, and says it on standard error.
@@ -189,11 +190,11 @@ class TParser {
             }
             if (switches && arg == QStringLiteral("-")) {
                 if (mode == TArgMode::Window)
-                    Problem(QStringLiteral("- (names on standard input) is for corvane-cli"));
+                    Problem(AppStrings().Cli.StdinIsForCli);
                 else if (std::ranges::any_of(items, [](const TItem& it) {
                              return it.Kind == TItem::StandardInput;
                          }))
-                    Problem(QStringLiteral("- can be given once"));
+                    Problem(AppStrings().Cli.StdinOnce);
                 else
                     items.push_back({TItem::StandardInput, TSw::Help, arg, {}, 0});
                 continue;
@@ -203,26 +204,24 @@ class TParser {
                 // A file whose name looks like a switch is a file; say so, since the
                 // user may have meant the switch.
                 if (form && FindSwitch(form->Name.toUpper()))
-                    result.Warnings
-                        << arg + QStringLiteral(" is a file here, not a switch; write ./ before a "
-                                                "name or -- before the names to make that plain");
+                    result.Warnings << FormatAppString(AppStrings().Cli.FileNotSwitch, arg);
                 items.push_back({TItem::Input, TSw::Help, arg, arg, 0});
                 continue;
             }
             const TKnownSwitch* known = FindSwitch(form->Name.toUpper());
             if (!known) {
-                Problem(QStringLiteral("unknown switch %1 (see --help)").arg(arg));
+                Problem(FormatAppString(AppStrings().Cli.UnknownSwitch, arg));
                 continue;
             }
             if (known->TerminalOnly && mode == TArgMode::Window) {
-                Problem(QStringLiteral("%1 is for corvane-cli").arg(arg));
+                Problem(FormatAppString(AppStrings().Cli.ForCliOnly, arg));
                 continue;
             }
             const QString shown =
                 (form->Gnu ? QStringLiteral("--") : QStringLiteral("-")) + form->Name;
             QString value;
             if (known->Value == TValue::None && form->HasValue) {
-                Problem(QStringLiteral("%1 takes no value").arg(arg));
+                Problem(FormatAppString(AppStrings().Cli.TakesNoValue, arg));
                 continue;
             }
             if (known->Value == TValue::Required && !form->HasValue) {
@@ -230,9 +229,10 @@ class TParser {
                 if (form->Gnu && i + 1 < args.size()) {
                     value = args[++i];
                 } else {
-                    Problem(QStringLiteral("%1 needs a value: %2=%3 or --%4 %3")
-                                .arg(arg, shown, QString::fromLatin1(known->Meta),
-                                     form->Name.toLower()));
+                    const QString meta = QString::fromLatin1(known->Meta);
+                    Problem(FormatAppString(AppStrings().Cli.NeedsValue, arg,
+                                            shown + u'=' + meta + QStringLiteral(", --") +
+                                                form->Name.toLower() + u' ' + meta));
                     continue;
                 }
             } else if (form->HasValue) {
@@ -241,8 +241,8 @@ class TParser {
                 value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
             }
             if (known->Value == TValue::Required && value.isEmpty()) {
-                Problem(QStringLiteral("%1 needs a value (%2)")
-                            .arg(arg, QString::fromLatin1(known->Expected)));
+                Problem(FormatAppString(AppStrings().Cli.NeedsValue, arg,
+                                        QString::fromLatin1(known->Expected)));
                 continue;
             }
             CheckSwitch(*known, arg, value, form->HasValue || known->Value == TValue::Required);
@@ -255,15 +255,14 @@ class TParser {
         const QString upper = value.toUpper();
         TItem item{TItem::Switch, known.Id, arg, value, 0};
         const auto invalid = [&] {
-            Problem(
-                QStringLiteral("%1: expected %2").arg(arg, QString::fromLatin1(known.Expected)));
+            Problem(FormatAppString(AppStrings().Cli.Expected, arg, QString::fromLatin1(known.Expected)));
         };
         switch (known.Id) {
         case TSw::FFmpeg:
         case TSw::FFplay:
         case TSw::MediaInfo:
             if (!FileExists(value)) {
-                ToolMissing(value, QStringLiteral("%1: no such file").arg(arg));
+                ToolMissing(value, FormatAppString(AppStrings().Cli.NoSuchTool, arg));
                 return;
             }
             item.Value = AbsolutePath(value);
@@ -271,7 +270,7 @@ class TParser {
         case TSw::Tools:
             item.Value = NormalizeDirName(AbsolutePath(value));
             if (!DirectoryExists(item.Value)) {
-                ToolMissing(item.Value, QStringLiteral("%1: no such folder").arg(arg));
+                ToolMissing(item.Value, FormatAppString(AppStrings().Cli.NoSuchFolder, arg));
                 return;
             }
             break;
@@ -279,7 +278,7 @@ class TParser {
             if (upper != QStringLiteral("DEFAULT")) {
                 item.Value = ResolveProfile(value, params);
                 if (item.Value.isEmpty()) {
-                    Problem(QStringLiteral("%1: no such profile").arg(arg));
+                    Problem(FormatAppString(AppStrings().Cli.NoSuchProfile, arg));
                     return;
                 }
                 if (const QString why = ProfileProblem(item.Value); !why.isEmpty()) {
@@ -456,7 +455,7 @@ class TParser {
             // A pipe or device would keep the analysis waiting for ever.
             target.InputProblem(name, QString());
             if (mode == TArgMode::Window)
-                result.Warnings << name + QStringLiteral(": not a regular file");
+                result.Warnings << name + QStringLiteral(": ") + AppStrings().Main.NotARegularFile;
             return;
         } else if (::access(encoded.constData(), R_OK) != 0)
             reason = QString::fromLocal8Bit(std::strerror(errno));

@@ -276,7 +276,8 @@ struct TAppParams {
     int FilesAtOnce = 0; // files converted side by side; 0 Auto, at most MaxFilesAtOnce
     // A conversion that shows no sign of work for this long fails; 0 never.
     int StallMinutes = 5;
-    QString UpdateURL;   // the version file of the update check
+    QString UpdateURL;   // the version file of the update check; none unless set
+    bool Portable = true; // false: installed, updated by the system's packages
     QString DirListFile;
     QString LastDir;
     QString IniName;

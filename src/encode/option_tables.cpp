@@ -133,7 +133,7 @@ TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
     t.AudioChannels = {m.Auto, "1 - Mono", "2 - Stereo", "4 - AAC only", "5 - AAC only", "6 - AAC only"};
 
     t.Interlacing = {m.Auto, m.cbInterlacing_Deinterlace, m.cbInterlacing_KeepOriginal};
-    t.ConvertColors = {"grayscale", "sepia"};
+    t.ConvertColors = {m.cbConvertColors_Grayscale, m.cbConvertColors_Sepia};
     t.Rotate = Range(15, 345, 15);
     t.Resolution = QStringList{m.Auto, m.Custom} + ResolutionEntries(resolutionTxt);
 

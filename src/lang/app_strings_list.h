@@ -242,10 +242,15 @@
     S(SearchingFolders, "Searching folders...")                                                    \
     S(btnStopAdding, "Stop")                                                                       \
     S(ReportNotWritten, "no report: %s")                                                           \
+    S(FolderMissing, "The folder \"%s\" does not exist.")                                        \
+    S(btnInfo, "Info")                                                                             \
+    S(cbConvertColors_Grayscale, "grayscale")                                                      \
+    S(cbConvertColors_Sepia, "sepia")                                                              \
     S(NotSavedThere, "%s could not be read (%s); what this session changes is not saved there.")  \
     S(ManualMissing, "The manual \"%s\" is missing.")                                             \
     S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \
     S(BitmapSubtitlesLeftOut, "%s bitmap subtitle streams left out: MP4 cannot carry them")        \
+    S(BitmapSubtitleLeftOut, "1 bitmap subtitle stream left out: MP4 cannot carry it")             \
     S(SubtitleLeftOut, "subtitle stream #%s left out: %s")                                         \
     S(SubtitleNotUtf8, "its text is not UTF-8")                                                    \
     S(SubtitleCueTooLong, "a cue is too long for MP4")                                             \
@@ -333,6 +338,7 @@
     S(chShortcutDesktop, "Desktop")                                                                \
     S(chShortcutStartMenu, "Start menu")                                                           \
     S(gbLanguage, "Language")                                                                      \
+    S(SystemLanguage, "System language (%s)")                                                      \
     S(lblVisualStyle, "Visual style:")                                                             \
     S(pnFileList, "File list")                                                                     \
     S(lblFileListFontName, "Font:")                                                                \
@@ -386,6 +392,14 @@
 
 #define CORVANE_TOOLSINFO_STRINGS(S, SK, SN)                                                       \
     S(Caption, "Tools info")                                                                       \
+    S(lblFileName, "File name:")                                                                   \
+    S(lblFileSize, "File size:")                                                                   \
+    S(Bytes, "%s bytes")                                                                           \
+    S(lblCrc32, "File CRC32:")                                                                     \
+    S(lblBinaryType, "Binary type:")                                                               \
+    S(lblVersion, "Version:")                                                                      \
+    S(UntrustedVersionFiles, "VERSION FILES NOT USED (a folder others may write)")                 \
+    S(FFmpegLibraries, "FFMPEG LIBRARIES")                                                         \
     SN(actClose, "Close")
 
 #define CORVANE_DIRECTORYLIST_STRINGS(S, SK, SN)                                                   \
@@ -417,7 +431,9 @@
     S(ConnectionFailed, "Can not connect to the server.\\nPlease try again in a few minutes.")     \
     S(GoToDownloadPage, "Go to the download page...")                                              \
     S(btnDownload, "Download")                                                                     \
-    S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.")
+    S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.") \
+    S(UpdatesFromPackages, "This copy was installed from the system's packages.\\nIts updates come with the system's package manager.") \
+    S(NoUpdateAddress, "No address to check for updates is set.\\nSet UpdateURL in the settings file:\\n%s")
 
 #define CORVANE_SUMMARY_STRINGS(S, SK, SN)                                                         \
     S(Caption, "Batch summary")                                                                    \
@@ -446,6 +462,27 @@
     S(dlgCsvFilter, "CSV files (*.CSV)")                                                           \
     SN(actClose, "Close")
 
+#define CORVANE_CLI_STRINGS(S, SK, SN) \
+    S(HelpText, "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\\n       corvane-cli --info FILE\\n\\nConverts MKV files to MP4 with FFmpeg, without a window, with the encoder\\nsettings the window program used last (or a profile). A folder stands for the\\nMKV files below it; - reads file names from standard input, one a line.\\n\\n  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\\n  -OUTDIR=DIR          write the outputs to DIR\\n  -OUTFILE=FILE        write every output to FILE\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\\n  -HTML, -HTML=0       write (or not) an HTML page beside each output\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\\n  -SILENT              no start or progress lines, only results and errors\\n  -SILENT=2            nothing but errors, on standard error\\n  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\\n                       threads one encode uses)\\n  -EXPORT=FILE         write the job as a shell script instead of converting\\n  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\\n                       copied and what encoded) as CSV\\n  -0                   names on standard input end with NUL (find -print0)\\n  --info FILE          print the information report of a file\\n  --language-template FILE   write the built-in English texts as a language\\n                       file, the starting point of a translation\\n  --help, --version\\n\\nEvery switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\\n--outdir, --jobs, --overwrite, --export, --summary, --silent ...). Switch names\\nare case-insensitive. An argument that names an existing file or folder is a\\nfile even when it starts with -, and every argument after -- is a file.\\nAn unknown switch or a value that cannot be used stops the run (status 2).\\n\\nExit status: 0 all converted or skipped; 1 a file failed or was missing, or\\nthe run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\\nCtrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\\ndoes and leave no partial file; a second Ctrl+C ends FFmpeg at once.\\n") \
+    S(NoFilesInFolder, "%s: no files to convert in this folder") \
+    S(NotAdded, "not added (not an MKV file, missing or a duplicate): %s") \
+    S(NoSuchFile, "no such file: %s") \
+    S(FFmpegNotFound, "FFmpeg was not found. Install it or give its path with -FFMPEG=FILE.") \
+    S(NothingToConvert, "nothing to convert") \
+    S(StdinIsForCli, "- (names on standard input) is for corvane-cli") \
+    S(StdinOnce, "- can be given once") \
+    S(UnknownSwitch, "unknown switch %s (see --help)") \
+    S(ForCliOnly, "%s is for corvane-cli") \
+    S(TakesNoValue, "%s takes no value") \
+    S(NeedsValue, "%s needs a value: %s") \
+    S(Expected, "%s: expected %s") \
+    S(NoSuchTool, "%s: no such file") \
+    S(NoSuchFolder, "%s: no such folder") \
+    S(NoSuchProfile, "%s: no such profile") \
+    S(NotAProfile, "not a profile (no [VIDEO] or [AUDIO] section)") \
+    S(Ignored, "%s; ignored") \
+    S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
+
 // Record type, field in TAppStrings, language-file section, list.
 #define CORVANE_STRING_RECORDS(R)                                                                  \
     R(TMainModuleStrings, Main, "MAIN", CORVANE_MAIN_STRINGS)                                      \
@@ -457,4 +494,5 @@
     R(TToolsInfoModuleStrings, ToolsInfo, "ToolsInfo", CORVANE_TOOLSINFO_STRINGS)                  \
     R(TDirectoryListModuleStrings, DirectoryList, "DirectoryList", CORVANE_DIRECTORYLIST_STRINGS)  \
     R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)         \
-    R(TSummaryModuleStrings, Summary, "Summary", CORVANE_SUMMARY_STRINGS)
+    R(TSummaryModuleStrings, Summary, "Summary", CORVANE_SUMMARY_STRINGS)                         \
+    R(TCliModuleStrings, Cli, "Cli", CORVANE_CLI_STRINGS)

@@ -5,8 +5,11 @@
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
@@ -142,19 +145,65 @@ QString LanguageFileForSystemLanguage(QLocale::Language language) {
     }
 }
 
-void InitLang(bool firstRun, const QString& iniName, QLocale::Language systemLanguage) {
-    if (!firstRun) {
-        const TIniFile ini(iniName);
-        AppParams.LanguageIni =
-            ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QString());
-        const QString file = AppParams.LangDir + u'/' + AppParams.LanguageIni;
-        if (!AppParams.LanguageIni.isEmpty() && FileExists(file)) AppStrings().LoadFromFile(file);
-        return;
+QLocale::Language SystemMessagesLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (value.isEmpty()) continue;
+        // "de_DE.UTF-8@euro": the language is what comes before "_", "." or "@".
+        const QString code = value.section(u'.', 0, 0).section(u'@', 0, 0).section(u'_', 0, 0);
+        if (code == u"C" || code == u"POSIX") return QLocale::English;
+        const QLocale::Language language = QLocale::codeToLanguage(code);
+        return language == QLocale::AnyLanguage ? QLocale::English : language;
     }
-    const QString name = LanguageFileForSystemLanguage(systemLanguage);
-    const QString file = AppParams.LangDir + u'/' + name;
-    if (FileExists(file)) {
-        AppParams.LanguageIni = name;
-        AppStrings().LoadFromFile(file);
+    return QLocale::English;
+}
+
+QString UsedLanguageFile(const QString& languageIni) {
+    return languageIni.trimmed().isEmpty() ? LanguageFileForSystemLanguage(SystemMessagesLanguage())
+                                           : languageIni;
+}
+
+QLocale::Language LanguageOfFile(const QString& languageFile) {
+    const QString name = QFileInfo(languageFile).fileName();
+    // Every language without a file of its own is given English.ini.
+    if (name.compare(QStringLiteral("English.ini"), Qt::CaseInsensitive) == 0) return QLocale::English;
+    for (int i = QLocale::AnyLanguage + 1; i <= QLocale::LastLanguage; ++i) {
+        const auto language = static_cast<QLocale::Language>(i);
+        if (name.compare(LanguageFileForSystemLanguage(language), Qt::CaseInsensitive) == 0)
+            return language;
     }
+    return QLocale::English;
+}
+
+void LoadLanguage(const QString& languageIni) {
+    AppStrings().SetEN();
+    const QString file = AppParams.LangDir + u'/' + UsedLanguageFile(languageIni);
+    if (FileExists(file)) AppStrings().LoadFromFile(file);
+}
+
+void InstallQtTranslation(const QString& languageIni) {
+    static QTranslator* translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    const QLocale::Language language = LanguageOfFile(UsedLanguageFile(languageIni));
+    if (language == QLocale::English || !QCoreApplication::instance()) return;
+    auto* loaded = new QTranslator;
+    if (loaded->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(loaded)) {
+        translator = loaded;
+    } else {
+        delete loaded;
+    }
+}
+
+void InitLang(const QString& iniName) {
+    AppParams.LanguageIni =
+        FileExists(iniName)
+            ? TIniFile(iniName).ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QString())
+            : QString();
+    LoadLanguage(AppParams.LanguageIni);
 }

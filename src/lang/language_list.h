@@ -1,8 +1,8 @@
 #pragma once
 
-// The language files of the language folder and the start-up choice of a
-// language: the one of the settings file, or on a first start the one that
-// matches the system's language.
+// The language files of the language folder and the choice of a language: the
+// one the user chose in Options, or, until then, the system's. The settings
+// file's LanguageIni holds the chosen file; empty means "follow the system".
 
 #include <QLocale>
 #include <QString>
@@ -39,6 +39,22 @@ class TLangIniList {
 // "German.ini" for German and so on; "English.ini" for languages without a file.
 QString LanguageFileForSystemLanguage(QLocale::Language language);
 
-// Chooses and loads the start-up language into AppStrings() and
-// AppParams.LanguageIni: the settings file's choice unless this is a first start.
-void InitLang(bool firstRun, const QString& iniName, QLocale::Language systemLanguage);
+// The system's language for messages: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set ("de_DE.UTF-8" is German); English for C, POSIX or none.
+QLocale::Language SystemMessagesLanguage();
+// The language file in use for a LanguageIni value: the one chosen, or the
+// system's when it is empty.
+QString UsedLanguageFile(const QString& languageIni);
+// The language a language file is for, from its name ("German.ini"); English
+// when no language has that file.
+QLocale::Language LanguageOfFile(const QString& languageFile);
+
+// Loads the texts of a LanguageIni value into AppStrings(): English, then the
+// file in use when the language folder has it.
+void LoadLanguage(const QString& languageIni);
+// Qt's own texts (standard dialogs and buttons) in the language in use, from the
+// system's Qt translations; none for English or when they are not installed.
+void InstallQtTranslation(const QString& languageIni);
+// Reads the settings file's LanguageIni into AppParams.LanguageIni (empty when
+// there is none) and loads its texts.
+void InitLang(const QString& iniName);

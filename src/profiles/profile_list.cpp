@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "core/ini_file.h"
+#include "lang/language_list.h"
 #include "platform/system_helpers.h"
 
 #include <QDir>
@@ -42,7 +43,11 @@ std::optional<TProfileInfo> AP_AddProfile(const QString& fName) {
     TProfileInfo p;
     p.FileName = QFileInfo(fName).absoluteFilePath();
     p.ShortFileName = QFileInfo(fName).fileName();
-    p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
+    // A name in the language in use ("DisplayName.German"), else the profile's own.
+    const QString language =
+        QLocale::languageToString(LanguageOfFile(UsedLanguageFile(AppParams.LanguageIni)));
+    p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName.") + language, QString());
+    if (p.DisplayName.isEmpty()) p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
     if (p.DisplayName.isEmpty()) p.DisplayName = QFileInfo(fName).completeBaseName();
     // "2.5" sorts between 2 and 3 whatever the locale writes.
     p.SortIndex = StrToFloatDefEx(

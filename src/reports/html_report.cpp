@@ -79,8 +79,9 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
           // Escaped, the text area shows the markup exactly and cannot be closed by a name.
           << HtmlEscape(player) << QStringLiteral("</textarea>") << QStringLiteral("</p>")
           << QString() << QStringLiteral("<p>")
-          << QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) +
-                 QStringLiteral("\">") + AppName + QStringLiteral("</a>")
+          << (AppHomePage.isEmpty() ? AppName
+                                    : QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) +
+                                          QStringLiteral("\">") + AppName + QStringLiteral("</a>"))
           << QStringLiteral("</p>") << QString() << QStringLiteral("</body>")
           << QStringLiteral("</html>");
     return JoinLinesCrLf(lines);

@@ -132,7 +132,9 @@ QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText) {
         out << QString() << QString(71, u'-') << title;
     };
 
-    out << FormatAppString(t.Report_Info, AppFullName) << AppHomePage << QString()
+    out << FormatAppString(t.Report_Info, AppFullName);
+    if (!AppHomePage.isEmpty()) out << AppHomePage;
+    out << QString()
         << t.Report_File + u' ' + info.FileName;
 
     section(t.Report_GeneralInfo);

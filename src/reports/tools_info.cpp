@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "core/system_error.h"
+#include "lang/app_strings.h"
 #include "media/mediainfo_analysis.h"
 #include "platform/pe_file.h"
 #include "platform/system_helpers.h"
@@ -52,19 +53,20 @@ QString FileInfoText(const QString& fileName, int w) {
     const auto line = [w](const QString& label, const QString& value) {
         return label.rightJustified(w, u' ') + u' ' + value;
     };
+    const TToolsInfoModuleStrings& t = AppStrings().ToolsInfo;
     const std::int64_t size = GetFileSizeSafe(fileName);
     QStringList lines = {
-        line(QStringLiteral("File name:"), fileName),
-        line(QStringLiteral("File size:"), InsertNumSep(size, u' ') + QStringLiteral(" bytes (") +
-                                               GetFileSizeString(size) + u')'),
-        line(QStringLiteral("File CRC32:"),
+        line(t.lblFileName, fileName),
+        line(t.lblFileSize, FormatAppString(t.Bytes, InsertNumSep(size, u' ')) + QStringLiteral(" (") +
+                                GetFileSizeString(size) + u')'),
+        line(t.lblCrc32,
              u'$' + QStringLiteral("%1").arg(GetFileCRC32(fileName), 8, 16, QChar(u'0')).toUpper()),
     };
     TPeFile pe;
     pe.FileName = fileName;
     pe.GetFileInfo();
     if (pe.IsValidPeFile)
-        lines << line(QStringLiteral("Binary type:"),
+        lines << line(t.lblBinaryType,
                       QString::number(pe.Bits) + QStringLiteral("-bit ") + pe.InfoStr);
     return lines.join(CrLf);
 }
@@ -82,7 +84,8 @@ QString ToolsInfoText(TAppParams& params, int w) {
     // Each block with the version its tool gives of itself.
     const auto block = [w](const QString& path, const QString& version) {
         QString text = FileInfoText(path, w);
-        if (!text.isEmpty() && !version.isEmpty()) text += CrLf + Labelled(QStringLiteral("Version:"), version, w);
+        if (!text.isEmpty() && !version.isEmpty())
+            text += CrLf + Labelled(AppStrings().ToolsInfo.lblVersion, version, w);
         return text;
     };
     const QString mediaInfo = GetMediaInfoDll(params);
@@ -99,13 +102,13 @@ QString ToolsInfoText(TAppParams& params, int w) {
     const QStringList untrusted = UntrustedVersionFiles();
     if (!untrusted.isEmpty()) {
         // Others may write where these lie: their tools were not used.
-        text += CrLf + QStringLiteral("VERSION FILES NOT USED (a folder others may write)") + CrLf;
+        text += CrLf + AppStrings().ToolsInfo.UntrustedVersionFiles + CrLf;
         for (const QString& file : untrusted) text += CrLf + file;
         text += Separator();
     }
     const QString dir = QFileInfo(ffmpeg).absolutePath();
     if (!ffmpeg.isEmpty() && DirectoryExists(dir)) {
-        text += CrLf + QStringLiteral("FFMPEG LIBRARIES") + CrLf;
+        text += CrLf + AppStrings().ToolsInfo.FFmpegLibraries + CrLf;
         // The shared libraries of a portable ffmpeg lie beside it; a system's
         // ffmpeg says which it uses.
         bool beside = false;

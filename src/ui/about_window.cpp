@@ -54,7 +54,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(icon);
     layout->addWidget(title);
     layout->addWidget(lblReleaseDate);
-    layout->addWidget(Link(AppHomePage, AppHomePage));
+    if (!AppHomePage.isEmpty()) layout->addWidget(Link(AppHomePage, AppHomePage));
     layout->addSpacing(12);
     layout->addWidget(lblVersionsCaption);
     layout->addWidget(lblVersions);

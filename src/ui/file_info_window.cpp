@@ -257,7 +257,7 @@ void TFormFileInfo::FillDetailList(const TFFProbe& probe) {
     auto* format = new QTreeWidgetItem(ngDetails, {QStringLiteral("FORMAT")});
     const QString formatName = Value(probe.Format().FormatInfo(), QStringLiteral("format_name"));
     if (!formatName.isEmpty()) format->setText(0, QStringLiteral("FORMAT - ") + formatName);
-    Group(format, QStringLiteral("Info"), probe.Format().FormatInfo());
+    Group(format, AppStrings().Main.btnInfo, probe.Format().FormatInfo());
     Group(format, QStringLiteral("Tags"), probe.Format().FormatTags());
 
     const auto& streams = probe.Streams().Items();
@@ -270,7 +270,7 @@ void TFormFileInfo::FillDetailList(const TFFProbe& probe) {
             if (!value.isEmpty()) title += QStringLiteral(" - ") + value;
         }
         auto* node = new QTreeWidgetItem(streamsNode, {title});
-        Group(node, QStringLiteral("Info"), streams[i].StreamInfo);
+        Group(node, AppStrings().Main.btnInfo, streams[i].StreamInfo);
         Group(node, QStringLiteral("Disposition"), streams[i].StreamDisposition);
         Group(node, QStringLiteral("Tags"), streams[i].StreamTags);
     }
@@ -281,7 +281,7 @@ void TFormFileInfo::FillDetailList(const TFFProbe& probe) {
         for (std::size_t i = 0; i < chapters.size(); ++i) {
             auto* node =
                 new QTreeWidgetItem(chaptersNode, {QStringLiteral("Chapter %1").arg(i + 1)});
-            Group(node, QStringLiteral("Info"), chapters[i].ChapterInfo);
+            Group(node, AppStrings().Main.btnInfo, chapters[i].ChapterInfo);
             Group(node, QStringLiteral("Tags"), chapters[i].ChapterTags);
         }
     }

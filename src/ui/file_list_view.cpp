@@ -46,6 +46,13 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return CellText(r, column);
+    case Qt::ToolTipRole:
+        // A status with a note, or a long name, is read in full where the cell cuts it.
+        if (column == colStatus || column == colFileName || column == colFullFileName) {
+            const QString text = CellText(r, column);
+            if (!text.isEmpty()) return text;
+        }
+        return {};
     case Qt::CheckStateRole:
         if (column == colActive) return r.Active ? Qt::Checked : Qt::Unchecked;
         return {};

@@ -121,6 +121,13 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     setAcceptDrops(true);
 
     // 6. Settings file check, language, item lists, option lists and defaults.
+    firstRun = true;
+    if (FileExists(AppParams.IniName))
+        firstRun = TIniFile(AppParams.IniName)
+                       .ReadBool(QStringLiteral("MAIN"), QStringLiteral("Left"), true);
+    // The language chosen in Options, or the system's until one is chosen.
+    InitLang(AppParams.IniName);
+    InstallQtTranslation(AppParams.LanguageIni);
     // A file the program cannot read is the user's still: this session's
     // settings stay in memory and it is left as it is.
     for (const QString& file :
@@ -130,11 +137,6 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
             ReportProblem(FormatAppString(AppStrings().Main.NotSavedThere, file, reason));
         }
     }
-    firstRun = true;
-    if (FileExists(AppParams.IniName))
-        firstRun = TIniFile(AppParams.IniName)
-                       .ReadBool(QStringLiteral("MAIN"), QStringLiteral("Left"), true);
-    InitLang(firstRun, AppParams.IniName, QLocale::system().language());
     AppParams.ArrListOutputDirectories.clear();
     LoadListFile(AppParams.ListFile_Directories, AppParams.ArrListOutputDirectories, true);
     tables = PrepareOptionTables(AppParams.ResolutionTxt);

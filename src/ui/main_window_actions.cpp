@@ -6,6 +6,7 @@
 #include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
+#include "lang/language_list.h"
 #include "platform/file_manager.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
@@ -100,7 +101,9 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actToolsInfo"), QStringLiteral("Ctrl+Shift+I"),
               QStyle::SP_MessageBoxInformation);
     NewAction(QStringLiteral("actHelp"), QStringLiteral("F1"), QStyle::SP_DialogHelpButton);
-    NewAction(QStringLiteral("actGoToHomePage"), QString(), QStyle::SP_DriveNetIcon);
+    // Shown only once there is a home page to go to.
+    NewAction(QStringLiteral("actGoToHomePage"), QString(), QStyle::SP_DriveNetIcon)
+        ->setVisible(!AppHomePage.isEmpty());
     NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Ctrl+Shift+U"),
               QStyle::SP_BrowserReload);
     NewAction(QStringLiteral("actAbout"), QStringLiteral("Ctrl+Shift+F1"),
@@ -199,9 +202,7 @@ void TFormMain::CreateActions() {
         if (!fileList.IsValidRowIndex(row)) return;
         const QString dir = fileList.Rows[row].Directory;
         if (!DirectoryExists(dir)) {
-            ShowWarningBox(QStringLiteral("Directory \"") + dir +
-                               QStringLiteral("\" does not exists!"),
-                           QStringLiteral("Warning"), this);
+            ShowWarningBox(FormatAppString(AppStrings().Main.FolderMissing, dir), AppName, this);
             return;
         }
         // The file selected where the desktop's file manager can do it, else its folder.
@@ -310,7 +311,7 @@ void TFormMain::CreateActions() {
     on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
     on("actHelp", [this] {
         // The manual in the language of the texts, where it has been translated.
-        const QString manual = HelpManualFile(AppParams.HelpDir, AppParams.LanguageIni);
+        const QString manual = HelpManualFile(AppParams.HelpDir, UsedLanguageFile(AppParams.LanguageIni));
         if (manual.isEmpty())
             ReportProblem(FormatAppString(AppStrings().Main.ManualMissing,
                                           AppParams.HelpDir + QStringLiteral("/manual.html")));
@@ -318,7 +319,7 @@ void TFormMain::CreateActions() {
             QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
     });
     // Only when asked: nothing is sent on its own.
-    on("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL); });
+    on("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL, !AppParams.Portable); });
     on("actStayOnTop", [this](bool checked) { SetStayOnTop(checked); });
     on("actMinimizeToTray", [this] {
         if (ti) ti->show();

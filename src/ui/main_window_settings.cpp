@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "lang/app_strings.h"
+#include "lang/language_list.h"
 #include "platform/system_helpers.h"
 #include "ui/collapsible_panel.h"
 #include "ui/file_list_view.h"
@@ -27,11 +28,8 @@ void TFormMain::LoadSettingsFromIni() {
     w.Width = normal.width();
     w.Height = normal.height();
     LoadSettingsFile(ini, AppParams, s, w);
-    // The settings file's language wins; a missing file leaves English.
-    AppStrings().SetEN();
-    const QString language = AppParams.LangDir + u'/' + AppParams.LanguageIni;
-    if (!AppParams.LanguageIni.isEmpty() && FileExists(language))
-        AppStrings().LoadFromFile(language);
+    LoadLanguage(AppParams.LanguageIni);
+    InstallQtTranslation(AppParams.LanguageIni);
     escExit = w.EscExit;
     DisableLaterActions();
 

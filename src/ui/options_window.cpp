@@ -51,6 +51,7 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     }
     lblFileAnalysis = new QLabel;
     cbFileListFileAnalysis = new QComboBox;
+    cbFileListFileAnalysis->setObjectName(QStringLiteral("cbFileListFileAnalysis"));
     cbFileListFileAnalysis->addItems({QString(), QString(), QString()});
     form->addRow(lblFileAnalysis, cbFileListFileAnalysis);
     chSplitChapters = new QCheckBox;
@@ -97,6 +98,8 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
 
     languages.AddIniFilesFromDir(AppParams.LangDir, QStringLiteral("ini"));
     languages.AddBuiltInEnglish();
+    // First the entry that follows the system's language; its text is set with the others.
+    cbLanguage->addItem(QString());
     for (const TLangIniListItem& item : languages.Items())
         cbLanguage->addItem(item.LangName_Native);
 
@@ -128,8 +131,9 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!updating) AppParams.FileAnalysis = index == 2 ? faNone : index == 1 ? faQuick : faFull;
     });
-    connect(cbLanguage, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        if (!updating) ChooseLanguage(name);
+    connect(cbLanguage, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!updating && index >= 0)
+            ChooseLanguage(index == 0 ? QString() : cbLanguage->itemText(index));
     });
     connect(cbVisualStyles, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (updating) return;
@@ -190,7 +194,9 @@ void TFormOptions::InitControls() {
                                             : AppParams.FileAnalysis == faQuick ? 1
                                                                                 : 0);
     const TLangIniListItem* current = languages.CurrentItem(AppParams.LanguageIni);
-    cbLanguage->setCurrentIndex(current ? cbLanguage->findText(current->LangName_Native) : 0);
+    cbLanguage->setCurrentIndex(AppParams.LanguageIni.trimmed().isEmpty() || !current
+                                    ? 0
+                                    : cbLanguage->findText(current->LangName_Native));
     cbVisualStyles->setCurrentIndex(
         cbVisualStyles->findText(AppParams.StyleName.trimmed(), Qt::MatchFixedString));
     updating = false;
@@ -204,12 +210,17 @@ QStringList TFormOptions::LanguageNames() const {
 }
 
 void TFormOptions::ChooseLanguage(const QString& nativeName) {
-    const TLangIniListItem* item = languages.GetItemByNativeName(nativeName);
-    if (!item) return;
-    // The built-in English has no file.
-    AppParams.LanguageIni = item->FileName.isEmpty() ? QString() : QFileInfo(item->FileName).fileName();
-    AppStrings().SetEN();
-    if (!item->FileName.isEmpty()) AppStrings().LoadFromFile(item->FileName);
+    if (nativeName.isEmpty()) {
+        AppParams.LanguageIni.clear(); // follow the system again
+    } else {
+        const TLangIniListItem* item = languages.GetItemByNativeName(nativeName);
+        if (!item) return;
+        // The built-in English has no file, but is a choice all the same.
+        AppParams.LanguageIni = item->FileName.isEmpty() ? QStringLiteral("English.ini")
+                                                         : QFileInfo(item->FileName).fileName();
+    }
+    LoadLanguage(AppParams.LanguageIni);
+    InstallQtTranslation(AppParams.LanguageIni);
     SetLang();
     if (hooks.LanguageChanged) hooks.LanguageChanged();
 }
@@ -260,9 +271,20 @@ void TFormOptions::SetLang() {
     lblFilesAtOnce->setText(t.lblFilesAtOnce);
     udFilesAtOnce->setSpecialValueText(AppStrings().Main.Auto);
     gbLanguage->setTitle(t.gbLanguage);
+    const TLangIniListItem* system = languages.CurrentItem(UsedLanguageFile(QString()));
+    cbLanguage->setItemText(0, FormatAppString(t.SystemLanguage,
+                                               system ? system->LangName_Native : QStringLiteral("English")));
     lblVisualStyle->setText(t.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     gbShortcuts->setTitle(t.gbShortcuts);
     chShortcutStartMenu->setText(t.chShortcutStartMenu);
     btnOK->setText(AppStrings().Main.Close);
+    // Another language's longer texts widen the window rather than being cut.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
+    }
 }

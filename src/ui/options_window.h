@@ -40,6 +40,7 @@ class TFormOptions : public QDialog {
     void SetStyleColors();
     // The language list's native names, in list order.
     QStringList LanguageNames() const;
+    // A language by its own name; an empty name follows the system's language.
     void ChooseLanguage(const QString& nativeName);
     // Writes the program's launcher there, asking before it replaces a file.
     bool WriteLauncher(TShellFolder place);

@@ -344,7 +344,6 @@ void TSettingsPanel::BuildAudio() {
     cbAudioBitrate = Combo(QStringLiteral("cbAudioBitrate"), true);
     btnInfoAudioBitrates = new QToolButton;
     btnInfoAudioBitrates->setObjectName(QStringLiteral("btnInfoAudioBitrates"));
-    btnInfoAudioBitrates->setText(QStringLiteral("Info"));
     form->addRow(lblAudioBitrate, Row({cbAudioBitrate, btnInfoAudioBitrates}, 0));
     lblAudioSampling = Label(QStringLiteral("lblAudioSampling"));
     cbAudioSampling = Combo(QStringLiteral("cbAudioSampling"), true);
@@ -707,6 +706,7 @@ void TSettingsPanel::OnChanged() {
 
 void TSettingsPanel::SetLang() {
     const TMainModuleStrings& t = AppStrings().Main;
+    btnInfoAudioBitrates->setText(t.btnInfo);
     fpOutput->SetTitle(t.cpOutput);
     fpProfile->SetTitle(t.cpProfile);
     fpVideo->SetTitle(t.cpVideo);

@@ -8,7 +8,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -125,17 +128,30 @@ bool TFormSummary::SaveCsv(const QString& fileName, QString* error) const {
     return SaveSummaryCsv(fileName, rows, error);
 }
 
+namespace {
+
+// The window's order of the summary's columns: the file and its status first,
+// where they are read without scrolling, then the figures.
+QStringList WindowOrder(const QStringList& cells) {
+    QStringList ordered{cells.value(9), cells.value(10)};
+    for (int c = 0; c < 9; ++c) ordered << cells.value(c);
+    return ordered;
+}
+
+} // namespace
+
 void TFormSummary::Fill() {
-    const QStringList headings = SummaryHeadings();
+    const QStringList headings = WindowOrder(SummaryHeadings());
     table->clear();
     table->setColumnCount(int(headings.size()));
     table->setHorizontalHeaderLabels(headings);
     table->setRowCount(int(rows.size()) + 1);
-    const auto put = [this](int row, const QStringList& cells, bool bold) {
+    const auto put = [this](int row, const QStringList& summaryCells, bool bold) {
+        const QStringList cells = WindowOrder(summaryCells);
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            // Figures to the right, words to the left.
-            const bool words = c == 7 || c == 8 || c >= 9;
+            // Figures to the right, words (file, status, the two streams) to the left.
+            const bool words = c <= 1 || c >= 9;
             item->setTextAlignment(Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight));
             if (bold) {
                 QFont f = item->font();
@@ -148,6 +164,18 @@ void TFormSummary::Fill() {
     for (size_t i = 0; i < rows.size(); ++i) put(int(i), SummaryCells(rows[i]), false);
     put(int(rows.size()), SummaryTotalCells(SummaryTotals(rows)), true);
     table->resizeColumnsToContents();
+    FitToTable();
+}
+
+void TFormSummary::FitToTable() {
+    // Wide enough for every column where the screen allows; never narrower than it was.
+    int wanted = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
+    for (int c = 0; c < table->columnCount(); ++c) wanted += table->columnWidth(c);
+    wanted += 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() +
+              layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    if (width() < std::min(wanted, room)) resize(std::min(wanted, room), height());
 }
 
 void TFormSummary::SetLang() {

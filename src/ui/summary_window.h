@@ -39,6 +39,7 @@ class TFormSummary : public QDialog {
 
   private:
     void Fill();
+    void FitToTable();
 
     std::vector<TRowSummary> rows;
     QTableWidget* table;

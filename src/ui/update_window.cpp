@@ -112,12 +112,20 @@ bool TFormCheckUpdate::DownloadOffered() const {
     return !btnGoToDownloadPage->isHidden();
 }
 
-void TFormCheckUpdate::Open(const QString& url) {
+void TFormCheckUpdate::Open(const QString& url, bool installed) {
+    const TCheckUpdateModuleStrings& t = AppStrings().CheckUpdate;
     address = url;
     ClearStatus();
     show();
     raise();
-    CheckNow();
+    // Nothing is asked of an address that cannot answer.
+    btnCheckNow->setEnabled(!installed && !address.isEmpty());
+    if (installed)
+        SetStatusText(Lines(t.UpdatesFromPackages));
+    else if (address.isEmpty())
+        SetStatusText(Lines(FormatAppString(t.NoUpdateAddress, AppParams.IniName)));
+    else
+        CheckNow();
 }
 
 void TFormCheckUpdate::CheckNow() {
@@ -152,7 +160,7 @@ void TFormCheckUpdate::ShowResult(const TUpdateCheckResult& result) {
         SetStatusText(Lines(t.UpdatesAvailable) + QStringLiteral("\n\nLatestVersion=") +
                       result.LatestVersion + QStringLiteral("\nReleaseDate=") + result.ReleaseDate);
         lblLatestVersion->setText(result.LatestVersion);
-        btnGoToDownloadPage->show();
+        btnGoToDownloadPage->setVisible(!AppHomePage.isEmpty());
         break;
     }
     btnCheckNow->setEnabled(true);

@@ -18,7 +18,9 @@ class TFormCheckUpdate : public QDialog {
     explicit TFormCheckUpdate(QWidget* parent = nullptr);
 
     // Shows the window and starts a check of the address.
-    void Open(const QString& url);
+    // Checks the address at once; an installed copy, or a portable one with no
+    // address, says why it does not.
+    void Open(const QString& url, bool installed = false);
     void CheckNow();
     bool IsChecking() const { return checker->IsRunning(); }
     QString StatusText() const;

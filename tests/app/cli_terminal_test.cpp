@@ -364,3 +364,29 @@ TEST_F(CliTerminal, TheWindowProgramAbortsOnTerm) {
     // It closed as Exit does: its settings were saved.
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("bin/Corvex.ini"))));
 }
+
+// Until a language is chosen, the terminal program speaks the system's, in its
+// usage, its messages and its statuses.
+TEST_F(CliTerminal, SpeaksTheSystemsLanguage) {
+    const struct {
+        const char* Lang;
+        const char* Usage;
+        const char* Failed;
+        const char* Mistake;
+    } cases[] = {{"de_DE.UTF-8", "Aufruf: corvane-cli", "Fehler (", "-JOBS=0: erwartet wird"},
+                 {"fr_FR.UTF-8", "Usage : corvane-cli", "Erreur (", "-JOBS=0 : attendu"},
+                 {"C.UTF-8", "Usage: corvane-cli", "Error (", "-JOBS=0: expected"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        qputenv("LANG", c.Lang);
+        const TCliRun help = Run({QStringLiteral("--help")});
+        EXPECT_TRUE(help.Out.startsWith(QString::fromUtf8(c.Usage))) << help.Out.left(80).toStdString();
+        const TCliRun failed = Run({OutDir(), Path("b.mkv")});
+        EXPECT_EQ(failed.ExitCode, 1);
+        EXPECT_TRUE(failed.Out.contains(QString::fromUtf8(c.Failed))) << failed.Out.toStdString();
+        const TCliRun mistake = Run({QStringLiteral("-JOBS=0"), Path("a.mkv")});
+        EXPECT_EQ(mistake.ExitCode, 2);
+        EXPECT_TRUE(mistake.Err.contains(QString::fromUtf8(c.Mistake))) << mistake.Err.toStdString();
+    }
+    UseEnglishMessages();
+}

@@ -901,8 +901,8 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
     job.Settings.Subtitles = 1;
     ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0)
         << rec.Errors.join(u'\n').toStdString();
-    EXPECT_EQ(rec.Status[0], QStringLiteral("OK - Overwritten (1 bitmap subtitle streams left out: "
-                                            "MP4 cannot carry them)"));
+    EXPECT_EQ(rec.Status[0], QStringLiteral("OK - Overwritten (1 bitmap subtitle stream left out: "
+                                            "MP4 cannot carry it)"));
     EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_name:stream_tags=language")).mid(0, 4),
               (QStringList{QStringLiteral("h264,und"), QStringLiteral("aac,und"),
                            QStringLiteral("mov_text,eng"), QStringLiteral("mov_text,ger")}));

@@ -65,6 +65,21 @@ TEST(AppParams, StartValues) {
     InitAppParams(p, {});
 }
 
+TEST(AppParams, FileDialogsStartInTheVideosFolderElseHome) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    TAppParams p;
+    InitAppParams(p, {"/usr/bin", false, home.filePath(".config/corvane")});
+    EXPECT_EQ(p.LastDir, home.path());
+    QDir(home.path()).mkdir(QStringLiteral("Videos"));
+    InitAppParams(p, {"/usr/bin", false, home.filePath(".config/corvane")});
+    EXPECT_EQ(p.LastDir, home.filePath("Videos"));
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(AppParams, FindsThisMachinesToolsThroughPathAndTheSystemLibrary) {
     TTree tree;
     EXPECT_EQ(GetFFmpegExe(tree.params), QStringLiteral("/usr/bin/ffmpeg"));

@@ -172,7 +172,7 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("-JOBS=0")}, "-JOBS=0: expected a number"},
         {{QStringLiteral("-SILENT=3")}, "-SILENT=3: expected 0, 1 or 2"},
         {{QStringLiteral("-HTML=yes")}, "-HTML=yes: expected 0 or 1"},
-        {{QStringLiteral("-OUTDIR"), QStringLiteral("/out")}, "-OUTDIR needs a value: -OUTDIR=DIR or --outdir DIR"},
+        {{QStringLiteral("-OUTDIR"), QStringLiteral("/out")}, "-OUTDIR needs a value: -OUTDIR=DIR, --outdir DIR"},
         {{QStringLiteral("-OUTDIR=")}, "-OUTDIR= needs a value"},
         {{QStringLiteral("--summary")}, "--summary needs a value"},
         {{QStringLiteral("-AUTOCONVERT=1")}, "-AUTOCONVERT=1 takes no value"},

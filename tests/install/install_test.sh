@@ -18,7 +18,7 @@ runas=()
 user_dir() { mkdir -p "$1"; [[ $(id -u) -ne 0 ]] || chown nobody:nogroup "$1"; }
 as_user() {
   local home=$1; shift
-  "${runas[@]}" env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$@"
+  "${runas[@]}" env -u XDG_CONFIG_HOME -u LC_ALL -u LC_MESSAGES HOME="$home" QT_QPA_PLATFORM=offscreen "$@"
 }
 
 mkdir -p "$work/media"
@@ -34,6 +34,11 @@ check_programs() {
   user_dir "$home"; user_dir "$out"
   as_user "$home" "$prefix/bin/corvane-cli" --version | grep -q '^Corvane ' ||
     fail "$name: corvane-cli --version"
+  # A fresh HOME on a German or French system: the shipped texts of that language.
+  LANG=de_DE.UTF-8 as_user "$home" "$prefix/bin/corvane-cli" --help | grep -q '^Aufruf' ||
+    fail "$name: corvane-cli --help is not German under LANG=de_DE.UTF-8"
+  LANG=fr_FR.UTF-8 as_user "$home" "$prefix/bin/corvane-cli" --help | grep -q '^Usage :' ||
+    fail "$name: corvane-cli --help is not French under LANG=fr_FR.UTF-8"
   # The shipped profile's own settings reach the command (its audio bit rate and
   # preset differ from the defaults).
   as_user "$home" "$prefix/bin/corvane-cli" "-PROFILE=H.264 fast" "-OUTDIR=$out" \
@@ -85,7 +90,8 @@ wait "$pid" || { cat "$work/window.log"; fail "the window did not end cleanly"; 
 config=$home/.config/corvane
 [[ -f $config/Corvex.ini ]] || fail "no Corvex.ini after the first session"
 [[ -f $config/profiles/__Last.ini ]] || fail "no __Last.ini after the first session"
-grep -q '^LanguageIni=German.ini' "$config/Corvex.ini" || fail "the German language file was not found"
+# Nothing was chosen: the language keeps following the system.
+grep -q $'^LanguageIni=\r\\?$' "$config/Corvex.ini" || fail "a first start fixed the language"
 
 # 2. The files for the desktop, checked by their tools.
 # One id: the desktop entry's name, the AppStream component and what it launches,
@@ -111,11 +117,30 @@ for page in "$prefix"/share/man/man1/corvane.1.gz "$prefix"/share/man/man1/corva
   [[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "warnings in $page"; }
   grep -q 'EXIT STATUS' "$work/man.txt" || fail "$page has no exit statuses"
 done
-completion=$(PATH="$prefix/bin:$PATH" HOME="$work/home-installed" bash -c '
-  source "$1"
-  COMP_WORDS=(corvane-cli -PROFILE = H); COMP_CWORD=3
-  _corvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/corvane-cli")
-grep -qx 'H.264 fast' <<<"$completion" || fail "completion of profile names: $completion"
+# The completion function called as bash calls it: the words, the last one completed.
+complete_words() {
+  (cd "$work" && PATH="$prefix/bin:$PATH" HOME="$work/home-installed" bash -c '
+    source "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    _corvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$prefix/share/bash-completion/completions/corvane-cli" corvane-cli "$@")
+}
+mkdir -p "$work/Videos folder"
+expect_completion() {
+  local want=$1; shift
+  local got
+  got=$(complete_words "$@")
+  grep -qxF -e "$want" <<<"$got" || fail "completing $*: no \"$want\" in: $got"
+}
+expect_completion 'H.264 fast' -PROFILE = H            # "=" breaks words, as by default
+expect_completion 'H.264 fast' -profile = h            # any case
+expect_completion 'Remux when possible' -PROFILE =     # right after a completed "-PROFILE="
+expect_completion '-PROFILE=H.264 fast' -PROFILE=H     # "=" does not break words
+expect_completion 'Videos folder' --outdir ''          # the GNU form's value
+expect_completion 'Videos folder' -OUTDIR = V
+expect_completion '-profile=' -pro                     # a lower-case switch name
+expect_completion '-PROFILE=' -PRO
+expect_completion '--outdir' --OUT
 
 # 3. The Debian package: its files, its dependencies, its programs unpacked.
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||

@@ -78,7 +78,7 @@ TEST(TextReport, SectionsAndLines) {
     QString text = GetInfoAsText(info, QStringLiteral("FORMAT\r\n"));
     QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("Corvane 1.2  [64-bit] - Video file information report"));
-    EXPECT_EQ(lines[3], QStringLiteral("File: /v/a.mp4"));
+    EXPECT_EQ(lines[2], QStringLiteral("File: /v/a.mp4"));
     EXPECT_TRUE(lines.contains(QStringLiteral("VIDEO STREAM")));
     EXPECT_TRUE(lines.contains(QStringLiteral("AUDIO STREAM 1")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Bitrate: 2 500 kbit/s")));

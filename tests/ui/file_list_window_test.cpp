@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTableView>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -277,11 +279,17 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     EXPECT_TRUE(summary->isVisible());
     QTableWidget* table = summary->Table();
     ASSERT_EQ(table->rowCount(), 3); // two files and the totals
-    EXPECT_EQ(table->item(0, 9)->text(), QStringLiteral("a.mkv"));
-    EXPECT_EQ(table->item(0, 2)->text(),
+    // The file and its status first, then the figures; every column in sight.
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("a.mkv"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Done"));
+    EXPECT_EQ(table->item(0, 4)->text(),
               GetFileSizeString(QFileInfo(out.filePath(QStringLiteral("a.mp4"))).size()));
-    EXPECT_EQ(table->item(1, 7)->text(), QStringLiteral("failed"));
-    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("Total"));
+    EXPECT_EQ(table->item(1, 9)->text(), QStringLiteral("failed"));
+    EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("Total"));
+    QApplication::processEvents();
+    EXPECT_LE(table->columnViewportPosition(1) + table->columnWidth(1), table->viewport()->width());
+    EXPECT_GE(summary->width(), std::min(table->horizontalHeader()->length(),
+                                         summary->screen()->availableGeometry().width() * 9 / 10));
     const QString csv = out.filePath(QStringLiteral("summary.csv"));
     ASSERT_TRUE(summary->SaveCsv(csv));
     QFile file(csv);

@@ -51,6 +51,13 @@ class MainWindow : public ::testing::Test {
         return window;
     }
     QString File(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    // The shipped German and French files in the language folder.
+    void ShipLanguages() {
+        QDir().mkpath(File("lang"));
+        for (const char* name : {"German.ini", "French.ini"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/lang/") + QLatin1String(name),
+                                    File("lang/") + QLatin1String(name)));
+    }
     QWidget* Find(TFormMain& w, const char* name) {
         return w.findChild<QWidget*>(QString::fromUtf8(name));
     }
@@ -118,12 +125,46 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     EXPECT_EQ(w->Action("actConvert")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     EXPECT_EQ(w->Action("actShowHideFormErrors")->shortcut(), QKeySequence(QStringLiteral("F11")));
     EXPECT_TRUE(w->Action("actCheckUpdate")->isEnabled());
+    // There is no home page to go to.
+    EXPECT_EQ(w->Action("actGoToHomePage")->isVisible(), !AppHomePage.isEmpty());
     EXPECT_FALSE(w->UpdateWindow()->IsChecking()); // nothing is asked on its own
     for (const char* name : {"actConvert", "actAddFiles", "actStayOnTop", "actPreview_Filters"})
         EXPECT_FALSE(w->Action(name)->icon().isNull()) << name;
     auto* selector = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
     ASSERT_EQ(selector->count(), 2);
     EXPECT_EQ(selector->itemText(0), QStringLiteral("The last session settings"));
+}
+
+TEST_F(MainWindow, AGermanDesktopGetsGermanTextsAndQtsOwnUntilAnotherIsChosen) {
+    ShipLanguages();
+    qputenv("LANG", "de_DE.UTF-8");
+    {
+        auto w = Start();
+        EXPECT_EQ(w->Action("actConvert")->text(), AppStrings().Main.actConvert);
+        EXPECT_NE(AppStrings().Main.actConvert, QStringLiteral("Convert checked files"));
+        // Qt's own dialogs and buttons, from the system's Qt translations.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        EXPECT_TRUE(AppParams.LanguageIni.isEmpty()); // nothing was chosen
+        w->close();
+    }
+    EXPECT_TRUE(TIniFile(File("Corvex.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QStringLiteral("x")).isEmpty());
+    // The next start on a French desktop speaks French; a choice then holds.
+    qputenv("LANG", "fr_FR.UTF-8");
+    {
+        auto w = Start();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+        w->OptionsWindow()->ChooseLanguage(QStringLiteral("Deutsch"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        w->close();
+    }
+    {
+        auto w = Start();
+        EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("German.ini"));
+        w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        w->close();
+    }
+    UseEnglishMessages();
 }
 
 TEST_F(MainWindow, FilesItCouldNotReadAreNeverWrittenOver) {
@@ -302,20 +343,19 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
     {
         auto w = Start();
         TFormOptions* options = w->OptionsWindow();
-        // English is always there, the way back to the built-in texts.
+        // Following the system comes first; English is always there, the way
+        // back to the built-in texts.
         EXPECT_EQ(options->LanguageNames(),
-                  (QStringList{QStringLiteral("English"), QStringLiteral("Polski")}));
+                  (QStringList{QStringLiteral("System language (English)"), QStringLiteral("English"),
+                               QStringLiteral("Polski")}));
         options->ChooseLanguage(QStringLiteral("Polski"));
         EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
         EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("Polish.ini"));
         options->ChooseLanguage(QStringLiteral("English"));
         EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
-        EXPECT_TRUE(AppParams.LanguageIni.isEmpty());
+        EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("English.ini"));
         options->ChooseLanguage(QStringLiteral("Polski"));
-        auto* analysis = options->findChildren<QComboBox*>().at(0);
-        for (QComboBox* box : options->findChildren<QComboBox*>())
-            if (box->count() == 3) analysis = box;
-        analysis->setCurrentIndex(1);
+        options->findChild<QComboBox*>(QStringLiteral("cbFileListFileAnalysis"))->setCurrentIndex(1);
         EXPECT_EQ(AppParams.FileAnalysis, faQuick);
         // The style list is sorted; a choice applies to every window at once.
         auto* looks = options->findChild<QComboBox*>(QStringLiteral("cbVisualStyles"));
@@ -528,10 +568,7 @@ TEST_F(MainWindow, TheInfoButtonsGiveHelp) {
 }
 
 TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
-    QDir().mkpath(File("lang"));
-    for (const char* name : {"German.ini", "French.ini"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/lang/") + QLatin1String(name),
-                                File("lang/") + QLatin1String(name)));
+    ShipLanguages();
     // A profile whose bit rate is not in the list: loading it adds 1234.
     const QString profile = File("bitrate.ini");
     TEncoderSettings s;

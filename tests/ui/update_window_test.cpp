@@ -1,6 +1,8 @@
 // The update check against a small HTTP server of the test's own on 127.0.0.1.
 #include "ui/update_window.h"
 
+#include "core/app_params.h"
+
 #include "lang/app_strings.h"
 #include "test_util.h"
 
@@ -106,8 +108,9 @@ TEST(UpdateCheck, EveryAnswerEndsWithAFinalText) {
         QString Url, Starts, Latest;
         bool Download;
     } cases[] = {
-        {server.Url("newer"), Text(t.UpdatesAvailable), "1.3", true},
-        {server.Url("ten"), Text(t.UpdatesAvailable), "1.10", true},
+        // A download page is offered only where there is one.
+        {server.Url("newer"), Text(t.UpdatesAvailable), "1.3", !AppHomePage.isEmpty()},
+        {server.Url("ten"), Text(t.UpdatesAvailable), "1.10", !AppHomePage.isEmpty()},
         {server.Url("same"), Text(t.NoUpdates), "1.2", false},
         {server.Url("older"), Text(t.NoUpdates), "1.1", false},
         {server.Url("garbage"), Text(t.CannotCheck), "", false},
@@ -129,6 +132,22 @@ TEST(UpdateCheck, EveryAnswerEndsWithAFinalText) {
         EXPECT_EQ(window.DownloadOffered(), c.Download) << c.Url.toStdString();
     }
     EXPECT_TRUE(window.StatusText().contains(QStringLiteral("try again")));
+}
+
+TEST(UpdateCheck, NoAddressThatCannotAnswerIsTried) {
+    TVersionServer server;
+    TFormCheckUpdate window;
+    const TCheckUpdateModuleStrings& t = AppStrings().CheckUpdate;
+    // An installed copy is updated by the system's package manager.
+    window.Open(server.Url("newer"), true);
+    EXPECT_FALSE(window.IsChecking());
+    EXPECT_EQ(window.StatusText(), Text(t.UpdatesFromPackages));
+    // A portable copy with no address says where to set one.
+    window.Open(QString());
+    EXPECT_FALSE(window.IsChecking());
+    EXPECT_TRUE(window.StatusText().contains(QStringLiteral("UpdateURL")));
+    EXPECT_TRUE(window.StatusText().contains(AppParams.IniName));
+    EXPECT_FALSE(window.DownloadOffered());
 }
 
 TEST(UpdateCheck, AnEndlessAnswerIsCutAtItsLimit) {
