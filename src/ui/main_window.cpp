@@ -515,6 +515,7 @@ void TFormMain::SetLang() {
     }
     actions[QStringLiteral("actShowHideSettingsPanel")]->setText(
         bSettingsPanelHidden ? QStringLiteral("<<") : QStringLiteral(">>>"));
+    btnExpander->setToolTip(bSettingsPanelHidden ? t.actShowSettingsPanel : t.actHideSettingsPanel);
     mnuFile->setTitle(t.mnuFile);
     mnuFileList->setTitle(t.mnuFileList);
     mnuEncoder->setTitle(t.mnuEncoder);
@@ -547,9 +548,12 @@ void TFormMain::SetLang() {
     tables = fresh;
     panel->SetTables(tables);
     panel->SetLang();
+    // The profiles' names are in the language too; the entry chosen stays chosen.
     if (panel->cbProfileNew->count() > 1) {
-        panel->cbProfileNew->setItemText(0, t.cbProfile_TheLastSessionSettings);
-        panel->cbProfileNew->setItemText(1, t.cbProfile_DefaultSettings);
+        const int chosen = panel->cbProfileNew->currentIndex();
+        GetProfiles();
+        const QSignalBlocker block(panel->cbProfileNew);
+        panel->cbProfileNew->setCurrentIndex(chosen);
     }
 }
 

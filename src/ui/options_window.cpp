@@ -157,8 +157,6 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     addAction(close);
     SetLang();
     InitControls();
-    // Its design size, or what the texts of a language need.
-    setFixedSize(sizeHint().expandedTo(QSize(518, 393)));
 }
 
 void TFormOptions::SetStyleColors() {
@@ -282,9 +280,10 @@ void TFormOptions::SetLang() {
     // Another language's longer texts widen the window rather than being cut.
     for (QComboBox* box : findChildren<QComboBox*>())
         if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Its design size, or what the texts of the language need.
     if (layout()) {
         layout()->invalidate();
         layout()->activate();
-        resize(size().expandedTo(minimumSizeHint()));
+        setFixedSize(sizeHint().expandedTo(QSize(518, 393)));
     }
 }

@@ -19,12 +19,17 @@
 #include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
+#include "ui/summary_window.h"
+#include "ui/file_info_window.h"
 #include "ui/text_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +40,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -648,4 +654,99 @@ TEST_F(MainWindow, OtherWindowsFollowTheMainWindow) {
     EXPECT_TRUE(w->ToolsInfoWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_TRUE(WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
     w->Action("actStayOnTop")->trigger();
+}
+
+namespace {
+
+// The English texts of the table that a language says otherwise (and never
+// keeps as they are, as German keeps "Audio" in one place): one of them in a
+// window of that language is a text left untranslated. Texts with a
+// placeholder or a line break are filled in or split before they show.
+QSet<QString> EnglishTextsTranslatedIn(const QString& languageFile) {
+    TAppStrings english;
+    TIniFile table;
+    table.SetText(english.LanguageFileText(QStringLiteral("English")));
+    const TIniFile translated(languageFile);
+    QSet<QString> texts, kept;
+    for (const QString& section : table.ReadSections()) {
+        if (section == u"INFO") continue;
+        for (const QString& key : table.ReadSection(section)) {
+            const QString text = table.ReadString(section, key, {});
+            if (text.size() < 2 || text.contains(u'%') || text.contains(QStringLiteral("\\n"))) continue;
+            if (translated.ReadString(section, key, text) != text)
+                texts.insert(text);
+            else
+                kept.insert(text);
+        }
+    }
+    return texts - kept;
+}
+
+// Every text a user reads in the widget and its children: labels, buttons, group
+// titles, list entries, headers, menus and window titles.
+QStringList VisibleTexts(QWidget* top) {
+    QStringList texts{top->windowTitle()};
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* w : widgets) {
+        if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text() << button->toolTip();
+        if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+        if (auto* view = qobject_cast<QTableView*>(w))
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                texts << view->model()->headerData(c, Qt::Horizontal).toString();
+        for (QAction* action : w->actions()) texts << action->text() << action->toolTip();
+    }
+    for (QString& text : texts) text.remove(u'&');
+    return texts;
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
+    ShipLanguages();
+    QDir().mkpath(File("profiles"));
+    for (const QString& name : QDir(QStringLiteral(CORVANE_DATA_DIR "/profiles")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/profiles/") + name, File("profiles/") + name));
+    auto w = Start();
+    for (const char* language : {"Deutsch", "Français"}) {
+        SCOPED_TRACE(language);
+        w->OptionsWindow()->ChooseLanguage(QString::fromUtf8(language));
+        const QSet<QString> english = EnglishTextsTranslatedIn(
+            File(strcmp(language, "Deutsch") == 0 ? "lang/German.ini" : "lang/French.ini"));
+        ASSERT_GT(english.size(), 300);
+        // Every window the program has, opened.
+        QList<QWidget*> windows;
+        windows << w.get() << w->OptionsWindow() << w->ProgressWindow() << w->ErrorsWindow()
+                << w->SummaryWindow() << w->FileInfoWindow() << w->CmdLineWindow() << w->ListEditor()
+                << w->ToolsInfoWindow() << w->UpdateWindow();
+        w->Action("actAbout")->trigger();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!windows.contains(top) && top->inherits("QDialog")) windows << top;
+        for (QWidget* window : windows) {
+            for (const QString& text : VisibleTexts(window))
+                EXPECT_FALSE(english.contains(text.trimmed()))
+                    << window->objectName().toStdString() << ": \"" << text.toStdString() << '"';
+        }
+        // Options, opened in English and switched at run time, cuts no text.
+        TFormOptions* options = w->OptionsWindow();
+        options->show();
+        QApplication::processEvents();
+        for (QWidget* child : options->findChildren<QWidget*>())
+            if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                                       qobject_cast<QComboBox*>(child)))
+                EXPECT_GE(child->width(), child->minimumSizeHint().width())
+                    << child->objectName().toStdString() << ' ' << VisibleTexts(child).join(u'|').toStdString();
+        options->hide();
+        // The profiles that come with the program are named in the language too.
+        auto* profiles = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
+        QStringList names;
+        for (int i = 0; i < profiles->count(); ++i) names << profiles->itemText(i);
+        EXPECT_EQ(names.size(), 6) << names.join(u'|').toStdString();
+        for (const char* name : {"H.264 fast", "Remux when possible", "Copy video", "high quality"})
+            EXPECT_TRUE(names.filter(QLatin1String(name)).isEmpty()) << names.join(u'|').toStdString();
+    }
+    w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
 }
