@@ -21,6 +21,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <thread>
 
 // What one Run shares between its rows.
@@ -41,6 +44,11 @@ struct TConversionEngine::TBatch {
     QElapsedTimer Clock; // from the batch's start
     // A chapter row's share of its file's size; -1 for a whole file.
     std::vector<std::int64_t> InputShares;
+    // Error entries wait for the rows before them, so that they are numbered in
+    // the list's order however the files side by side end (under logMutex).
+    std::map<int, QString> PendingErrors = {}; // by file number
+    std::set<int> EndedFiles = {};
+    int NextFileNo = 1;
 };
 
 // One row on its way: its input, its output names and what ffmpeg said.
@@ -181,7 +189,7 @@ int BatchExitStatus(const TBatchResult& result) {
     return 1;
 }
 
-QString CheckJobSettings(const TConversionJob& job) {
+QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
     const TMainModuleStrings& t = AppStrings().Main;
     const TEncoderSettings& s = job.Settings;
     const TRunParams& run = job.RunParams;
@@ -193,7 +201,8 @@ QString CheckJobSettings(const TConversionJob& job) {
     if (s.OutDirMode == 4 && !commandLineFolder && s.OutDir.contains(QChar::ReplacementCharacter) &&
         !IsDirectory(s.OutDir.trimmed()))
         return FormatAppString(t.OutDirNotText, s.OutDir);
-    if (s.TimeEnd) {
+    // On chapter rows an end of 0 is the chapter's end.
+    if (s.TimeEnd && !(onlyChapterRows && s.TimeEndTotalMs() == 0)) {
         const int start = s.TimeStart ? s.TimeStartTotalMs() : 0;
         const int end = s.TimeEndTotalMs();
         if (end <= 0 || end <= start)
@@ -254,14 +263,36 @@ std::uint32_t TConversionEngine::RunFFmpeg(TBatch& batch, TRowRun& run, const QS
 
 void TConversionEngine::FailRow(TBatch& batch, TRowRun& run, const QString& status,
                                 const QString& logText) {
-    int number = 0;
     {
         QMutexLocker lock(&logMutex);
-        number = ++errorLog.ErrorCount;
-        errorLog.AddErrorEntry(logText, number);
+        batch.PendingErrors[run.FileNo] = logText;
     }
-    batch.Observer.ErrorEntry(logText, number);
     batch.Observer.RowStatus(run.Row, status, TStatusKind::Error);
+}
+
+void TConversionEngine::RowEnded(TBatch& batch, int fileNo) {
+    QMutexLocker lock(&logMutex);
+    batch.EndedFiles.insert(fileNo);
+    ReleaseErrors(batch, false);
+}
+
+void TConversionEngine::ReleaseErrors(TBatch& batch, bool all) {
+    for (;;) {
+        if (!batch.EndedFiles.contains(batch.NextFileNo)) {
+            // At the end rows that never came (an abort) wait for nothing.
+            if (!all || batch.PendingErrors.empty()) return;
+            batch.NextFileNo = batch.PendingErrors.begin()->first;
+        }
+        if (const auto entry = batch.PendingErrors.find(batch.NextFileNo);
+            entry != batch.PendingErrors.end()) {
+            const int number = ++errorLog.ErrorCount;
+            errorLog.AddErrorEntry(entry->second, number);
+            batch.Observer.ErrorEntry(entry->second, number);
+            batch.PendingErrors.erase(entry);
+        }
+        batch.EndedFiles.erase(batch.NextFileNo);
+        ++batch.NextFileNo;
+    }
 }
 
 std::uint32_t TConversionEngine::RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
@@ -432,7 +463,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         // Pipes, devices and folders would leave ffmpeg waiting or fail it obscurely.
         if (!IsRegularFile(run.Input)) {
             FailRow(batch, run, t.NotARegularFile,
-                    FailureText(run.Row + 1, run.Input, t.NotARegularFile, 0, {}));
+                    NotRunText(run.Row + 1, run.Input, t.NotARegularFile));
             return TRowEnd::Next;
         }
     }
@@ -510,7 +541,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     if (!missingTrack.isEmpty()) {
         batch.Outputs.Release(run.Name.Path);
         FailRow(batch, run, missingTrack,
-                FailureText(run.Row + 1, run.Input, missingTrack, 0, {}));
+                NotRunText(run.Row + 1, run.Input, missingTrack));
         return TRowEnd::Next;
     }
 
@@ -519,7 +550,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     if (run.Temp.isEmpty()) {
         batch.Outputs.Release(run.Name.Path);
         const QString reason = FormatAppString(t.CannotWriteOutput, outDir, tempError);
-        FailRow(batch, run, t.Error, FailureText(run.Row + 1, run.Input, reason, 0, {}));
+        FailRow(batch, run, t.Error, NotRunText(run.Row + 1, run.Input, reason));
         return TRowEnd::Next;
     }
     if (ep.VideoThreads > 0) observer.ThreadsChosen(run.Row, ep.VideoThreads);
@@ -608,6 +639,7 @@ TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
     result.End = end;
     {
         QMutexLocker lock(&logMutex);
+        ReleaseErrors(batch, true);
         result.ErrorCount = errorLog.ErrorCount;
     }
     QDir().rmdir(batch.LogDir);
@@ -650,7 +682,8 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     }
     if (!FileExists(batch.FFmpeg)) return Finish(batch, TBatchEnd::FFmpegMissing);
     if (batch.Result.CheckedCount == 0) return Finish(batch, TBatchEnd::NothingToDo);
-    const QString settingsProblem = CheckJobSettings(job);
+    const QString settingsProblem = CheckJobSettings(
+        job, std::ranges::all_of(rows, [](const TConversionRow& r) { return !r.Active || r.IsChapter; }));
     if (!settingsProblem.isEmpty()) {
         observer.Warning(settingsProblem);
         return Finish(batch, TBatchEnd::InvalidSettings);
@@ -704,9 +737,13 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
                 run.Progress.CurrentFileNo = run.FileNo;
                 run.Progress.FileCount = batch.Result.CheckedCount;
                 end = PrepareRow(batch, run);
-                if (!run.Ready) continue;
+                if (!run.Ready) {
+                    RowEnded(batch, run.FileNo);
+                    continue;
+                }
             }
             ConvertRow(batch, run);
+            RowEnded(batch, run.FileNo);
         }
     };
     std::vector<std::thread> workers;

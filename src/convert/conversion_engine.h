@@ -89,7 +89,7 @@ struct TBatchResult {
 int BatchExitStatus(const TBatchResult& result);
 
 // Why the settings cannot give a sound output for any file; empty when they can.
-QString CheckJobSettings(const TConversionJob& job);
+QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows = false);
 
 class TConversionObserver {
   public:
@@ -140,6 +140,8 @@ class TConversionEngine {
                             const QString& workDir, int passNo);
     void FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep, std::uint32_t exitCode);
     void FailRow(TBatch& batch, TRowRun& run, const QString& status, const QString& logText);
+    void RowEnded(TBatch& batch, int fileNo);
+    void ReleaseErrors(TBatch& batch, bool all); // logMutex held
     TBatchResult Finish(TBatch& batch, TBatchEnd end);
 
     QAtomicInteger<int> abortRequested{0};

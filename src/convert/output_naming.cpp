@@ -13,8 +13,15 @@ namespace {
 
 const QChar Sep = u'/';
 
+// A folder to write into; the root folder, which normalises to an empty text, stays "/".
+QString FolderOf(const QString& dir) {
+    const QString folder = NormalizeDirName(dir);
+    return folder.isEmpty() && dir.startsWith(u'/') ? QStringLiteral("/") : folder;
+}
+
 QString JoinPath(const QString& dir, const QString& name) {
-    return NormalizeDirName(dir) + Sep + name;
+    const QString folder = FolderOf(dir);
+    return folder.endsWith(Sep) ? folder + name : folder + Sep + name;
 }
 
 // The extension with its dot, or empty; "archive.tar.gz" gives ".gz".
@@ -133,7 +140,7 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         if (!HasDirectoryPart(path))
             path = JoinPath(run.OutDir.isEmpty() ? QFileInfo(input).path() : run.OutDir, path);
     } else if (run.bAutoConvert && !run.OutDir.isEmpty()) {
-        const QString dir = NormalizeDirName(run.OutDir);
+        const QString dir = FolderOf(run.OutDir);
         QDir().mkpath(dir);
         if (!IsDirectory(dir) && run.Silent < 2) {
             result.Error = FormatAppString(t.CantCreateDirectory, dir);

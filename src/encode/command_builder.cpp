@@ -548,7 +548,9 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c) {
         ep.StartOffsetMs = start;
         ep.EndOffsetMs = end;
         ep.DurationMs = std::max(0, end - start);
-        text = QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 0);
+        // A chapter's file holds that chapter alone: the source's list would come
+        // along shifted and cut to nothing, so it carries none.
+        text = QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 0) + QStringLiteral(" -map_chapters -1");
     } else if (!c.StartFromPercentMode) {
         ep.DurationMs = -1;
         ep.StartOffsetMs = -1;

@@ -66,6 +66,24 @@ const std::array<TColumnInfo, ColumnCount>& FileColumns() {
     return columns;
 }
 
+QString ColumnVisibilityCaption(int column) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    switch (column) {
+    case colFileName:
+        return t.actColFileNameVisible;
+    case colVideoBitrate:
+        return t.actColVideoBitrateVisible;
+    case colVideoFPS:
+        return t.actColVideoFPSVisible;
+    case colAudioBitrate:
+        return t.actColAudioBitrateVisible;
+    case colAudioSampling:
+        return t.actColAudioSamplingVisible;
+    default:
+        return ColumnMenuCaption(column);
+    }
+}
+
 QString ColumnMenuCaption(int column) {
     const TMainModuleStrings& t = AppStrings().Main;
     switch (column) {

@@ -68,6 +68,9 @@ const std::array<TColumnInfo, ColumnCount>& FileColumns();
 // The header caption and the caption of the column's visibility command.
 QString ColumnCaption(int column);
 QString ColumnMenuCaption(int column);
+// The caption of the column's show/hide command: the column's own, but without
+// units ("Video bitrate", "Sampling") and "File name" for the name column.
+QString ColumnVisibilityCaption(int column);
 
 // The raw value of a cell (for sorting) and the text it is drawn with.
 QVariant CellValue(const TFileRow& row, int column);

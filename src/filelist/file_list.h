@@ -93,6 +93,24 @@ class TFileList {
         std::erase_if(Rows, pick);
         RebuildIndex();
     }
+    // The same, last rows first, telling a view of each run of rows before it goes
+    // (first and last row), as a view that keeps its selection wants to be told.
+    template <typename Pred, typename Before, typename After>
+    void RemoveRows(Pred pick, Before before, After after) {
+        for (int last = RowCount() - 1; last >= 0;) {
+            if (!pick(Rows[last])) {
+                --last;
+                continue;
+            }
+            int first = last;
+            while (first > 0 && pick(Rows[first - 1])) --first;
+            before(first, last);
+            Rows.erase(Rows.begin() + first, Rows.begin() + last + 1);
+            after();
+            last = first - 1;
+        }
+        RebuildIndex();
+    }
 
     // The file is on the list under any name: a link, another spelling, the same
     // text. A hash lookup.

@@ -17,13 +17,15 @@ QStringList ReadFileList(const QString& lstFile) {
 QStringList FileListNames(const QString& text) {
     QStringList names;
     for (const QString& line : SplitTextLines(text)) {
+        // Blank lines separate groups of names; they name nothing.
+        if (line.trimmed().isEmpty()) continue;
         const qsizetype slash = line.lastIndexOf(u'/');
         QString dir = slash >= 0 ? NormalizeDirName(line.left(slash)) : QString();
         if (slash == 0) dir.clear(); // a file in the root folder
         if (slash >= 0) dir += u'/';
         const QString name = dir + line.mid(slash + 1);
         // A relative entry is the current folder's, never the program's.
-        names << (name.isEmpty() ? name : QDir::current().absoluteFilePath(name));
+        names << QDir::current().absoluteFilePath(name);
     }
     return names;
 }

@@ -64,6 +64,11 @@
     S(colMenu, "Menu")                                                                             \
     S(colChapterCount, "Chapters")                                                                 \
     S(colChapterTitle, "Chapter title")                                                            \
+    S(actColFileNameVisible, "File name")                                                          \
+    S(actColVideoBitrateVisible, "Video bitrate")                                                  \
+    S(actColVideoFPSVisible, "Frames/sec.")                                                        \
+    S(actColAudioBitrateVisible, "Audio bitrate")                                                  \
+    S(actColAudioSamplingVisible, "Sampling")                                                      \
     S(colChapterStart, "Chapter start")                                                            \
     S(colChapterEnd, "Chapter end")                                                                \
     S(colChapterNo, "Chapter No")                                                                  \
@@ -152,6 +157,7 @@
     S(lblAudioVolume, "Volume:")                                                                   \
     S(gbFFmpegParams, "Additional FFmpeg command-line parameters:")                                \
     S(actExploreDirectory, "Explore directory")                                                    \
+    S(ExploreDirectoryOf, "Open directory \"%s\"")                                                 \
     S(Error, "Error")                                                                              \
     S(Errors, "Errors")                                                                            \
     S(Abort, "Abort")                                                                              \

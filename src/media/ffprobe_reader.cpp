@@ -6,6 +6,8 @@
 #include "process/arg_split.h"
 #include "process/console_runner.h"
 
+#include <algorithm>
+
 #include <QMutex>
 
 namespace {
@@ -115,7 +117,13 @@ TKeyValueList ReadIniPairs(const TIniFile& ini, const QString& section) {
         qsizetype eq = 0;
         while (eq < line.size() && line[eq] != u'=') eq += line[eq] == u'\\' ? 2 : 1;
         const QString key = UnescapeFFprobeText(line.left(eq).trimmed());
-        if (!key.isEmpty()) pairs.append({key, UnescapeFFprobeText(line.mid(eq + 1))});
+        // A value of several lines (a title with line breaks) keeps its first: the
+        // rest would stand in the reports like lines of their own.
+        QString value = UnescapeFFprobeText(line.mid(eq + 1));
+        const auto lineEnd = std::find_if(value.begin(), value.end(),
+                                          [](QChar c) { return c == u'\r' || c == u'\n'; });
+        value.truncate(lineEnd - value.begin());
+        if (!key.isEmpty()) pairs.append({key, value});
     }
     return pairs;
 }

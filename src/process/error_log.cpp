@@ -47,3 +47,8 @@ QString FailureText(int rowNumber, const QString& input, const QString& reason,
     return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
            QStringLiteral("\": ") + reason + ExitCodeAndOutput(exitCode, output);
 }
+
+QString NotRunText(int rowNumber, const QString& input, const QString& reason) {
+    return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
+           QStringLiteral("\": ") + reason + QStringLiteral("\r\nExitCode: not run\r\n");
+}

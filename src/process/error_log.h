@@ -35,3 +35,5 @@ QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
 // The same for a failure that is not the input's: "File no 3 "in.mkv": " and the reason.
 QString FailureText(int rowNumber, const QString& input, const QString& reason,
                     std::uint32_t exitCode, const QStringList& output);
+// The same for a row that failed before ffmpeg ran: "ExitCode: not run".
+QString NotRunText(int rowNumber, const QString& input, const QString& reason);

@@ -31,11 +31,16 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
     const QString w = QString::number(v.Width), h = QString::number(v.Height);
     // A relative link to the file beside the page, so the page plays it.
     const QString source = QString::fromUtf8(QUrl::toPercentEncoding(name));
+    // A file without video plays as sound; it has no picture to size.
+    const bool video = info.NumberOfVideoStreams > 0, audio = info.NumberOfAudioStreams > 0;
     const QString player =
-        QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
-        QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
-        QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the video tag.\r\n"
-                       "</video>");
+        video ? QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
+                    QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
+                    QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the "
+                                   "video tag.\r\n</video>")
+              : QStringLiteral("<audio controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
+                    QStringLiteral("\" type=\"audio/mp4\">\r\nYour browser does not support the "
+                                   "audio tag.\r\n</audio>");
     QStringList lines = {
         QStringLiteral("<html>"),
         QString(),
@@ -62,17 +67,22 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
             (conversion.isEmpty() ? QString()
                                   : QStringLiteral("<br>\r\nConversion: ") + HtmlEscape(conversion)),
         QStringLiteral("</p>"),
-        QString(),
-        QStringLiteral("<p>"),
-        QStringLiteral("Video codec: ") + HtmlEscape(v.Codec) + QStringLiteral("<br>")};
-    if (vbr != QStringLiteral("0"))
-        lines << QStringLiteral("Video bitrate: ") + vbr + QStringLiteral(" kbit/s<br>");
-    lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h
-          << QStringLiteral("</p>") << QString() << QStringLiteral("<p>")
-          << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
-    if (abr != QStringLiteral("0"))
-        lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
-    lines << QStringLiteral("</p>") << QString() << player << QString() << QStringLiteral("<p>")
+        QString()};
+    // Only the streams the file has are described.
+    if (video) {
+        lines << QStringLiteral("<p>") << QStringLiteral("Video codec: ") + HtmlEscape(v.Codec) + QStringLiteral("<br>");
+        if (vbr != QStringLiteral("0"))
+            lines << QStringLiteral("Video bitrate: ") + vbr + QStringLiteral(" kbit/s<br>");
+        lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h << QStringLiteral("</p>")
+              << QString();
+    }
+    if (audio) {
+        lines << QStringLiteral("<p>") << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
+        if (abr != QStringLiteral("0"))
+            lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
+        lines << QStringLiteral("</p>") << QString();
+    }
+    lines << player << QString() << QStringLiteral("<p>")
           << QStringLiteral("The HTML5 video tag code:") << QStringLiteral("</p>") << QString()
           << QStringLiteral("<p>")
           << QStringLiteral("<textarea rows=\"6\" cols=\"80\">")

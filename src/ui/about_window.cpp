@@ -81,7 +81,7 @@ void TFormAbout::SetLang() {
     lblReleaseDate->setText(FormatAppString(t.ReleaseDate, AppReleaseDate));
     lblVersionsCaption->setText(t.VersionsInUse);
     if (!versionsKnown) lblVersions->setText(AppStrings().Main.PleaseWait);
-    btnClose->setText(AppStrings().Main.Close);
+    btnClose->setText(AppStrings().Errors.actClose);
 }
 
 QString TFormAbout::VersionsText() const {

@@ -43,9 +43,11 @@ void FillForm(QFormLayout* form, const TInfoRows& rows) {
 }
 
 QString Link(const QString& text, const QString& path) {
+    // Blanks are kept as they are: a name with two blanks shows two.
     return QStringLiteral("<a href=\"") +
            HtmlAttributeEscape(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)) +
-           QStringLiteral("\">") + HtmlEscape(text) + QStringLiteral("</a>");
+           QStringLiteral("\"><span style=\"white-space: pre-wrap\">") + HtmlEscape(text) +
+           QStringLiteral("</span></a>");
 }
 
 QTreeWidgetItem* Group(QTreeWidgetItem* parent, const QString& title, const TKeyValueList& pairs) {
@@ -72,6 +74,7 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     connect(requestTimer, &QTimer::timeout, this, &TFormFileInfo::StartAnalysis);
     resize(860, 780);
     lblFileName = new QLabel;
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblDirectory = new QLabel;
     for (QLabel* l : {lblFileName, lblDirectory}) {
         l->setTextFormat(Qt::RichText);

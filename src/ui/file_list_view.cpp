@@ -8,11 +8,13 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -186,6 +188,16 @@ void TFileListModel::Refresh() {
     endResetModel();
 }
 
+void TFileListModel::CellsChanged() {
+    if (list.RowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(list.RowCount() - 1, ColumnCount - 1));
+}
+
+void TFileListModel::RemoveRows(const std::function<bool(const TFileRow&)>& pick) {
+    list.RemoveRows(pick, [this](int first, int last) { beginRemoveRows({}, first, last); },
+                    [this] { endRemoveRows(); });
+}
+
 // The footer row under the grid, each text under its column.
 class TFileListView::TFooterBar : public QWidget {
   public:
@@ -193,7 +205,30 @@ class TFileListView::TFooterBar : public QWidget {
         setFixedHeight(fontMetrics().height() + 8);
     }
 
+    // The column whose footer lies at x, or -1.
+    int ColumnAt(int x) const {
+        const int column = view->table->horizontalHeader()->logicalIndexAt(x - Offset());
+        return column >= 0 && column < ColumnCount ? column : -1;
+    }
+
   protected:
+    // A footer cut to its column is read in full in a tooltip.
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const int column = ColumnAt(help->pos().x());
+        if (column >= 0 && !view->footer[column].isEmpty())
+            QToolTip::showText(help->globalPos(), view->footer[column], this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+    int Offset() const {
+        return view->table->frameWidth() +
+               (view->table->verticalHeader()->isVisible() ? view->table->verticalHeader()->width() : 0);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const TStyleColors colors = GetStyleColors(AppParams.StyleName);
@@ -205,9 +240,7 @@ class TFileListView::TFooterBar : public QWidget {
         bold.setBold(true);
         p.setFont(bold);
         const QHeaderView* header = view->table->horizontalHeader();
-        const int offset = view->table->frameWidth() + (view->table->verticalHeader()->isVisible()
-                                                            ? view->table->verticalHeader()->width()
-                                                            : 0);
+        const int offset = Offset();
         for (int column = 0; column < ColumnCount; ++column) {
             if (header->isSectionHidden(column) || view->footer[column].isEmpty()) continue;
             const QRect cell(offset + header->sectionViewportPosition(column), 0,
@@ -318,7 +351,7 @@ void TFileListView::SetRowMoving(bool on) {
 
 void TFileListView::SetLang() {
     for (QAction* a : std::as_const(columnActions))
-        a->setText(ColumnMenuCaption(a->data().toInt()));
+        a->setText(ColumnVisibilityCaption(a->data().toInt()));
     model->headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     footer = CalcFooter(list);
     footerBar->update();
@@ -328,6 +361,23 @@ void TFileListView::Refresh() {
     model->Refresh();
     footer = CalcFooter(list);
     footerBar->update();
+}
+
+void TFileListView::CellsChanged() {
+    model->CellsChanged();
+    footer = CalcFooter(list);
+    footerBar->update();
+}
+
+void TFileListView::RemoveRows(const std::function<bool(const TFileRow&)>& pick) {
+    model->RemoveRows(pick);
+    list.RenumNg();
+    CellsChanged();
+}
+
+QString TFileListView::FooterAt(int x) const {
+    const int column = footerBar->ColumnAt(x);
+    return column >= 0 ? footer[column] : QString();
 }
 
 bool TFileListView::FooterShown() const {

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
+
 class QHeaderView;
 class QMenu;
 class QTableView;
@@ -40,6 +42,10 @@ class TFileListModel : public QAbstractTableModel {
 
     // After the list changed underneath.
     void Refresh();
+    // After cells changed (check boxes, numbers): the view keeps rows and selection.
+    void CellsChanged();
+    // Removes the rows the predicate picks, telling the view of each run.
+    void RemoveRows(const std::function<bool(const TFileRow&)>& pick);
 
   Q_SIGNALS:
     void CheckToggled(int row);
@@ -64,6 +70,8 @@ class TFileListView : public QWidget {
     const QList<QAction*>& ColumnActions() const { return columnActions; }
     QString FooterText(int column) const { return footer.at(column); }
     bool FooterShown() const;
+    // The footer text under x on the footer bar, as its tooltip shows it in full.
+    QString FooterAt(int x) const;
     int CurrentRow() const;
     bool IsRowSelected(int row) const;
     void SetLang();
@@ -71,6 +79,11 @@ class TFileListView : public QWidget {
     // width, position and visibility.
     void ApplyGridSettings(const TWindowSettings& settings);
     void StoreGridSettings(TWindowSettings& settings) const;
+
+    // The list commands: check boxes changed, or rows removed and the rest
+    // renumbered. Unlike Refresh, the selection and the current row stay.
+    void CellsChanged();
+    void RemoveRows(const std::function<bool(const TFileRow&)>& pick);
 
   public Q_SLOTS:
     // Refills the grid and the footer from the list.

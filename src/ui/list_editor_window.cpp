@@ -79,8 +79,9 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
         grid->editItem(grid->item(grid->rowCount() - 1, colItemValue));
     });
     connect(actAddNewFolder, &QAction::triggered, this, [this] {
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
+        // The browser starts at the folder typed in the output box, where it exists.
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QString(), DirectoryExists(typedFolder) ? typedFolder : AppParams.LastDir);
         if (!folder.isEmpty()) AddDirectoryToList(folder);
     });
     connect(actRemoveSelected, &QAction::triggered, this, [this] {
@@ -95,7 +96,7 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
     });
     connect(actLoadList, &QAction::triggered, this, [this] {
         const QString file =
-            AskOpenFileName(this, AppParams.LastDir, AppStrings().DirectoryList.dlgListFilter,
+            AskOpenFileName(this, ListsFolder(), AppStrings().DirectoryList.dlgListFilter,
                             QStringLiteral("dirlist"));
         if (file.isEmpty()) return;
         QVector<TListFileRec> items;
@@ -104,7 +105,7 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
     });
     connect(actSaveList, &QAction::triggered, this, [this] {
         const QString file =
-            AskSaveFileName(this, AppParams.LastDir, AppStrings().DirectoryList.dlgListFilter,
+            AskSaveFileName(this, ListsFolder(), AppStrings().DirectoryList.dlgListFilter,
                             QStringLiteral("dirlist"));
         if (file.isEmpty()) return;
         QString error;
@@ -143,8 +144,14 @@ void TFormListFileEdit::AppendRow(bool active, const QString& value, bool number
     UpdateActions();
 }
 
+QString TFormListFileEdit::ListsFolder() {
+    // Folder lists live in the data folder, beside the program's own.
+    return QFileInfo(AppParams.ListFile_Directories).absolutePath();
+}
+
 void TFormListFileEdit::LoadGridData(const QVector<TListFileRec>& items,
                                      const QString& currentValue) {
+    typedFolder = currentValue;
     grid->setRowCount(0);
     for (const TListFileRec& item : items)
         AppendRow(item.Active, item.ItemValue, true);

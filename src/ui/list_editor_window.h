@@ -33,6 +33,8 @@ class TFormListFileEdit : public QDialog {
   private:
     void AppendRow(bool active, const QString& value, bool numbered);
     void UpdateActions();
+    // Where the load and save dialogs start: the data folder.
+    static QString ListsFolder();
 
     QTableWidget* grid;
     QToolBar* bar;
@@ -40,4 +42,5 @@ class TFormListFileEdit : public QDialog {
     QAction *actAddNewRow, *actAddNewFolder, *actRemoveSelected, *actLoadList, *actSaveList,
         *actSelectAll, *actUnselectAll;
     QPushButton *btnOk, *btnCancel;
+    QString typedFolder; // the output box's folder when the editor opened
 };

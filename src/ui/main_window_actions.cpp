@@ -159,10 +159,10 @@ void TFormMain::CreateActions() {
         AppParams.LastDir = dir;
         AddFolder(dir);
     });
+    // The list commands keep the selection and the current row of what stays.
     on("actRemoveChecked", [this] {
-        fileList.RemoveRows([](const TFileRow& r) { return r.Active; });
-        fileList.RenumNg();
-        RefreshList();
+        listView->RemoveRows([](const TFileRow& r) { return r.Active; });
+        InitControls();
     });
     on("actClearFileList", [this] {
         fileList.Clear();
@@ -171,7 +171,8 @@ void TFormMain::CreateActions() {
     const auto setChecks = [this](auto&& decide) {
         for (int i = 0; i < fileList.RowCount(); ++i)
             fileList.Rows[i].Active = decide(i, fileList.Rows[i].Active);
-        RefreshList();
+        listView->CellsChanged();
+        InitControls();
     };
     on("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
     on("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });

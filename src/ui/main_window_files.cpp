@@ -156,9 +156,13 @@ bool TFormMain::IsAdding() const {
 
 void TFormMain::UpdateCbAudioTrackNo(int row) {
     if (!fileList.IsValidRowIndex(row)) return;
-    // The information window follows the current row while it is shown.
+    // The information window follows the current row while it is shown, and the
+    // Explore command names the row's folder.
     if (fileInfoWindow.IsVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
     if (cmdLineWindow.IsVisible()) RefreshCmdLine();
+    if (fileInfoWindow.IsVisible() || cmdLineWindow.IsVisible())
+        actions[QStringLiteral("actExploreDirectory")]->setText(
+            FormatAppString(AppStrings().Main.ExploreDirectoryOf, fileList.Rows[row].Directory));
     // The analysis runs on a worker; only the answer for the latest row counts.
     const int ticket = ++audioTrackTicket;
     const QString file = fileList.GetNgFullFileName(row);

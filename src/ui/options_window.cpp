@@ -155,6 +155,7 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     close->setShortcut(QKeySequence(QStringLiteral("F12")));
     connect(close, &QAction::triggered, this, &QDialog::hide);
     addAction(close);
+    WheelOnlyWhenFocused(this);
     SetLang();
     InitControls();
 }
@@ -276,7 +277,7 @@ void TFormOptions::SetLang() {
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     gbShortcuts->setTitle(t.gbShortcuts);
     chShortcutStartMenu->setText(t.chShortcutStartMenu);
-    btnOK->setText(AppStrings().Main.Close);
+    btnOK->setText(AppStrings().Errors.actClose);
     // Another language's longer texts widen the window rather than being cut.
     for (QComboBox* box : findChildren<QComboBox*>())
         if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -288,7 +288,7 @@ void TFormProgress::UpdateRunningList() {
 void TFormProgress::BatchFinished(bool withSummary) {
     converting = false;
     btnSummary->setVisible(withSummary);
-    btnAbort->setText(AppStrings().Main.Close);
+    btnAbort->setText(AppStrings().Errors.actClose);
     setWindowTitle(AppStrings().Progress.Caption);
     if (chCloseAfterConversion->isChecked()) hide();
 }
@@ -357,5 +357,5 @@ void TFormProgress::SetLang() {
     chHideEncoderOutput->setText(t.chHideEncoderOutput);
     chCloseAfterConversion->setText(t.chCloseAfterConversion);
     btnSummary->setText(t.btnSummary);
-    btnAbort->setText(converting ? t.btnAbort : AppStrings().Main.Close);
+    btnAbort->setText(converting ? t.btnAbort : AppStrings().Errors.actClose);
 }

@@ -4,6 +4,7 @@
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
 #include "ui/collapsible_panel.h"
+#include "ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +97,7 @@ TSettingsPanel::TSettingsPanel(QWidget* parent) : QScrollArea(parent) {
     BuildVideo();
     BuildAudio();
     BuildAdditional();
+    WheelOnlyWhenFocused(column);
     SetLang();
 }
 

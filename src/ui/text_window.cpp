@@ -18,7 +18,7 @@ TFormText::TFormText(const QString& objectName, bool stayOnTop, QWidget* parent)
     me->setReadOnly(true);
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     me->setFont(MonospaceFont());
-    btnClose = new QPushButton(AppStrings().Main.Close);
+    btnClose = new QPushButton(AppStrings().Errors.actClose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -27,7 +27,7 @@ TFormText::TFormText(const QString& objectName, bool stayOnTop, QWidget* parent)
 }
 
 void TFormText::SetLang() {
-    btnClose->setText(AppStrings().Main.Close);
+    btnClose->setText(AppStrings().Errors.actClose);
 }
 
 void TFormText::ShowText(const QString& caption, const QString& text) {

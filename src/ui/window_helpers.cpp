@@ -4,7 +4,10 @@
 #include "lang/app_strings.h"
 #include "ui/visual_styles.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -174,4 +177,31 @@ QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& 
                                                       FileDialogFilter(filterText, extension));
     if (!file.isEmpty()) AppParams.LastDir = QFileInfo(file).absolutePath();
     return file;
+}
+
+namespace {
+
+class TWheelGuard : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Unaccepted, the wheel goes on to the widget's parents.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void WheelOnlyWhenFocused(QWidget* root) {
+    static TWheelGuard* guard = new TWheelGuard;
+    QList<QWidget*> boxes;
+    for (QComboBox* box : root->findChildren<QComboBox*>()) boxes << box;
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>()) boxes << box;
+    for (QWidget* box : boxes) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(guard);
+    }
 }

@@ -27,6 +27,11 @@ void ShowFFmpegNotFound(QWidget* owner);
 // actions shows sooner when the icons of its menus wait until a menu opens.
 QIcon LazyStandardIcon(QStyle::StandardPixmap which);
 
+// The lists and number boxes below root take the mouse wheel only once clicked
+// or tabbed into; before that the wheel scrolls what holds them, so scrolling a
+// panel past a closed list never changes its choice.
+void WheelOnlyWhenFocused(QWidget* root);
+
 // Puts the window into or out of the top-most layer without moving it.
 bool SetWindowTopMost(QWidget* window, bool topMost);
 

@@ -390,3 +390,13 @@ TEST_F(CliTerminal, SpeaksTheSystemsLanguage) {
     }
     UseEnglishMessages();
 }
+
+TEST_F(CliTerminal, TheRootFolderIsAFolderToWriteInto) {
+    const QString script = out.filePath(QStringLiteral("job.sh"));
+    const TCliRun r = Run({QStringLiteral("-OUTDIR=/"), QStringLiteral("-EXPORT=") + script, Path("a.mkv")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("'/a.mp4'"))) << text.toStdString();
+}

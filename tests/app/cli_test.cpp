@@ -108,6 +108,12 @@ TEST_F(Cli, ListFilesSayWhatIsMissing) {
     EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("job.sh"))));
     EXPECT_TRUE(r.Err.contains(QStringLiteral("2 of the files named in"))) << r.Err.toStdString();
+
+    // Blank lines name nothing: no warning, nothing missing.
+    WriteTestFile(lst, (QStringLiteral("\r\n") + Path("a.mkv") + QStringLiteral("\r\n\r\n  \r\n")).toUtf8());
+    const TCliRun blank = Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("blank.sh")), lst});
+    EXPECT_EQ(blank.ExitCode, 0) << blank.Err.toStdString();
+    EXPECT_FALSE(blank.Err.contains(QStringLiteral("files named in"))) << blank.Err.toStdString();
 }
 
 TEST_F(Cli, InfoReport) {

@@ -18,6 +18,17 @@
 
 namespace {
 
+// ffprobe's CSV lines for the entries of a file's streams.
+QStringList Probe(const QString& file, const QString& entries) {
+    QStringList lines;
+    RunConsoleApp(GetFFprobeExe(AppParams),
+                  QStringLiteral("-v error -show_entries ") + entries + QStringLiteral(" -of csv=p=0 ") +
+                      QuoteArgAlways(file),
+                  &lines);
+    lines.removeAll(QString());
+    return lines;
+}
+
 // The files of a folder, hidden ones (a leftover temporary output) included.
 QStringList FilesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -182,7 +193,16 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
         const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
         EXPECT_NEAR(GetVideoFileInfo(file, job.FFmpegExe).Duration, 1000, 100);
+        // A chapter's file carries no chapter list of the source's.
+        EXPECT_TRUE(Probe(file, QStringLiteral("chapter=id")).isEmpty()) << file.toStdString();
     }
+    // An end time of 0 on chapter rows is each chapter's end, not a mistake.
+    job.Settings.TimeEnd = true;
+    job.Settings.OutputExists = opOverwrite;
+    TRecorder again;
+    const TBatchResult zeroEnd = engine.Run(rows, job, again);
+    EXPECT_EQ(zeroEnd.End, TBatchEnd::Completed);
+    EXPECT_EQ(zeroEnd.ErrorCount, 0);
 }
 
 // A partial download keeps its chapters, which ffmpeg copies into a chapter track
@@ -450,6 +470,9 @@ TEST_F(Engine, AnAudioTrackTheFileLacksFailsOnlyItsRow) {
     EXPECT_EQ(r.ErrorCount, 1);
     EXPECT_EQ(rec.Status[0], QStringLiteral("File has 1 audio track; track 2 chosen"));
     EXPECT_EQ(rec.Status[1], QStringLiteral("Done"));
+    // ffmpeg never ran for it, and its error entry says so.
+    ASSERT_EQ(rec.Errors.size(), 1);
+    EXPECT_TRUE(rec.Errors[0].contains(QStringLiteral("ExitCode: not run"))) << rec.Errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out("good.mp4")));
     const TVideoFileInfo converted = GetVideoFileInfo(Out("two.mp4"), job.FFmpegExe);
     EXPECT_EQ(converted.NumberOfAudioStreams, 1);
@@ -798,17 +821,6 @@ TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
 
 namespace {
 
-// ffprobe's CSV lines for the entries of a file's streams.
-QStringList Probe(const QString& file, const QString& entries) {
-    QStringList lines;
-    RunConsoleApp(GetFFprobeExe(AppParams),
-                  QStringLiteral("-v error -show_entries ") + entries + QStringLiteral(" -of csv=p=0 ") +
-                      QuoteArgAlways(file),
-                  &lines);
-    lines.removeAll(QString());
-    return lines;
-}
-
 // Two seconds with an SRT stream (English, titled) and an ASS stream (German), a cue
 // in each second; chapters of one second each.
 // A VobSub pair (the DVD's bitmap subtitles) with one picture at 0.1 s: an MPEG
@@ -1021,4 +1033,21 @@ TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
     EXPECT_EQ(copied.value(9), QStringLiteral("copy"));
     EXPECT_EQ(lines[2].split(u',').value(9), QStringLiteral("encode:libx264"));
     EXPECT_EQ(lines[3].split(u',').value(4).toLongLong(), totals.OutputSize);
+}
+
+TEST_F(Engine, ErrorEntriesOfFilesSideBySideFollowTheList) {
+    // The first file fails late (a cut download, judged once converted), the
+    // second at once; both run together.
+    QFile whole(Src("long.mkv"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = out.filePath(QStringLiteral("src3/cut.mkv"));
+    ASSERT_TRUE(WriteTestFile(cut, whole.read(whole.size() * 4 / 10)));
+    job.Jobs = 2;
+    const TBatchResult r = engine.Run({Row(cut), Row(Src("damaged.mkv"))}, job, rec);
+    ASSERT_EQ(r.ErrorCount, 2);
+    ASSERT_EQ(rec.Errors.size(), 2);
+    EXPECT_TRUE(rec.Errors[0].startsWith(QStringLiteral("File no 1 "))) << rec.Errors[0].toStdString();
+    EXPECT_TRUE(rec.Errors[1].startsWith(QStringLiteral("File no 2 "))) << rec.Errors[1].toStdString();
+    EXPECT_TRUE(engine.ErrorLog().Text().indexOf(QStringLiteral("cut.mkv")) <
+                engine.ErrorLog().Text().indexOf(QStringLiteral("damaged.mkv")));
 }

@@ -299,7 +299,7 @@ TEST(CommandAssembly, Examples) {
         {"end before start", [&](TJob& j) { start(j, 70000); end(j, 10000); }, "-t 0.000", 0, 30000, 40000, nullptr},
         {"chapter with offsets",
          [&](TJob& j) { j.IsChapter = true; j.Chapter = {120000, 300000}; start(j, 10000); end(j, 60000); },
-         "-t 50.000", 50000, 90000, 40000, nullptr},
+         "-t 50.000 -map_chapters -1", 50000, 90000, 40000, nullptr},
         {"extra parameters", [](TJob& j) { j.Settings.Params = {"-metadata title=x", "-movflags +faststart"}; },
          "-metadata title=x -movflags +faststart", 100000, -1, -1, nullptr},
     };

@@ -20,6 +20,15 @@ TEST(FileColumns, TableAndCellTexts) {
     EXPECT_FALSE(FileColumns()[colFullFileName].Shown);
     EXPECT_EQ(ColumnCaption(colFileName), QStringLiteral(" File"));
     EXPECT_EQ(ColumnMenuCaption(colAudioSampling), QStringLiteral("Sampling [Hz]"));
+    // The show/hide commands name the columns without units.
+    const struct {
+        int Column;
+        const char* Caption;
+    } commands[] = {{colFileName, "File name"},    {colVideoBitrate, "Video bitrate"},
+                    {colVideoFPS, "Frames/sec."},  {colAudioSampling, "Sampling"},
+                    {colAudioBitrate, "Audio bitrate"}, {colDuration, "Duration"}};
+    for (const auto& c : commands)
+        EXPECT_EQ(ColumnVisibilityCaption(c.Column), QLatin1String(c.Caption)) << c.Caption;
 
     TFileRow file;
     file.ChapterStart = -1;

@@ -106,8 +106,9 @@ TEST(AppStrings, ShippedLanguageFilesAreComplete) {
                 const QString text = translated.ReadString(section, key, {});
                 EXPECT_EQ(text.count(QStringLiteral("%s")), source.count(QStringLiteral("%s")));
                 // A usage text is wrapped to the terminal in each language.
-                if (key != u"HelpText")
+                if (key != u"HelpText") {
                     EXPECT_EQ(text.count(QStringLiteral("\\n")), source.count(QStringLiteral("\\n")));
+                }
                 // Texts that English leaves empty (lblBitsPerPixel) a language may fill.
                 if (!source.isEmpty()) {
                     EXPECT_FALSE(text.isEmpty());

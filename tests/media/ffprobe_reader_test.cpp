@@ -32,8 +32,9 @@ TEST(FFprobeReader, AValueCannotInventASection) {
         "[streams.stream.0]\r\nindex=0\r\n[streams.stream.0.tags]\r\n"
         "title=a\\n[streams.stream.1]\\nindex\\=1\r\nkey\\=with\\=equals=v\r\n"));
     ASSERT_EQ(streams.Items().size(), 1u);
-    EXPECT_EQ(streams.Items()[0].StreamTags[0].second,
-              QStringLiteral("a\r\n[streams.stream.1]\r\nindex=1"));
+    // Only the first line of a value is kept: the rest would read as lines of their own.
+    EXPECT_EQ(streams.Items()[0].StreamTags[0].second, QStringLiteral("a"));
+    EXPECT_FALSE(streams.AsText(QStringLiteral("  ")).contains(QStringLiteral("[streams.stream.1]")));
     EXPECT_EQ(streams.Items()[0].StreamTags[1],
               qMakePair(QStringLiteral("key=with=equals"), QStringLiteral("v")));
 }
@@ -58,8 +59,8 @@ TEST(FFprobeReader, ParsesSectionsInFileOrder) {
     ASSERT_EQ(streams.Items().size(), 2u); // stops at the gap
     const TFFStream& first = streams.Items()[0];
     EXPECT_EQ(first.StreamDisposition.size(), 1);
-    // Values are unescaped once the lines are split: a line break stays in its value.
-    EXPECT_EQ(first.StreamTags[0].second, QStringLiteral("first\r\nsecond=2"));
+    // Values are unescaped once the lines are split; a value keeps its first line.
+    EXPECT_EQ(first.StreamTags[0].second, QStringLiteral("first"));
     EXPECT_EQ(streams.Items()[1].AsText(QStringLiteral("  ")),
               QStringLiteral("  STREAM INFO\r\n    index=1\r\n"));
 }

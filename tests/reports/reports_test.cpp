@@ -49,13 +49,18 @@ TEST(HtmlReport, EscapesEveryValueForItsPlace) {
     EXPECT_TRUE(page.contains(QStringLiteral("File size: 2.00 KB<br>")));
     EXPECT_TRUE(page.endsWith(QStringLiteral("</body>\r\n</html>\r\n")));
 
-    // Audio only: a 0 x 0 player and no video rate.
+    // Audio only: nothing about a picture it does not have, even where the
+    // analysis left a figure in the empty video record; a sound player.
     TVideoFileInfo audio;
     ClearVideoFileInfo(audio);
+    audio.NumberOfAudioStreams = 1;
+    audio.AudioStreams[0].Codec = QStringLiteral("AAC");
+    audio.VideoStreams[0].Bitrate = 82;
     const QString audioPage = HtmlReportText(QStringLiteral("/v/a.mp4"), audio, 1);
-    EXPECT_TRUE(audioPage.contains(QStringLiteral("Resolution: 0 x 0")));
-    EXPECT_TRUE(audioPage.contains(QStringLiteral("<video width=\"0\" height=\"0\" controls>")));
-    EXPECT_FALSE(audioPage.contains(QStringLiteral("Video bitrate")));
+    for (const char* absent : {"Resolution", "Video codec", "Video bitrate", "<video"})
+        EXPECT_FALSE(audioPage.contains(QLatin1String(absent))) << absent;
+    EXPECT_TRUE(audioPage.contains(QStringLiteral("Audio codec: AAC<br>")));
+    EXPECT_TRUE(audioPage.contains(QStringLiteral("<audio controls>")));
 }
 
 TEST(HtmlReport, WritesThePageBesideARealFile) {

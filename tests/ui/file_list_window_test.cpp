@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTableView>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <memory>
@@ -300,4 +302,90 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     summary->Chart()->grab();
     summary->SetSummary({});
     summary->Chart()->grab();
+}
+
+// The list commands change check boxes or remove rows; the rows that stay keep
+// their highlight and the current row stays where it was.
+TEST_F(WindowList, ListCommandsKeepTheSelectionAndTheCurrentRow) {
+    Add({Media("folder/a.mkv"), Media("folder/b.mkv"), Media("folder/sub/d.mkv"), Media("long.mkv")});
+    ASSERT_EQ(w->FileList().RowCount(), 4);
+    QTableView* table = w->ListView()->Table();
+    const auto check = [&](int row, bool on) {
+        table->model()->setData(table->model()->index(row, colActive), on ? Qt::Checked : Qt::Unchecked,
+                                Qt::CheckStateRole);
+    };
+    const auto select = [&] {
+        for (int i = 0; i < 4; ++i) check(i, i != 1);
+        table->clearSelection();
+        table->setCurrentIndex(table->model()->index(2, colFileName));
+        table->selectionModel()->select(table->model()->index(1, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->select(table->model()->index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const auto selectedNames = [&] {
+        QStringList names;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows())
+            names << w->FileList().Rows[index.row()].FileName.trimmed();
+        names.sort();
+        return names;
+    };
+    const struct {
+        const char* Action;
+        QList<bool> Checks;
+    } cases[] = {{"actCheckAll", {true, true, true, true}},
+                 {"actUncheckAll", {false, false, false, false}},
+                 {"actInvertSelection", {false, true, false, false}},
+                 {"actCheckSelected", {true, true, true, true}},
+                 {"actUncheckSelected", {true, false, false, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Action);
+        select();
+        w->Action(c.Action)->trigger();
+        QList<bool> checks;
+        for (const TFileRow& r : w->FileList().Rows) checks << r.Active;
+        EXPECT_EQ(checks, c.Checks);
+        EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("b.mkv"), QStringLiteral("d.mkv")}));
+        EXPECT_EQ(w->ListView()->CurrentRow(), 2);
+    }
+    // Uncheck, then check the same selection: back where it was.
+    select();
+    w->Action("actUncheckSelected")->trigger();
+    w->Action("actCheckSelected")->trigger();
+    EXPECT_TRUE(w->FileList().Rows[1].Active && w->FileList().Rows[2].Active);
+
+    // Removing the checked rows (a and long) keeps b and d highlighted, d current.
+    select();
+    check(2, false);
+    w->Action("actRemoveChecked")->trigger();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("b.mkv"), QStringLiteral("d.mkv")}));
+    EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("b.mkv"), QStringLiteral("d.mkv")}));
+    EXPECT_EQ(w->ListView()->CurrentRow(), 1);
+    EXPECT_EQ(w->ListView()->FooterText(colNo), QStringLiteral("2"));
+    // A footer narrower than its text is read in full in the tooltip of its place.
+    table->horizontalHeader()->resizeSection(colSize, 8);
+    const int x = table->frameWidth() +
+                  (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0) +
+                  table->horizontalHeader()->sectionViewportPosition(colSize) + 3;
+    w->Action("actCheckAll")->trigger();
+    EXPECT_FALSE(w->ListView()->FooterText(colSize).isEmpty());
+    EXPECT_EQ(w->ListView()->FooterAt(x), w->ListView()->FooterText(colSize));
+}
+
+TEST_F(WindowList, TheInformationWindowShowsANameExactly) {
+    const QString name = QStringLiteral("名前  with  spaces.mkv");
+    const QString file = out.filePath(name);
+    ASSERT_TRUE(QFile::copy(Media("folder/a.mkv"), file));
+    Add({file, Media("folder/b.mkv")});
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(1, colFileName));
+    w->Action("actShowHideFileInfo")->trigger();
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    TFormFileInfo* info = w->FileInfoWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !info->IsAnalysing(); }));
+    // The Explore command names the row's folder while the window is shown.
+    EXPECT_EQ(w->Action("actExploreDirectory")->text(),
+              QStringLiteral("Open directory \"") + out.path() + u'"');
+    QTextDocument shown;
+    shown.setHtml(info->findChild<QLabel*>(QStringLiteral("lblFileName"))->text());
+    EXPECT_EQ(shown.toPlainText(), name);
 }

@@ -35,8 +35,11 @@
 #include <QMenu>
 #include <QProcess>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <csignal>
@@ -736,9 +739,10 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
         QApplication::processEvents();
         for (QWidget* child : options->findChildren<QWidget*>())
             if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
-                                       qobject_cast<QComboBox*>(child)))
+                                       qobject_cast<QComboBox*>(child))) {
                 EXPECT_GE(child->width(), child->minimumSizeHint().width())
                     << child->objectName().toStdString() << ' ' << VisibleTexts(child).join(u'|').toStdString();
+            }
         options->hide();
         // The profiles that come with the program are named in the language too.
         auto* profiles = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
@@ -749,4 +753,32 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
             EXPECT_TRUE(names.filter(QLatin1String(name)).isEmpty()) << names.join(u'|').toStdString();
     }
     w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
+}
+
+TEST_F(MainWindow, TheWheelOverAClosedListScrollsThePanelAndChangesNothing) {
+    auto w = Start();
+    w->OptionsWindow(); // its lists too
+    for (const char* name : {"cbProfileNew", "cbVideoBitrate", "cbAudioCodec", "cbFileListFileAnalysis"}) {
+        SCOPED_TRACE(name);
+        auto* box = w->findChild<QComboBox*>(QString::fromUtf8(name));
+        ASSERT_TRUE(box);
+        const int before = box->currentIndex();
+        // Left unaccepted, a wheel the system sends goes on to the scrolled panel.
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        EXPECT_EQ(box->currentIndex(), before);
+        EXPECT_FALSE(wheel.isAccepted());
+    }
+    // Once clicked into, a list takes the wheel as usual.
+    auto* bitrate = w->findChild<QComboBox*>(QStringLiteral("cbVideoBitrate"));
+    bitrate->setFocus();
+    QApplication::processEvents();
+    if (bitrate->hasFocus()) {
+        const int before = bitrate->currentIndex();
+        QWheelEvent wheel(QPointF(5, 5), bitrate->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bitrate, &wheel);
+        EXPECT_NE(bitrate->currentIndex(), before);
+    }
 }
