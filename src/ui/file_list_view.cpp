@@ -17,18 +17,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace {
-// Unchecked rows stand back: grey under the Windows style, the scheme's own
-// dimmed text under the others.
-QColor UncheckedRowText() {
-    if (IsWindowsStyle(AppParams.StyleName)) return QColor(130, 130, 130);
-    const TStyleColors c = GetStyleColors(AppParams.StyleName);
-    return QColor((c.GridCellText.red() + c.GridCell.red()) / 2,
-                  (c.GridCellText.green() + c.GridCell.green()) / 2,
-                  (c.GridCellText.blue() + c.GridCell.blue()) / 2);
-}
-
-} // namespace
 
 TFileListModel::TFileListModel(TFileList& l, QObject* parent)
     : QAbstractTableModel(parent), list(l) {}
@@ -73,7 +61,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (column == colStatus && r.StatusInt == 1) return QColor(0, 128, 0);
         if (column == colStatus && r.StatusInt == 2) return QColor(200, 0, 0);
-        if (!r.Active) return UncheckedRowText();
+        if (!r.Active) return UncheckedRowText(AppParams.StyleName); // standing back, readable still
         return {};
     case Qt::BackgroundRole:
         if (!r.Active && !IsWindowsStyle(AppParams.StyleName))

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
-#include <QWidget>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -39,6 +42,35 @@ QColor Mix(const QColor& a, const QColor& b, double share) {
 QColor Shade(const QColor& c, int percent) {
     return percent < 0 ? Mix(c, Qt::black, -percent / 100.0) : Mix(c, Qt::white, percent / 100.0);
 }
+
+// Fusion as the schemes and style sheets use it, with the outlines of check boxes
+// and radio buttons readable: Fusion draws them a shade darker than the window,
+// about 1.6:1 on a light one and next to invisible on a dark one.
+class TReadableFusion : public QProxyStyle {
+  public:
+    TReadableFusion() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const QColor window = option->palette.color(QPalette::Window);
+        if (button && (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)) {
+            // The outline is the window colour darkened by 140 %: a window colour
+            // is given from which it stands well over 3:1 from the real one.
+            const bool dark = window.lightness() < 128;
+            QStyleOptionButton lifted(*button);
+            QColor given = window;
+            for (int step = 0; step < 60 && ContrastRatio(given.darker(140), window) < 4.0; ++step)
+                given = dark ? QColor::fromHsl(given.hslHue(), given.hslSaturation(),
+                                               std::min(255, given.lightness() + 6))
+                             : given.darker(108);
+            lifted.palette.setColor(QPalette::Window, given);
+            QProxyStyle::drawPrimitive(element, &lifted, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 // What a scheme is made from; the other entries follow from these.
 struct TSchemeBase {
@@ -201,6 +233,33 @@ QPalette DarkSheetPalette() {
 }
 
 } // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    // WCAG's relative luminance of sRGB colours.
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor UncheckedRowText(const QString& styleName) {
+    // The cells: the scheme's, else the palette's (the desktop's, or a sheet's kind).
+    const auto scheme = Schemes().find(StyleWord(styleName));
+    const QColor cell = scheme != Schemes().end() ? scheme->second.GridCell
+                                                  : QApplication::palette().color(QPalette::Base);
+    // Grey on a dark style, the desktop's dimmed text otherwise; moved as far as it
+    // must be from the cell to be read (4.5:1).
+    QColor text = IsDarkStyle(styleName) ? QColor(130, 130, 130)
+                                         : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    const bool darkCell = cell.lightness() < 128;
+    for (int step = 0; step < 40 && ContrastRatio(text, cell) < 4.5; ++step)
+        text = darkCell ? text.lighter(106) : text.darker(106);
+    return text;
+}
 
 QString StyleWord(const QString& name) {
     QString word = name.trimmed().toUpper();
@@ -366,12 +425,12 @@ void TVisualStyles::Apply(const TVisualStyle& style) {
         // unreadable one leaves Fusion and the palette.
         if (!ReadTextFile(style.FileName, sheet)) sheet.clear();
         qApp->setStyleSheet(QString());
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setStyle(new TReadableFusion);
         QApplication::setPalette(IsDarkStyle(style.Name) ? DarkSheetPalette() : system.Palette);
         qApp->setStyleSheet(sheet);
     } else {
         qApp->setStyleSheet(QString());
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setStyle(new TReadableFusion);
         QApplication::setPalette(SchemePalette(GetStyleColors(style.Name)));
     }
     for (const auto& [widget, font] : fonts)

@@ -85,5 +85,11 @@ class TVisualStyles {
     int active = 0;
 };
 
+// The text of an unchecked grid row in the style.
+QColor UncheckedRowText(const QString& styleName);
+
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
 // Counts the style switches, so that what was made for one style is made again.
 int StyleGeneration();

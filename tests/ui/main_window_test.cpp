@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -531,7 +532,10 @@ TEST_F(MainWindow, WhatTheUserSetsComesBackAfterARestart) {
     EXPECT_EQ(w->geometry(), QRect(110, 90, 640, 470)); // no drift
     // The style is back at start.
     EXPECT_EQ(AppParams.StyleName, QStringLiteral("Carbon"));
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, with readable check boxes.
+    const auto* fusion = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(fusion);
+    EXPECT_EQ(fusion->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window),
               GetStyleColors(QStringLiteral("Carbon")).PanelBackground);
     w->ApplyStyle(QStringLiteral("Windows"));
