@@ -373,7 +373,7 @@ int RunCli(const QStringList& allArgs) {
     LocateTools(AppParams);
 
     TCliTarget target;
-    const TCommandLine line = ParseRunParams(allArgs, AppParams, target, TArgMode::Terminal);
+    const TCommandLine line = ParseRunParams(allArgs, AppParams, target, CommandLineTexts(), TArgMode::Terminal);
     for (const QString& error : line.Errors) Err() << "corvane-cli: " << error << Qt::endl;
     if (!line.Errors.isEmpty()) return 2;
     const int silent = AppParams.RunParams.Silent;

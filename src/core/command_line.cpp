@@ -2,7 +2,6 @@
 
 #include "core/format_utils.h"
 #include "core/ini_file.h"
-#include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 
 #include <QFile>
@@ -113,13 +112,13 @@ QString AbsolutePath(const QString& path) {
 }
 
 // Why a file cannot serve as a profile; empty when it can.
-QString ProfileProblem(const QString& file) {
+QString ProfileProblem(const QString& file, const TCommandLineTexts& texts) {
     TIniFile ini;
     if (!IsRegularFile(file)) return QStringLiteral("not a regular file");
     if (!ini.Load(file)) return ini.LastError();
     for (const char* section : {"VIDEO", "AUDIO", "MAIN", "ADDITIONAL"})
         if (ini.SectionExists(QString::fromLatin1(section))) return QString();
-    return AppStrings().Cli.NotAProfile;
+    return texts.NotAProfile;
 }
 
 // A bare name is one of the user's profiles, or one that came with the program.
@@ -153,7 +152,8 @@ struct TItem {
 
 class TParser {
   public:
-    TParser(TAppParams& p, TCommandLineTarget& t, TArgMode m) : params(p), target(t), mode(m) {}
+    TParser(TAppParams& p, TCommandLineTarget& t, const TCommandLineTexts& x, TArgMode m)
+        : params(p), target(t), texts(x), mode(m) {}
 
     TCommandLine Run(const QStringList& args) {
         Classify(args);
@@ -169,7 +169,7 @@ class TParser {
         if (mode == TArgMode::Terminal)
             result.Errors << text;
         else
-            result.Warnings << FormatAppString(AppStrings().Cli.Ignored, text);
+            result.Warnings << FormatAppString(texts.Ignored, text);
     }
 
     // The window shows a missing tool itself, and says it on standard error.
@@ -190,11 +190,11 @@ class TParser {
             }
             if (switches && arg == QStringLiteral("-")) {
                 if (mode == TArgMode::Window)
-                    Problem(AppStrings().Cli.StdinIsForCli);
+                    Problem(texts.StdinIsForCli);
                 else if (std::ranges::any_of(items, [](const TItem& it) {
                              return it.Kind == TItem::StandardInput;
                          }))
-                    Problem(AppStrings().Cli.StdinOnce);
+                    Problem(texts.StdinOnce);
                 else
                     items.push_back({TItem::StandardInput, TSw::Help, arg, {}, 0});
                 continue;
@@ -204,24 +204,24 @@ class TParser {
                 // A file whose name looks like a switch is a file; say so, since the
                 // user may have meant the switch.
                 if (form && FindSwitch(form->Name.toUpper()))
-                    result.Warnings << FormatAppString(AppStrings().Cli.FileNotSwitch, arg);
+                    result.Warnings << FormatAppString(texts.FileNotSwitch, arg);
                 items.push_back({TItem::Input, TSw::Help, arg, arg, 0});
                 continue;
             }
             const TKnownSwitch* known = FindSwitch(form->Name.toUpper());
             if (!known) {
-                Problem(FormatAppString(AppStrings().Cli.UnknownSwitch, arg));
+                Problem(FormatAppString(texts.UnknownSwitch, arg));
                 continue;
             }
             if (known->TerminalOnly && mode == TArgMode::Window) {
-                Problem(FormatAppString(AppStrings().Cli.ForCliOnly, arg));
+                Problem(FormatAppString(texts.ForCliOnly, arg));
                 continue;
             }
             const QString shown =
                 (form->Gnu ? QStringLiteral("--") : QStringLiteral("-")) + form->Name;
             QString value;
             if (known->Value == TValue::None && form->HasValue) {
-                Problem(FormatAppString(AppStrings().Cli.TakesNoValue, arg));
+                Problem(FormatAppString(texts.TakesNoValue, arg));
                 continue;
             }
             if (known->Value == TValue::Required && !form->HasValue) {
@@ -230,7 +230,7 @@ class TParser {
                     value = args[++i];
                 } else {
                     const QString meta = QString::fromLatin1(known->Meta);
-                    Problem(FormatAppString(AppStrings().Cli.NeedsValue, arg,
+                    Problem(FormatAppString(texts.NeedsValue, arg,
                                             shown + u'=' + meta + QStringLiteral(", --") +
                                                 form->Name.toLower() + u' ' + meta));
                     continue;
@@ -241,7 +241,7 @@ class TParser {
                 value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
             }
             if (known->Value == TValue::Required && value.isEmpty()) {
-                Problem(FormatAppString(AppStrings().Cli.NeedsValue, arg,
+                Problem(FormatAppString(texts.NeedsValue, arg,
                                         QString::fromLatin1(known->Expected)));
                 continue;
             }
@@ -255,14 +255,14 @@ class TParser {
         const QString upper = value.toUpper();
         TItem item{TItem::Switch, known.Id, arg, value, 0};
         const auto invalid = [&] {
-            Problem(FormatAppString(AppStrings().Cli.Expected, arg, QString::fromLatin1(known.Expected)));
+            Problem(FormatAppString(texts.Expected, arg, QString::fromLatin1(known.Expected)));
         };
         switch (known.Id) {
         case TSw::FFmpeg:
         case TSw::FFplay:
         case TSw::MediaInfo:
             if (!FileExists(value)) {
-                ToolMissing(value, FormatAppString(AppStrings().Cli.NoSuchTool, arg));
+                ToolMissing(value, FormatAppString(texts.NoSuchTool, arg));
                 return;
             }
             item.Value = AbsolutePath(value);
@@ -270,7 +270,7 @@ class TParser {
         case TSw::Tools:
             item.Value = NormalizeDirName(AbsolutePath(value));
             if (!DirectoryExists(item.Value)) {
-                ToolMissing(item.Value, FormatAppString(AppStrings().Cli.NoSuchFolder, arg));
+                ToolMissing(item.Value, FormatAppString(texts.NoSuchFolder, arg));
                 return;
             }
             break;
@@ -278,10 +278,10 @@ class TParser {
             if (upper != QStringLiteral("DEFAULT")) {
                 item.Value = ResolveProfile(value, params);
                 if (item.Value.isEmpty()) {
-                    Problem(FormatAppString(AppStrings().Cli.NoSuchProfile, arg));
+                    Problem(FormatAppString(texts.NoSuchProfile, arg));
                     return;
                 }
-                if (const QString why = ProfileProblem(item.Value); !why.isEmpty()) {
+                if (const QString why = ProfileProblem(item.Value, texts); !why.isEmpty()) {
                     Problem(QStringLiteral("%1: %2: %3").arg(arg, item.Value, why));
                     return;
                 }
@@ -455,7 +455,7 @@ class TParser {
             // A pipe or device would keep the analysis waiting for ever.
             target.InputProblem(name, QString());
             if (mode == TArgMode::Window)
-                result.Warnings << name + QStringLiteral(": ") + AppStrings().Main.NotARegularFile;
+                result.Warnings << name + QStringLiteral(": ") + texts.NotARegularFile;
             return;
         } else if (::access(encoded.constData(), R_OK) != 0)
             reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -472,6 +472,7 @@ class TParser {
 
     TAppParams& params;
     TCommandLineTarget& target;
+    const TCommandLineTexts& texts;
     TArgMode mode;
     std::vector<TItem> items;
     bool nulNames = false;
@@ -481,8 +482,8 @@ class TParser {
 } // namespace
 
 TCommandLine ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target,
-                            TArgMode mode) {
-    return TParser(params, target, mode).Run(args);
+                            const TCommandLineTexts& texts, TArgMode mode) {
+    return TParser(params, target, texts, mode).Run(args);
 }
 
 QString HelpOrVersionSwitch(const QStringList& args) {

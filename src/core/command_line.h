@@ -14,6 +14,15 @@
 #include <QString>
 #include <QStringList>
 
+// The parser's messages, in the language in use (CommandLineTexts in lang/ fills
+// them from the string table). "%s" stands for the argument, and for what was
+// expected where there is a second.
+struct TCommandLineTexts {
+    QString Ignored, StdinIsForCli, StdinOnce, UnknownSwitch, ForCliOnly, TakesNoValue,
+        NeedsValue, Expected, NoSuchTool, NoSuchFolder, NoSuchProfile, NotAProfile,
+        FileNotSwitch, NotARegularFile;
+};
+
 class TCommandLineTarget {
   public:
     virtual ~TCommandLineTarget() = default;
@@ -52,7 +61,7 @@ struct TCommandLine {
 // The arguments without the program's own path. Relative paths are made absolute
 // against the current folder here, so no output lands beside the program.
 TCommandLine ParseRunParams(const QStringList& args, TAppParams& params, TCommandLineTarget& target,
-                            TArgMode mode = TArgMode::Window);
+                            const TCommandLineTexts& texts, TArgMode mode = TArgMode::Window);
 
 // "--help" or "--version" (also -h, -HELP, -VERSION) before any "--", unless a
 // file of that name exists; empty otherwise. Looked at before anything else, so

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 std::int64_t RoundHalfEven(double value) {
@@ -341,4 +342,30 @@ QString FormatFixed(double value, int decimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', decimals);
+}
+
+QString FormatAppString(const QString& text, const QString& a, const QString& b) {
+    // One pass over the text alone: what the arguments hold (a path with "%s" or
+    // "\t" in it) is never read as a placeholder or an escape.
+    const QString* args[] = {&a, &b};
+    std::size_t next = 0;
+    QString result;
+    result.reserve(text.size() + a.size() + b.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar following = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'\\' && following == u'n') {
+            result += QStringLiteral("\r\n");
+            ++i;
+        } else if (c == u'\\' && following == u't') {
+            result += u'\t';
+            ++i;
+        } else if (c == u'%' && following == u's' && next < std::size(args)) {
+            result += *args[next++];
+            ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }

@@ -97,3 +97,8 @@ double TimeTextToSeconds(const QString& text);
 // A number with a fixed count of decimals, the locale's decimal mark and no
 // thousands separators ("0.00" formats).
 QString FormatFixed(double value, int decimals);
+
+// A text of the string table filled in: "\n" becomes CR LF and "\t" a tab, the
+// first "%s" is a and the next b.
+QString FormatAppString(const QString& text, const QString& a = QString(),
+                        const QString& b = QString());

@@ -1,5 +1,6 @@
 #include "lang/app_strings.h"
 
+#include "core/command_line.h"
 #include "core/ini_file.h"
 #include "core/text_file.h"
 
@@ -73,28 +74,9 @@ TAppStrings& AppStrings() {
     return table;
 }
 
-QString FormatAppString(const QString& text, const QString& a, const QString& b) {
-    // One pass over the text alone: what the arguments hold (a path with "%s" or
-    // "\t" in it) is never read as a placeholder or an escape.
-    const QString* args[] = {&a, &b};
-    std::size_t next = 0;
-    QString result;
-    result.reserve(text.size() + a.size() + b.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const QChar following = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == u'\\' && following == u'n') {
-            result += QStringLiteral("\r\n");
-            ++i;
-        } else if (c == u'\\' && following == u't') {
-            result += u'\t';
-            ++i;
-        } else if (c == u'%' && following == u's' && next < std::size(args)) {
-            result += *args[next++];
-            ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
+TCommandLineTexts CommandLineTexts() {
+    const TCliModuleStrings& t = AppStrings().Cli;
+    return {t.Ignored,     t.StdinIsForCli, t.StdinOnce,     t.UnknownSwitch, t.ForCliOnly,
+            t.TakesNoValue, t.NeedsValue,   t.Expected,      t.NoSuchTool,    t.NoSuchFolder,
+            t.NoSuchProfile, t.NotAProfile, t.FileNotSwitch, AppStrings().Main.NotARegularFile};
 }

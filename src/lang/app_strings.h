@@ -3,6 +3,7 @@
 // The table of every user-visible text that changes with the language. It starts
 // in English; a language file (an INI file) overlays any of its texts.
 
+#include "core/format_utils.h"
 #include "lang/app_strings_list.h"
 
 #include <QString>
@@ -39,7 +40,8 @@ public:
 // The program-wide table; created with English texts.
 TAppStrings& AppStrings();
 
-// Turns "\n" into CR LF and "\t" into a tab, then fills the first "%s" with a
-// and the next with b.
-QString FormatAppString(const QString& text, const QString& a = QString(),
-                        const QString& b = QString());
+// The command-line parser's messages from the table.
+struct TCommandLineTexts;
+TCommandLineTexts CommandLineTexts();
+
+// FormatAppString, which fills the table's texts, is in core/format_utils.h.

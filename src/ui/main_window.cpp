@@ -231,7 +231,7 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     // 11. The command line, last.
     TCommandLine target(this);
     // What the window does not know it passes over, saying so where someone may read it.
-    for (const QString& warning : ParseRunParams(arguments, AppParams, target).Warnings)
+    for (const QString& warning : ParseRunParams(arguments, AppParams, target, CommandLineTexts()).Warnings)
         std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(warning));
     InitControls();
 

@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "lang/app_strings.h"
 #include "test_util.h"
 
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ class CommandLine : public ::testing::Test {
     QStringList Parse(const QStringList& args, TArgMode mode = TArgMode::Window) {
         TRecorder r;
         r.StdinNames = StdinNames;
-        Last = ParseRunParams(args, params, r, mode);
+        Last = ParseRunParams(args, params, r, CommandLineTexts(), mode);
         return r.Calls;
     }
     TCommandLine Last;

@@ -2,6 +2,7 @@
 // by the window's rules and by the terminal's.
 #include "fuzz_util.h"
 #include "core/command_line.h"
+#include "lang/app_strings.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TArgMode mode : {TArgMode::Window, TArgMode::Terminal}) {
         TAppParams params;
         TNoTarget target;
-        const TCommandLine line = ParseRunParams(args, params, target, mode);
+        const TCommandLine line = ParseRunParams(args, params, target, CommandLineTexts(), mode);
         const int silent = params.RunParams.Silent;
         FuzzCheck(silent >= 0 && silent <= 2, "silent level out of range");
         FuzzCheck(mode == TArgMode::Terminal || line.Errors.isEmpty(),
