@@ -237,21 +237,6 @@ QString RemoveTrailingChar(const QString& text, QChar c) {
     return text.endsWith(c) ? text.left(text.size() - 1) : text;
 }
 
-QString NormalizeDirName(const QString& dir) {
-    QString result = dir;
-#ifdef Q_OS_WIN
-    // Windows drops trailing dots from names itself, so "C:\Video." is "C:\Video".
-    if (result.endsWith(u'.')) result.chop(1);
-    if (result.endsWith(u'\\') || result.endsWith(u'/')) result.chop(1);
-#else
-    // Elsewhere "Video." is a name of its own: only a "." that stands for the
-    // directory itself ("/video/.") is dropped, and every trailing separator, so
-    // that normalising twice changes nothing ("/video//." is "/video").
-    while (result == u"." || result.endsWith(u"/.") || result.endsWith(u'/'))
-        result.chop(1);
-#endif
-    return result;
-}
 
 QString GetValidFileName(const QString& text, const QString& replacement, bool replaceQuotes) {
     QString result = text;

@@ -67,7 +67,6 @@ QString PadLeft(const QString& text, int length, QChar pad);
 QString Surround(const QString& text, QChar left, QChar right);
 QString TrimBounds(const QString& text, const QString& prefix, const QString& suffix);
 QString RemoveTrailingChar(const QString& text, QChar c);
-QString NormalizeDirName(const QString& dir);
 QString GetValidFileName(const QString& text, const QString& replacement, bool replaceQuotes);
 QString ReplaceAll(const QString& text, const QString& oldPart, const QString& newPart,
                    bool ignoreCase);

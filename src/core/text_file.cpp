@@ -129,3 +129,7 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* e
     }
     return true;
 }
+
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding) {
+    return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(SplitTextLines(text)), encoding));
+}

@@ -39,3 +39,6 @@ QString UnreadableReason(const QString& fileName);
 enum class TLinks { Follow, Replace };
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, QString* error = nullptr,
                      TLinks links = TLinks::Follow);
+
+// Writes the text as lines ended by CR LF, with the encoding's byte-order mark.
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding);

@@ -1,8 +1,9 @@
 #include "filelist/list_file.h"
 
 #include "core/format_utils.h"
-#include "core/system_error.h"
 #include "core/text_file.h"
+#include "platform/system_error.h"
+#include "platform/system_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

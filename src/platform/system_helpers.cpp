@@ -1,7 +1,6 @@
 #include "platform/system_helpers.h"
 
-#include "core/format_utils.h"
-#include "core/system_error.h"
+#include "platform/system_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +10,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -70,7 +70,7 @@ TFolderEntries ReadFolder(const QString& dir, const QRegularExpression& mask, bo
 
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {
-    const QString top = dir.size() > 1 ? RemoveTrailingChar(dir, u'/') : dir;
+    const QString top = dir.size() > 1 && dir.endsWith(u'/') ? dir.left(dir.size() - 1) : dir;
     // "*.*" means every file on Windows; here a name need not have a dot.
     const QRegularExpression pattern = QRegularExpression::fromWildcard(
         mask == u"*.*" ? QStringLiteral("*") : mask, Qt::CaseInsensitive);
@@ -179,11 +179,24 @@ QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir) {
     return path.isEmpty() ? defaultDir : NormalizeDirName(path);
 }
 
+QString NormalizeDirName(const QString& dir) {
+    QString result = dir;
+#ifdef Q_OS_WIN
+    // Windows drops trailing dots from names itself, so "C:\Video." is "C:\Video".
+    if (result.endsWith(u'.')) result.chop(1);
+    if (result.endsWith(u'\\') || result.endsWith(u'/')) result.chop(1);
+#else
+    // Elsewhere "Video." is a name of its own: only a "." that stands for the
+    // directory itself ("/video/.") is dropped, and every trailing separator, so
+    // that normalising twice changes nothing ("/video//." is "/video").
+    while (result == u"." || result.endsWith(u"/.") || result.endsWith(u'/'))
+        result.chop(1);
+#endif
+    return result;
+}
+
 QString GetDesktopDir() { return GetShellFolderPath(TShellFolder::Desktop); }
 
-bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding) {
-    return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(SplitTextLines(text)), encoding));
-}
 
 std::uint32_t GetFileCRC32(const QString& fileName) {
     QFile file(fileName);
@@ -252,8 +265,13 @@ bool CreateShortcut(const QString& targetPath, TShellFolder folder, const QStrin
         if (error) *error = QStringLiteral("No folder for \"") + linkName + u'"';
         return false;
     }
-    const QString text = DesktopEntryText(targetPath, displayName, description, icon);
-    if (!WriteFileAtomic(fileName, text.toUtf8(), error)) return false;
+    const QByteArray text = DesktopEntryText(targetPath, displayName, description, icon).toUtf8();
+    // Whole or not at all: a launcher half written would be a broken menu entry.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + file.errorString();
+        return false;
+    }
     QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
                                         QFile::ExeUser);
     return true;

@@ -4,7 +4,6 @@
 // program uses: file search, sizes, deletion, well-known folders, CRC-32,
 // the desktop launcher and powering off.
 
-#include "core/text_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,8 +67,9 @@ enum class TShellFolder { Desktop, Videos, Documents, Home, Applications };
 QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir = QString());
 QString GetDesktopDir();
 
-// Writes the text as lines ended by CR LF, with the encoding's byte-order mark.
-bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding);
+// A folder name without its trailing separators, nor a trailing "." that stands
+// for the folder itself: "/video/." is "/video" (and the root "/" is empty).
+QString NormalizeDirName(const QString& dir);
 
 // Standard CRC-32 of the whole file; throws TSystemError when it cannot be opened.
 std::uint32_t GetFileCRC32(const QString& fileName);

@@ -1,7 +1,5 @@
 #include "platform/update_check.h"
 
-#include "core/ini_file.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,6 +14,23 @@ QList<qint64> VersionNumbers(const QString& version) {
         numbers << part.toLongLong();
     while (numbers.size() > 1 && numbers.last() == 0) numbers.removeLast();
     return numbers;
+}
+
+// The value of a key in a section of the INI-style version file, section and key
+// in any letter case; empty when it is not there.
+QString VersionFileValue(const QString& text, const QString& section, const QString& key) {
+    bool inSection = false;
+    for (const QString& raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (inSection && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
 }
 
 bool IsVersionNumber(const QString& text) {
@@ -37,11 +52,10 @@ int CompareVersions(const QString& a, const QString& b) {
 TUpdateCheckResult ReadVersionFile(const QString& text, const QString& ownVersion) {
     TUpdateCheckResult result;
     result.Text = text;
-    TIniFile ini;
-    ini.SetText(text);
+    // The platform layer reads its two keys itself rather than through the INI engine above it.
     const QString section = QStringLiteral("VersionInfo");
-    result.LatestVersion = ini.ReadString(section, QStringLiteral("LastVersion"), QString()).trimmed();
-    result.ReleaseDate = ini.ReadString(section, QStringLiteral("ReleaseDate"), QString()).trimmed();
+    result.LatestVersion = VersionFileValue(text, section, QStringLiteral("LastVersion")).trimmed();
+    result.ReleaseDate = VersionFileValue(text, section, QStringLiteral("ReleaseDate")).trimmed();
     if (!IsVersionNumber(result.LatestVersion)) {
         result.Kind = TUpdateCheckResult::TKind::CannotRead;
         return result;

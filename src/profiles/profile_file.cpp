@@ -3,8 +3,8 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "core/ini_file.h"
-#include "core/system_error.h"
 #include "lang/app_strings.h"
+#include "platform/system_error.h"
 #include "platform/system_helpers.h"
 
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "core/app_params.h"
 #include "core/format_utils.h"
-#include "core/system_error.h"
 #include "lang/app_strings.h"
 #include "media/mediainfo_analysis.h"
 #include "platform/pe_file.h"
+#include "platform/system_error.h"
 #include "platform/system_helpers.h"
 #include "process/console_runner.h"
 

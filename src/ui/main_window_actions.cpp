@@ -3,11 +3,11 @@
 
 #include "core/format_utils.h"
 #include "core/item_list_file.h"
-#include "core/system_error.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "lang/language_list.h"
 #include "platform/file_manager.h"
+#include "platform/system_error.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 #include "reports/tools_info.h"

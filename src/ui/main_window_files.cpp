@@ -9,7 +9,7 @@
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "media/video_file_info.h"
-#include "core/system_error.h"
+#include "platform/system_error.h"
 #include "platform/system_helpers.h"
 #include "ui/file_adder.h"
 #include "ui/file_info_window.h"

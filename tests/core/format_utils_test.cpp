@@ -1,4 +1,5 @@
 #include "core/format_utils.h"
+#include "platform/system_helpers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "filelist/file_list.h"
 #include "filelist/list_file.h"
 
-#include "core/system_error.h"
+#include "platform/system_error.h"
 
 #include "media_maker.h"
 

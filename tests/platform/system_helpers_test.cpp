@@ -1,6 +1,7 @@
 #include "platform/system_helpers.h"
 
-#include "core/system_error.h"
+#include "core/text_file.h"
+#include "platform/system_error.h"
 #include "test_util.h"
 
 #include <QSettings>

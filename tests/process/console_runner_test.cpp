@@ -1,6 +1,6 @@
 #include "process/console_runner.h"
 
-#include "core/system_error.h"
+#include "platform/system_error.h"
 #include "process/arg_split.h"
 
 #include <QCoreApplication>
