@@ -115,8 +115,8 @@ class TCliTarget : public TCommandLineTarget {
   public:
     TCliTarget() {
         TEncoderSettings ignored;
+        // The language was loaded from the same file before the usage could be asked for.
         LoadCoreSettings(AppParams.IniName, AppParams, ignored);
-        LoadLanguage(AppParams.LanguageIni);
         Job.Tables = PrepareOptionTables(AppParams.ResolutionTxt);
         SetDefaultParams(Job.Settings);
         LoadProfile(AppParams.LastProfileFile);

@@ -609,6 +609,7 @@ bool TConversionEngine::LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run) {
 void TConversionEngine::NoteLostCues(const TBatch& batch, TRowRun& run) {
     // ffmpeg goes on past a cue it cannot decode; the stream is written without it.
     const QList<int> kept = KeptTextSubtitles(RowContext(batch, run));
+    if (kept.isEmpty()) return;
     const QList<int> undecodable = SubtitleTrouble(run.EncoderOutput).Undecodable;
     QStringList notes;
     for (qsizetype i = 0; i < run.Info.SubtitleStreams.size(); ++i) {

@@ -18,6 +18,24 @@
 #include <QVBoxLayout>
 
 
+namespace {
+
+// Asked for by every cell of an unchecked row as it is painted: worked out once
+// for each style switch.
+QColor UncheckedText() {
+    static int generation = -1;
+    static QString style;
+    static QColor text;
+    if (generation != StyleGeneration() || style != AppParams.StyleName) {
+        generation = StyleGeneration();
+        style = AppParams.StyleName;
+        text = UncheckedRowText(style);
+    }
+    return text;
+}
+
+} // namespace
+
 TFileListModel::TFileListModel(TFileList& l, QObject* parent)
     : QAbstractTableModel(parent), list(l) {}
 
@@ -61,7 +79,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (column == colStatus && r.StatusInt == 1) return QColor(0, 128, 0);
         if (column == colStatus && r.StatusInt == 2) return QColor(200, 0, 0);
-        if (!r.Active) return UncheckedRowText(AppParams.StyleName); // standing back, readable still
+        if (!r.Active) return UncheckedText(); // standing back, readable still
         return {};
     case Qt::BackgroundRole:
         if (!r.Active && !IsWindowsStyle(AppParams.StyleName))

@@ -27,9 +27,12 @@ void TFormMain::LoadSettingsFromIni() {
     w.Top = normal.y();
     w.Width = normal.width();
     w.Height = normal.height();
+    const QString language = AppParams.LanguageIni; // loaded at the start, from this file
     LoadSettingsFile(ini, AppParams, s, w);
-    LoadLanguage(AppParams.LanguageIni);
-    InstallQtTranslation(AppParams.LanguageIni);
+    if (AppParams.LanguageIni != language) {
+        LoadLanguage(AppParams.LanguageIni);
+        InstallQtTranslation(AppParams.LanguageIni);
+    }
     escExit = w.EscExit;
     DisableLaterActions();
 

@@ -156,6 +156,9 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     connect(close, &QAction::triggered, this, &QDialog::hide);
     addAction(close);
     WheelOnlyWhenFocused(this);
+    // Another language's longer texts widen the window rather than being cut.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SetLang();
     InitControls();
 }
@@ -278,9 +281,6 @@ void TFormOptions::SetLang() {
     gbShortcuts->setTitle(t.gbShortcuts);
     chShortcutStartMenu->setText(t.chShortcutStartMenu);
     btnOK->setText(AppStrings().Errors.actClose);
-    // Another language's longer texts widen the window rather than being cut.
-    for (QComboBox* box : findChildren<QComboBox*>())
-        if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Its design size, or what the texts of the language need.
     if (layout()) {
         layout()->invalidate();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -57,19 +58,30 @@ class TReadableFusion : public QProxyStyle {
         if (button && (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)) {
             // The outline is the window colour darkened by 140 %: a window colour
             // is given from which it stands well over 3:1 from the real one.
-            const bool dark = window.lightness() < 128;
-            QStyleOptionButton lifted(*button);
-            QColor given = window;
-            for (int step = 0; step < 60 && ContrastRatio(given.darker(140), window) < 4.0; ++step)
-                given = dark ? QColor::fromHsl(given.hslHue(), given.hslSaturation(),
-                                               std::min(255, given.lightness() + 6))
-                             : given.darker(108);
-            lifted.palette.setColor(QPalette::Window, given);
-            QProxyStyle::drawPrimitive(element, &lifted, painter, widget);
+            QStyleOptionButton raised(*button);
+            raised.palette.setColor(QPalette::Window, Lifted(window));
+            QProxyStyle::drawPrimitive(element, &raised, painter, widget);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
+
+  private:
+    // Every check box of the grid asks as it is painted; the answer is kept.
+    QColor Lifted(const QColor& window) const {
+        const auto known = lifted.constFind(window.rgb());
+        if (known != lifted.constEnd()) return *known;
+        const bool dark = window.lightness() < 128;
+        QColor given = window;
+        for (int step = 0; step < 60 && ContrastRatio(given.darker(140), window) < 4.0; ++step)
+            given = dark ? QColor::fromHsl(given.hslHue(), given.hslSaturation(),
+                                           std::min(255, given.lightness() + 6))
+                         : given.darker(108);
+        lifted.insert(window.rgb(), given);
+        return given;
+    }
+
+    mutable QHash<QRgb, QColor> lifted;
 };
 
 // What a scheme is made from; the other entries follow from these.
