@@ -10,7 +10,7 @@
 // called from several threads.
 
 #include "core/types.h"
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
 #include "process/error_log.h"

@@ -5,7 +5,7 @@
 // state. corvane-cli reads only the keys that are not about windows.
 
 #include "core/types.h"
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 
 #include <QString>
 

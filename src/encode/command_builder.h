@@ -5,7 +5,7 @@
 // a TEncoderSettings, never a widget.
 
 #include "core/types.h"
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 #include "encode/option_tables.h"
 
 #include <QSet>

@@ -4,7 +4,7 @@
 // settings value. The panel applies the result after every change; keeping it a
 // pure function lets the rules be checked without widgets.
 
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 
 struct TControlStates {
     // Video: the codec list is always enabled.

@@ -4,7 +4,7 @@
 // settings. Language-dependent entries come from the string table, so the tables
 // are built again after a language change.
 
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 
 #include <QString>
 #include <QStringList>

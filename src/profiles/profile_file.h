@@ -4,7 +4,7 @@
 // sections MAIN, VIDEO, AUDIO and ADDITIONAL. Saving updates the file key by key
 // and keeps every key it does not write.
 
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 #include "encode/option_tables.h"
 
 #include <QString>

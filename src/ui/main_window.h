@@ -6,7 +6,7 @@
 
 #include "core/app_params.h"
 #include "core/types.h"
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
 #include "reports/batch_summary.h"

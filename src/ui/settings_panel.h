@@ -5,7 +5,7 @@
 // gives it back; it applies the enabling rules after every change.
 
 #include "encode/control_states.h"
-#include "encode/encoder_settings.h"
+#include "core/encoder_settings.h"
 #include "encode/option_tables.h"
 
 #include <QScrollArea>

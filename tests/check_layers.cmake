@@ -1,0 +1,18 @@
+cmake_minimum_required(VERSION 3.20)
+# The lowest floors stand on their own: the platform layer includes nothing of
+# the project, and the base includes only itself and the platform layer.
+function(check_floor dir allowed)
+  file(GLOB_RECURSE sources ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" floor "${line}")
+      if(NOT floor IN_LIST allowed)
+        message(FATAL_ERROR "${source} reaches up: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+check_floor(platform "platform")
+check_floor(core "core;platform")
+message(STATUS "platform and core include nothing above them")
