@@ -167,11 +167,22 @@ class TFormMain : public QMainWindow {
     class TCommandLine;
 
     void CreateActions();
+    // What each command does, by group.
+    template <typename Slot>
+    void On(const char* action, Slot&& slot);
+    void ConnectFileActions();
+    void ConnectSettingsActions();
+    void ConnectWindowActions();
     void DisableLaterActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateCentralArea();
+    void CreatePanelStrip();
     void CreateTray();
+    void CreateAddingPanel();
+    void CreateWindows();
+    void ConnectConversion();
+    void NoteUnreadableFiles();
     void SetLang();
     void InitControls();
     void LoadSettingsFromIni();

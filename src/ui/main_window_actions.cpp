@@ -52,6 +52,11 @@ QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int 
     return action;
 }
 
+template <typename Slot>
+void TFormMain::On(const char* action, Slot&& slot) {
+    connect(actions[QLatin1String(action)], &QAction::triggered, this, std::forward<Slot>(slot));
+}
+
 void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actConvert"), QStringLiteral("Ctrl+E"), QStyle::SP_MediaPlay);
     NewAction(QStringLiteral("actAddFiles"), QStringLiteral("Ctrl+O"), QStyle::SP_FileIcon);
@@ -128,19 +133,20 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actEsc"), QStringLiteral("Escape"));
 
     DisableLaterActions();
+    ConnectFileActions();
+    ConnectSettingsActions();
+    ConnectWindowActions();
+}
 
-    const auto on = [this](const char* name, auto&& slot) {
-        connect(actions[QLatin1String(name)], &QAction::triggered, this,
-                std::forward<decltype(slot)>(slot));
-    };
-    on("actConvert", [this] { OnConvert(false); });
-    on("actSaveBAT", [this] {
+void TFormMain::ConnectFileActions() {
+    On("actConvert", [this] { OnConvert(false); });
+    On("actSaveBAT", [this] {
         const QString file =
             AskSaveFileName(this, AppParams.LastDir, AppStrings().Main.dlgSaveBAT_Filter,
                             QStringLiteral("sh"));
         if (!file.isEmpty()) OnConvert(true, file);
     });
-    on("actAddFiles", [this] {
+    On("actAddFiles", [this] {
         const QString filter =
             AppParams.AcceptAllMediaFiles
                 ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
@@ -153,18 +159,18 @@ void TFormMain::CreateActions() {
             AddFiles(files);
         }
     });
-    on("actAddFolder", [this] {
+    On("actAddFolder", [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
         if (dir.isEmpty()) return;
         AppParams.LastDir = dir;
         AddFolder(dir);
     });
     // The list commands keep the selection and the current row of what stays.
-    on("actRemoveChecked", [this] {
+    On("actRemoveChecked", [this] {
         listView->RemoveRows([](const TFileRow& r) { return r.Active; });
         InitControls();
     });
-    on("actClearFileList", [this] {
+    On("actClearFileList", [this] {
         fileList.Clear();
         RefreshList();
     });
@@ -174,21 +180,21 @@ void TFormMain::CreateActions() {
         listView->CellsChanged();
         InitControls();
     };
-    on("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
-    on("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });
-    on("actInvertSelection", [setChecks] { setChecks([](int, bool on) { return !on; }); });
-    on("actCheckSelected", [this, setChecks] {
+    On("actCheckAll", [setChecks] { setChecks([](int, bool) { return true; }); });
+    On("actUncheckAll", [setChecks] { setChecks([](int, bool) { return false; }); });
+    On("actInvertSelection", [setChecks] { setChecks([](int, bool on) { return !on; }); });
+    On("actCheckSelected", [this, setChecks] {
         setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? true : on; });
     });
-    on("actUncheckSelected", [this, setChecks] {
+    On("actUncheckSelected", [this, setChecks] {
         setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? false : on; });
     });
-    on("actLoadFileList", [this] {
+    On("actLoadFileList", [this] {
         const QString file = AskOpenFileName(
             this, AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter, QStringLiteral("lst"));
         if (!file.isEmpty()) AddListFile(file);
     });
-    on("actSaveFileList", [this] {
+    On("actSaveFileList", [this] {
         const QString file = AskSaveFileName(
             this, AppParams.LastDir, AppStrings().Main.dlgSaveFileList_Filter, QStringLiteral("lst"));
         if (file.isEmpty()) return;
@@ -198,7 +204,7 @@ void TFormMain::CreateActions() {
             ShowWarningBox(e.Message(), AppName, this);
         }
     });
-    on("actExploreDirectory", [this] {
+    On("actExploreDirectory", [this] {
         const int row = listView->CurrentRow();
         if (!fileList.IsValidRowIndex(row)) return;
         const QString dir = fileList.Rows[row].Directory;
@@ -211,12 +217,15 @@ void TFormMain::CreateActions() {
         if (!FileExists(file) || !ShowInFileManager(file))
             QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     });
-    on("actLoadProfile", [this] {
+}
+
+void TFormMain::ConnectSettingsActions() {
+    On("actLoadProfile", [this] {
         const QString file = AskOpenFileName(
             this, AppParams.ProfilesDir, AppStrings().Main.dlgOpenProfile_Filter, QStringLiteral("ini"));
         if (!file.isEmpty()) LoadProfileFile(file);
     });
-    on("actSaveProfile", [this] {
+    On("actSaveProfile", [this] {
         const QString file = AskSaveFileName(
             this, AppParams.ProfilesDir, AppStrings().Main.dlgSaveProfile_Filter, QStringLiteral("ini"));
         if (file.isEmpty()) return;
@@ -236,18 +245,61 @@ void TFormMain::CreateActions() {
                     panel->cbProfileNew->setCurrentIndex(static_cast<int>(k) + 2);
         }
     });
-    on("actSetDefaultEncoderSettings", [this] {
+    On("actSetDefaultEncoderSettings", [this] {
         TEncoderSettings s = EncoderSettings();
         SetDefaultParams(s);
         panel->SetSettings(s);
         panel->cbProfileNew->setCurrentIndex(1);
         InitControls();
     });
-    on("actLoadSelectedProfile",
+    On("actLoadSelectedProfile",
        [this] { ApplyProfileEntry(panel->cbProfileNew->currentIndex()); });
-    on("actShowProgressWindow", [this] { progressWindow->show(); });
-    on("actShowSummary", [this] { ShowSummary(); });
-    on("actToolsInfo", [this] {
+    // The output folder and the panels.
+    On("actEditOutputDirList", [this] {
+        QVector<TListFileRec>& list = AppParams.ArrListOutputDirectories;
+        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
+        listEditor->LoadGridData(list, EncoderSettings().OutDir);
+        listEditor->SetLang();
+        if (listEditor->exec() != QDialog::Accepted) return;
+        list = listEditor->SaveGridData();
+        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
+        panel->SetOutputDirectories(ActiveValues(list));
+        InitControls();
+    });
+    On("actBrowseOutDir", [this] {
+        const QString current = EncoderSettings().OutDir;
+        const QString dir = QFileDialog::getExistingDirectory(
+            this, QString(), DirectoryExists(current) ? current : GetAppDir());
+        if (dir.isEmpty()) return;
+        TEncoderSettings s = EncoderSettings();
+        s.OutDir = dir;
+        panel->SetSettings(s);
+    });
+    On("actExploreOutDir", [this] {
+        const QString current = EncoderSettings().OutDir;
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
+    });
+    On("actShowHideSettingsPanel", [this] { SetSettingsPanelHidden(!bSettingsPanelHidden); });
+    On("actPanelsExpand", [this] {
+        for (TCollapsiblePanel* p : panel->Panels())
+            p->SetExpanded(true);
+    });
+    On("actPanelsCollapse", [this] {
+        for (TCollapsiblePanel* p : panel->Panels())
+            p->SetExpanded(false);
+    });
+    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
+                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
+                                  "actPanels_ShowAdditional"};
+    for (int i = 0; i < 5; ++i)
+        On(panelActions[i], [this, i] { ShowOnlyPanel(i); });
+}
+
+void TFormMain::ConnectWindowActions() {
+    On("actShowProgressWindow", [this] { progressWindow->show(); });
+    On("actShowSummary", [this] { ShowSummary(); });
+    On("actToolsInfo", [this] {
         // The tools are asked for their versions on a worker; the window waits with them.
         const QString caption = AppStrings().ToolsInfo.Caption;
         toolsInfoWindow->ShowText(caption, AppStrings().Main.PleaseWait);
@@ -273,28 +325,17 @@ void TFormMain::CreateActions() {
                 Qt::QueuedConnection);
         });
     });
-    on("actAbout", [this] { aboutWindow->show(); });
-    on("actEditOutputDirList", [this] {
-        QVector<TListFileRec>& list = AppParams.ArrListOutputDirectories;
-        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
-        listEditor->LoadGridData(list, EncoderSettings().OutDir);
-        listEditor->SetLang();
-        if (listEditor->exec() != QDialog::Accepted) return;
-        list = listEditor->SaveGridData();
-        RemoveDuplicateItems(list, FileNameCase == Qt::CaseInsensitive);
-        panel->SetOutputDirectories(ActiveValues(list));
-        InitControls();
-    });
-    on("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow.IsVisible()); });
-    on("actPreview_Filters", [this] { StartPreview(false); });
-    on("actPreview_Encoding", [this] { StartPreview(true); });
-    on("actShowCmdLine", [this] {
+    On("actAbout", [this] { aboutWindow->show(); });
+    On("actShowOptions", [this] { optionsWindow->setVisible(!optionsWindow.IsVisible()); });
+    On("actPreview_Filters", [this] { StartPreview(false); });
+    On("actPreview_Encoding", [this] { StartPreview(true); });
+    On("actShowCmdLine", [this] {
         if (cmdLineWindow.IsVisible())
             cmdLineWindow->hide();
         else
             RefreshCmdLine();
     });
-    on("actShowHideFileInfo", [this] {
+    On("actShowHideFileInfo", [this] {
         if (fileInfoWindow.IsVisible()) {
             fileInfoWindow->hide();
             return;
@@ -308,9 +349,9 @@ void TFormMain::CreateActions() {
             fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
         fileInfoWindow->show();
     });
-    on("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
-    on("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
-    on("actHelp", [this] {
+    On("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
+    On("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
+    On("actHelp", [this] {
         // The manual in the language of the texts, where it has been translated.
         const QString manual = HelpManualFile(AppParams.HelpDir, UsedLanguageFile(AppParams.LanguageIni));
         if (manual.isEmpty())
@@ -320,43 +361,15 @@ void TFormMain::CreateActions() {
             QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
     });
     // Only when asked: nothing is sent on its own.
-    on("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL, !AppParams.Portable); });
-    on("actStayOnTop", [this](bool checked) { SetStayOnTop(checked); });
-    on("actMinimizeToTray", [this] {
+    On("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL, !AppParams.Portable); });
+    On("actStayOnTop", [this](bool checked) { SetStayOnTop(checked); });
+    On("actMinimizeToTray", [this] {
         if (ti) ti->show();
         SetMainWindowShown(false);
     });
-    on("actShowHideMainWindow", [this] { SetMainWindowShown(!isVisible()); });
-    on("actExit", [this] { close(); });
-    on("actEsc", [this] {
+    On("actShowHideMainWindow", [this] { SetMainWindowShown(!isVisible()); });
+    On("actExit", [this] { close(); });
+    On("actEsc", [this] {
         if (!IsConverting()) close();
-    });
-    on("actShowHideSettingsPanel", [this] { SetSettingsPanelHidden(!bSettingsPanelHidden); });
-    on("actPanelsExpand", [this] {
-        for (TCollapsiblePanel* p : panel->Panels())
-            p->SetExpanded(true);
-    });
-    on("actPanelsCollapse", [this] {
-        for (TCollapsiblePanel* p : panel->Panels())
-            p->SetExpanded(false);
-    });
-    const char* panelActions[] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                  "actPanels_ShowAdditional"};
-    for (int i = 0; i < 5; ++i)
-        on(panelActions[i], [this, i] { ShowOnlyPanel(i); });
-    on("actBrowseOutDir", [this] {
-        const QString current = EncoderSettings().OutDir;
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QString(), DirectoryExists(current) ? current : GetAppDir());
-        if (dir.isEmpty()) return;
-        TEncoderSettings s = EncoderSettings();
-        s.OutDir = dir;
-        panel->SetSettings(s);
-    });
-    on("actExploreOutDir", [this] {
-        const QString current = EncoderSettings().OutDir;
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(DirectoryExists(current) ? current : GetAppDir()));
     });
 }

@@ -225,3 +225,9 @@ void TFormMain::StartPreview(bool encoding, int percent) {
     else
         preview->StartFilterPreview(ep.ffplay, ep.ParamsFFplay);
 }
+
+void TFormMain::StopAdding() {
+    adder->Stop();
+    pnAdding->hide();
+    RefreshList();
+}

@@ -1,0 +1,169 @@
+// Running a batch from the window: the controller's reports into the rows and
+// the progress window, the commands locked meanwhile, and what follows its end.
+#include "ui/main_window.h"
+
+#include "convert/conversion_engine.h"
+#include "lang/app_strings.h"
+#include "platform/system_helpers.h"
+#include "ui/conversion_controller.h"
+#include "ui/error_log_window.h"
+#include "ui/file_list_view.h"
+#include "ui/preview_runner.h"
+#include "ui/progress_window.h"
+#include "ui/settings_panel.h"
+#include "ui/summary_window.h"
+#include "ui/window_helpers.h"
+
+#include <QAction>
+#include <QTableView>
+#include <QToolBar>
+
+#include <cstdio>
+
+void TFormMain::ConnectConversion() {
+    connect(conversion, &TConversionController::RowStatus, this,
+            [this](int row, const QString& status, int kind) {
+                if (!fileList.IsValidRowIndex(row)) return;
+                fileList.Rows[row].Status = status;
+                // The hidden status number holds the colour kind: 1 done, 2 failed.
+                fileList.Rows[row].StatusInt = kind;
+                listView->Refresh();
+                if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
+                    progressWindow->FileFinished(row, status, kind == int(TStatusKind::Error));
+            });
+    connect(conversion, &TConversionController::BatchStarted, this,
+            [this](int count) { progressWindow->BatchStarted(count, filesAtOnce); });
+    connect(conversion, &TConversionController::FileStarted, this,
+            [this](int row, int no, const QString& input) {
+                progressWindow->FileStarted(row, input, no);
+            });
+    connect(conversion, &TConversionController::OutputChosen, this,
+            [this](int row, const QString& output) { progressWindow->OutputChosen(row, output); });
+    connect(conversion, &TConversionController::ThreadsChosen, this,
+            [this](int row, int threads) { progressWindow->ThreadsChosen(row, threads); });
+    connect(conversion, &TConversionController::Progress, this,
+            [this](int row, const TProgressSnapshot& s, const QStringList& output) {
+                progressWindow->ShowProgress(row, s, output);
+                // The whole batch: with several files at once no single file speaks for it.
+                const int overall = progressWindow->OverallPercentage();
+                if (overall > 0)
+                    setWindowTitle(QStringLiteral("%1 / %2  ::::  %3% ")
+                                       .arg(progressWindow->FileNo())
+                                       .arg(progressWindow->FileCount())
+                                       .arg(overall) +
+                                   AppFullName);
+            });
+    connect(conversion, &TConversionController::ErrorEntry, this,
+            [this](const QString& text, int number) { errorsWindow->AddErrorEntry(text, number); });
+    connect(conversion, &TConversionController::Warning, this,
+            [this](const QString& text) { ReportProblem(text, true); });
+    connect(conversion, &TConversionController::Finished, this, &TFormMain::OnBatchFinished);
+}
+
+void TFormMain::StartAutoConvert() {
+    if (!AppParams.RunParams.bAutoConvert || autoConvertDone || IsAdding()) return;
+    autoConvertDone = true;
+    OnConvert(false);
+}
+
+void TFormMain::DisableAll() {
+    tbMain->setEnabled(false);
+    ng->setEnabled(false);
+    panel->setEnabled(false);
+    for (QAction* a : std::as_const(actions))
+        if (!QStringList{QStringLiteral("actShowHideMainWindow"), QStringLiteral("actExit"),
+                         QStringLiteral("actShowProgressWindow"),
+                         QStringLiteral("actShowHideFormErrors"), QStringLiteral("actShowSummary")}
+                 .contains(a->objectName()))
+            a->setEnabled(false);
+}
+
+void TFormMain::EnableAll() {
+    tbMain->setEnabled(true);
+    ng->setEnabled(true);
+    panel->setEnabled(true);
+    for (QAction* a : std::as_const(actions))
+        a->setEnabled(true);
+    DisableLaterActions();
+    InitControls();
+}
+
+void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
+    if (IsConverting()) return;
+    TConversionJob job;
+    job.Settings = EncoderSettings();
+    job.Tables = tables;
+    job.RunParams = AppParams.RunParams;
+    job.FFmpegExe = GetFFmpegExe(AppParams);
+    job.ExportMode = exportMode;
+    job.ExportFile = exportFile;
+    // -JOBS on the command line holds for this session.
+    job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
+    job.Jobs = FilesAtOnce(
+        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
+        job.Settings);
+    AppParams.KeepFileDates = job.Settings.KeepDates;
+    if (!FileExists(job.FFmpegExe)) {
+        std::fprintf(stderr, "%s: FFmpeg was not found.\n", qPrintable(AppName));
+        if (!SilentRun()) ShowFFmpegNotFound(this);
+        TBatchResult missing;
+        missing.End = TBatchEnd::FFmpegMissing;
+        missing.CloseProgram = AppParams.RunParams.bAutoClose && !exportMode;
+        OnBatchFinished(missing);
+        return;
+    }
+    preview->ClosePreview();
+    DisableAll();
+    errorsWindow->ClearErrorLog();
+    const bool silent = AppParams.RunParams.bAutoConvert && AppParams.RunParams.Silent >= 1;
+    filesAtOnce = job.Jobs;
+    if (!exportMode && !silent) progressWindow->show();
+    conversion->Start(ConversionRows(fileList), job);
+}
+
+void TFormMain::AbortConversion() {
+    conversion->Abort();
+}
+
+void TFormMain::QuitBySignal() {
+    quitBySignal = true;
+    if (IsConverting())
+        AbortConversion(); // the window closes when the batch has ended
+    else
+        close();
+}
+
+void TFormMain::OnBatchFinished(const TBatchResult& result) {
+    EnableAll();
+    setWindowTitle(AppFullName);
+    progressWindow->BatchFinished(!result.Summary.empty());
+    if (!result.Summary.empty()) {
+        lastSummary = result.Summary;
+        if (summaryWindow.IfMade()) summaryWindow->SetSummary(lastSummary);
+    }
+    if (AppParams.RunParams.bAutoConvert) exitStatus = BatchExitStatus(result);
+    if (result.ErrorCount > 0) errorsWindow->SetErrorCountCaption(result.ErrorCount);
+    if (quitBySignal) {
+        // Nobody may be there to answer a window: the errors go to standard error.
+        exitStatus = std::max(BatchExitStatus(result), 1);
+        if (result.ErrorCount > 0)
+            std::fprintf(stderr, "%s\n", qPrintable(conversion->ErrorLog().Text()));
+        close();
+        return;
+    }
+    if (result.CloseProgram) {
+        // A command-line run closes now, whatever happened; its errors are shown first.
+        if (result.ErrorCount > 0)
+            std::fprintf(stderr, "%s\n", qPrintable(conversion->ErrorLog().Text()));
+        if (result.ShowErrorLog) errorsWindow->exec();
+        if (progressWindow.IfMade()) progressWindow->hide();
+        close();
+        return;
+    }
+    if (result.ShowErrorLog) errorsWindow->show();
+    if (result.After == TAfterConversion::CloseApplication) close();
+    if (result.After == TAfterConversion::PowerOff) {
+        PowerOffSystem();
+        close();
+    }
+}
