@@ -8,9 +8,11 @@
 #include "ui/window_helpers.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,19 +48,20 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     bar = new QToolBar;
-    const auto add = [this](QStyle::StandardPixmap icon) {
+    const auto add = [this](QStyle::StandardPixmap icon, const char* name) {
         auto* action = new QAction(style()->standardIcon(icon), QString(), this);
+        action->setObjectName(QLatin1String(name));
         bar->addAction(action);
         grid->addAction(action);
         return action;
     };
-    actAddNewRow = add(QStyle::SP_FileIcon);
-    actAddNewFolder = add(QStyle::SP_DirIcon);
-    actRemoveSelected = add(QStyle::SP_TrashIcon);
-    actLoadList = add(QStyle::SP_DialogOpenButton);
-    actSaveList = add(QStyle::SP_DialogSaveButton);
-    actSelectAll = add(QStyle::SP_DialogApplyButton);
-    actUnselectAll = add(QStyle::SP_DialogCancelButton);
+    actAddNewRow = add(QStyle::SP_FileIcon, "actAddNewRow");
+    actAddNewFolder = add(QStyle::SP_DirIcon, "actAddNewFolder");
+    actRemoveSelected = add(QStyle::SP_TrashIcon, "actRemoveSelected");
+    actLoadList = add(QStyle::SP_DialogOpenButton, "actLoadList");
+    actSaveList = add(QStyle::SP_DialogSaveButton, "actSaveList");
+    actSelectAll = add(QStyle::SP_DialogApplyButton, "actSelectAll");
+    actUnselectAll = add(QStyle::SP_DialogCancelButton, "actUnselectAll");
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     lblDragInfo = new QLabel;
@@ -145,8 +148,11 @@ void TFormListFileEdit::AppendRow(bool active, const QString& value, bool number
 }
 
 QString TFormListFileEdit::ListsFolder() {
-    // Folder lists live in the data folder, beside the program's own.
-    return QFileInfo(AppParams.ListFile_Directories).absolutePath();
+    // Folder lists live in the data folder, beside the program's own. A first
+    // session may not have made it yet.
+    const QString folder = QFileInfo(AppParams.ListFile_Directories).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
 }
 
 void TFormListFileEdit::LoadGridData(const QVector<TListFileRec>& items,

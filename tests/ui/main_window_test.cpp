@@ -28,6 +28,8 @@
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QGroupBox>
 #include <QSet>
 #include <QHeaderView>
@@ -785,4 +787,35 @@ TEST_F(MainWindow, TheWheelOverAClosedListScrollsThePanelAndChangesNothing) {
         QApplication::sendEvent(bitrate, &wheel);
         EXPECT_NE(bitrate->currentIndex(), before);
     }
+}
+
+// The folder-list editor's file dialogs start where folder lists are kept, and
+// its folder browser at the folder typed in the output box.
+TEST_F(MainWindow, FolderListDialogsStartInTheDataFolderAndTheTypedFolder) {
+    auto w = Start();
+    TFormListFileEdit* editor = w->ListEditor();
+    ASSERT_TRUE(QDir().mkpath(File("typed folder")));
+    editor->LoadGridData({}, File("typed folder"));
+    AppParams.LastDir = QDir::tempPath();
+    const auto startOf = [&](const char* action) {
+        QString seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                    seen = dialog->directory().absolutePath();
+                    dialog->reject();
+                }
+        });
+        poll.start(20);
+        editor->findChild<QAction*>(QLatin1String(action))->trigger();
+        return seen;
+    };
+    const QString dataFolder = QFileInfo(AppParams.ListFile_Directories).absolutePath();
+    EXPECT_EQ(startOf("actLoadList"), dataFolder);
+    EXPECT_EQ(startOf("actSaveList"), dataFolder);
+    EXPECT_EQ(startOf("actAddNewFolder"), File("typed folder"));
+    // A typed folder that is not there leaves the browser where the last dialog was.
+    editor->LoadGridData({}, File("gone"));
+    EXPECT_EQ(startOf("actAddNewFolder"), QDir::tempPath());
 }
