@@ -1,7 +1,7 @@
 // Prints the time from program start to a painted main window, and can save a
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
-// "--filters" for the video filters page, "--convert" for the progress window, "--info" for the
+// "--filters" for the video filters page, "--uncheck-first" for the first row unchecked, "--convert" for the progress window, "--info" for the
 // file information window, "--options" for the options window, "--program-dir DIR" to
 // start from a prepared program folder (settings, languages), "--select-profile N"
 // for entry N of the profile selector, "--look NAME" for a visual style,
@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -100,6 +101,12 @@ int main(int argc, char* argv[]) {
         while (window.IsAdding())
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::processEvents();
+        if (args.contains(QStringLiteral("--uncheck-first")))
+            if (auto* grid = window.findChild<QTableView*>()) {
+                grid->selectRow(0);
+                window.Action(QStringLiteral("actUncheckSelected"))->trigger();
+                grid->clearSelection();
+            }
         // "--convert": a picture of the progress window while the first file converts.
         if (args.contains(QStringLiteral("--convert"))) {
             window.Action(QStringLiteral("actConvert"))->trigger();
