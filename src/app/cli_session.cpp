@@ -1,9 +1,11 @@
 #include "app/cli_session.h"
 
+#include "convert/batch_jobs.h"
 #include "convert/conversion_engine.h"
 #include "core/app_params.h"
 #include "core/command_line.h"
 #include "core/format_utils.h"
+#include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/text_file.h"
 #include "encode/encoder_availability.h"
@@ -18,10 +20,13 @@
 #include "reports/batch_summary.h"
 #include "reports/text_report.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSysInfo>
 #include <QTextStream>
 
 #include <atomic>
@@ -125,6 +130,11 @@ class TCliTarget : public TCommandLineTarget {
 
     void LoadProfile(const QString& presetFile) override {
         ::LoadProfile(presetFile, Job.Settings, Job.Tables);
+        // The settings of exported jobs carry the batch's output keys as well.
+        const TIniFile ini(presetFile);
+        JobsProfile = ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("Type"), QString()) ==
+                      JobsProfileType;
+        if (JobsProfile) LoadCoreSettings(ini, AppParams, Job.Settings);
     }
     void SetDefaultEncoderSettings() override { SetDefaultParams(Job.Settings); }
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
@@ -166,8 +176,10 @@ class TCliTarget : public TCommandLineTarget {
     }
     // A file the user named and that cannot be converted counts as a failed file.
     void InputProblem(const QString& name, const QString& reason) override {
-        Err() << "corvane-cli: " << name << ": "
-              << (reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason) << Qt::endl;
+        const QString problem =
+            name + QStringLiteral(": ") + (reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
+        Err() << "corvane-cli: " << problem << Qt::endl;
+        Problems << problem;
         ++MissingInputs;
     }
     QStringList StandardInputNames(bool nulSeparated) override {
@@ -179,7 +191,13 @@ class TCliTarget : public TCommandLineTarget {
             if (!name.isEmpty()) names << QFile::decodeName(name);
         return names;
     }
-    void AddPendingFiles() {
+    // Only the names, for a batch that other machines analyse and convert.
+    void AddPendingFiles(bool namesOnly = false) {
+        if (namesOnly)
+            for (TFileList::TFileToAdd& file : pending) {
+                file.Options.Analysis = faNone;
+                file.Options.SplitChapters = false;
+            }
         for (const QString& name : List.AddManyToList(pending, true))
             Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NotAdded, name) << Qt::endl;
         pending.clear();
@@ -191,6 +209,8 @@ class TCliTarget : public TCommandLineTarget {
     TConversionJob Job;
     TFileList List;
     int MissingInputs = 0;
+    QStringList Problems; // of the inputs named, one line each
+    bool JobsProfile = false;
 
   private:
     std::vector<TFileList::TFileToAdd> pending;
@@ -269,14 +289,25 @@ class TConsoleObserver : public TConversionObserver {
         Above([&] { Err() << "corvane-cli: " << text << Qt::endl; });
     }
 
+    // Every row says where it got to; one that never ran says so.
+    QString FinalStatus(int row) const {
+        const QString& status = statuses[row];
+        return status.isEmpty() || status == AppStrings().Main.Converting
+                   ? AppStrings().Main.NotConverted
+                   : status;
+    }
+    QStringList FinalStatuses() const {
+        QStringList all;
+        for (int i = 0; i < rows.RowCount(); ++i)
+            if (rows.Rows[i].Active) all << FinalStatus(i);
+        return all;
+    }
+
     void PrintTable() const {
         Out() << Qt::endl;
         for (int i = 0; i < rows.RowCount(); ++i) {
             if (!rows.Rows[i].Active) continue;
-            // Every row says where it got to; one that never ran says so.
-            QString status = statuses[i];
-            if (status.isEmpty() || status == AppStrings().Main.Converting)
-                status = AppStrings().Main.NotConverted;
+            const QString status = FinalStatus(i);
             Out() << QStringLiteral("%1  %2  ").arg(i + 1, 3).arg(status, -20)
                   << rows.Rows[i].FileName.trimmed();
             if (rows.Rows[i].IsChapterRow()) Out() << " #" << rows.Rows[i].ChapterNo;
@@ -347,6 +378,165 @@ int PrintInfo(const QString& file) {
     return 0;
 }
 
+int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record) {
+    // ffmpeg's encoder list is asked for while the files are analysed.
+    const QString ffmpeg = GetFFmpegExe(AppParams);
+    std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
+    target.AddPendingFiles();
+    encoders.join();
+    // The command line converts by itself.
+    AppParams.RunParams.bAutoConvert = true;
+    target.Job.RunParams = AppParams.RunParams;
+    target.Job.FFmpegExe = GetFFmpegExe(AppParams);
+    target.Job.ExportMode = !line.ExportFile.isEmpty();
+    target.Job.ExportFile = line.ExportFile;
+    target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
+    target.Job.Jobs = FilesAtOnce(
+        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
+        target.Job.Settings);
+
+    if (!FileExists(target.Job.FFmpegExe)) {
+        Err() << "corvane-cli: " << AppStrings().Cli.FFmpegNotFound << Qt::endl;
+        return 2;
+    }
+    if (target.List.GetNgCheckedCount() == 0) {
+        Err() << "corvane-cli: " << AppStrings().Cli.NothingToConvert << Qt::endl;
+        // Files that were named and could not be had are failed files.
+        return target.MissingInputs > 0 ? 1 : 2;
+    }
+
+    TConversionEngine engine;
+    // From here on signals only count; the thread below turns them into Abort and Kill.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
+    std::atomic<bool> finished{false};
+    // Abort is asked again while the signal stands, since a batch that starts
+    // after the signal begins with a clean slate.
+    std::thread watcher([&] {
+        while (!finished.load()) {
+            if (ReaderGone(STDOUT_FILENO) || ReaderGone(STDERR_FILENO)) outputClosed = true;
+            const int seen = interrupts.load();
+            if (seen > 0 || outputClosed.load()) engine.Abort();
+            if (seen >= 2) engine.Kill();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+
+    TConsoleObserver observer(target.List, silent);
+    record.Started = QDateTime::currentDateTimeUtc(); // the summary's times count from here
+    const TBatchResult result = engine.Run(ConversionRows(target.List), target.Job, observer);
+    finished = true;
+    watcher.join();
+    record.Statuses = observer.FinalStatuses();
+    for (const TRowSummary& r : result.Summary)
+        if (r.Converted) record.Outputs.push_back({r.Output, QFileInfo(r.Output).size()});
+
+    if (target.Job.ExportMode) {
+        if (result.ScriptWritten && silent < 2)
+            Out() << "Script written: " << line.ExportFile << Qt::endl;
+    } else if (result.End != TBatchEnd::InvalidSettings && silent == 0) {
+        observer.PrintTable();
+        if (!result.Summary.empty()) Out() << Qt::endl << SummaryTable(result.Summary) << Qt::flush;
+    }
+    int status = BatchExitStatus(result);
+    if (target.MissingInputs > 0 || interrupts.load() > 0 || outputClosed.load())
+        status = std::max(status, 1);
+    if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
+        QString error;
+        if (!SaveSummaryCsv(line.SummaryFile, result.Summary, &error)) {
+            Err() << "corvane-cli: " << error << Qt::endl;
+            status = std::max(status, 1);
+        }
+    }
+    return status;
+}
+
+bool SaveRecord(const QString& file, const TJobRecord& record) {
+    QString error;
+    if (WriteJobRecord(file, record, &error)) return true;
+    Err() << "corvane-cli: " << error << Qt::endl;
+    return false;
+}
+
+// The batch as jobs for other machines: only the names are read here.
+int ExportJobsRun(TCliTarget& target, const TCommandLine& line, int silent) {
+    target.AddPendingFiles(true);
+    target.Job.RunParams = AppParams.RunParams;
+    target.Job.RunParams.bAutoConvert = true;
+    TJobsWritten written;
+    QString error;
+    if (!ExportJobs(ConversionRows(target.List), target.Job, AppParams, line.ExportJobsDir,
+                    QCoreApplication::applicationFilePath(), written, &error)) {
+        Err() << "corvane-cli: " << error << Qt::endl;
+        return target.MissingInputs > 0 ? 1 : 2;
+    }
+    for (const QString& leftOut : std::as_const(written.LeftOut))
+        Err() << "corvane-cli: " << leftOut << Qt::endl;
+    if (silent < 2)
+        Out() << FormatAppString(AppStrings().Cli.JobsWritten, QString::number(written.Jobs),
+                                 line.ExportJobsDir)
+              << Qt::endl;
+    return target.MissingInputs > 0 || !written.LeftOut.isEmpty() ? 1 : 0;
+}
+
+// The results of an exported batch as one batch: its table, how far it got, and
+// every job that has not ended well. 0 only when every job is done or skipped.
+int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
+    const TCliModuleStrings& t = AppStrings().Cli;
+    const TCollectedBatch batch = CollectJobs(dir);
+    if (!batch.Error.isEmpty()) {
+        Err() << "corvane-cli: " << batch.Error << Qt::endl;
+        return 2;
+    }
+    int ended = 0, failed = 0;
+    QStringList problems;
+    for (const TCollectedJob& job : batch.Jobs) {
+        const QString number = QString::number(job.Number);
+        const QString& host = job.Record.Host;
+        switch (job.State) {
+        case TJobState::Done:
+        case TJobState::Skipped:
+            ++ended;
+            break;
+        case TJobState::Failed:
+            ++failed;
+            problems << FormatAppString(
+                t.JobFailed, number, job.Input,
+                job.Record.Statuses.isEmpty()
+                    ? QStringLiteral("exit %1").arg(job.Record.Exit)
+                    : job.Record.Statuses.join(QStringLiteral("; ")));
+            break;
+        case TJobState::NotStarted:
+            problems << FormatAppString(t.JobNotStarted, number, job.Input);
+            break;
+        case TJobState::Running:
+            problems << FormatAppString(t.JobRunning, number, job.Input, host,
+                                        job.Record.Started.toLocalTime().toString(Qt::ISODate));
+            break;
+        case TJobState::Stopped:
+            problems << FormatAppString(t.JobStopped, number, job.Input, host);
+            break;
+        }
+    }
+    if (silent == 0 && !batch.Rows.empty()) Out() << SummaryTable(batch.Rows) << Qt::endl;
+    const int jobs = int(batch.Jobs.size());
+    if (silent < 2)
+        Out() << FormatAppString(t.CollectCounts, QString::number(ended), QString::number(failed),
+                                 QString::number(jobs - ended - failed), QString::number(jobs))
+              << Qt::endl;
+    for (const QString& problem : std::as_const(problems)) Err() << problem << Qt::endl;
+    int status = ended == jobs ? 0 : 1;
+    if (!summaryFile.isEmpty()) {
+        QString error;
+        if (!SaveSummaryCsv(summaryFile, batch.Rows, &error)) {
+            Err() << "corvane-cli: " << error << Qt::endl;
+            status = std::max(status, 1);
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 int RunCli(const QStringList& allArgs) {
@@ -395,71 +585,38 @@ int RunCli(const QStringList& allArgs) {
     }
     if (!line.InfoFile.isEmpty()) return PrintInfo(line.InfoFile);
 
-    // ffmpeg's encoder list is asked for while the files are analysed.
-    const QString ffmpeg = GetFFmpegExe(AppParams);
-    std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
-    target.AddPendingFiles();
-    encoders.join();
-    // The command line converts by itself.
-    AppParams.RunParams.bAutoConvert = true;
-    target.Job.RunParams = AppParams.RunParams;
-    target.Job.FFmpegExe = GetFFmpegExe(AppParams);
-    target.Job.ExportMode = !line.ExportFile.isEmpty();
-    target.Job.ExportFile = line.ExportFile;
-    target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
-    target.Job.Jobs = FilesAtOnce(
-        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
-        target.Job.Settings);
+    if (!line.CollectDir.isEmpty()) return CollectBatch(line.CollectDir, line.SummaryFile, silent);
+    if (!line.ExportJobsDir.isEmpty()) return ExportJobsRun(target, line, silent);
 
-    if (!FileExists(target.Job.FFmpegExe)) {
-        Err() << "corvane-cli: " << AppStrings().Cli.FFmpegNotFound << Qt::endl;
-        return 2;
-    }
-    if (target.List.GetNgCheckedCount() == 0) {
-        Err() << "corvane-cli: " << AppStrings().Cli.NothingToConvert << Qt::endl;
-        // Files that were named and could not be had are failed files.
-        return target.MissingInputs > 0 ? 1 : 2;
-    }
-
-    TConversionEngine engine;
-    // From here on signals only count; the thread below turns them into Abort and Kill.
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
-    std::atomic<bool> finished{false};
-    // Abort is asked again while the signal stands, since a batch that starts
-    // after the signal begins with a clean slate.
-    std::thread watcher([&] {
-        while (!finished.load()) {
-            if (ReaderGone(STDOUT_FILENO) || ReaderGone(STDERR_FILENO)) outputClosed = true;
-            const int seen = interrupts.load();
-            if (seen > 0 || outputClosed.load()) engine.Abort();
-            if (seen >= 2) engine.Kill();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A job of an exported batch leaves a record beside its summary, and does
+    // nothing when its record says it was done and its outputs are still there.
+    const bool isJob = target.JobsProfile && !line.SummaryFile.isEmpty() && line.ExportFile.isEmpty();
+    const QString recordFile = isJob ? JobRecordFile(line.SummaryFile) : QString();
+    TJobRecord record;
+    if (isJob) {
+        if (ReadJobRecord(recordFile, record) && JobStillDone(record)) {
+            QStringList outputs;
+            for (const TJobRecord::TOutput& o : record.Outputs) outputs << o.Path;
+            if (silent < 2)
+                Out() << FormatAppString(AppStrings().Cli.JobAlreadyDone,
+                                         outputs.isEmpty() ? AppStrings().Main.Skipped
+                                                           : outputs.join(QStringLiteral(", ")))
+                      << Qt::endl;
+            return 0;
         }
-    });
-
-    TConsoleObserver observer(target.List, silent);
-    const TBatchResult result = engine.Run(ConversionRows(target.List), target.Job, observer);
-    finished = true;
-    watcher.join();
-
-    if (target.Job.ExportMode) {
-        if (result.ScriptWritten && silent < 2)
-            Out() << "Script written: " << line.ExportFile << Qt::endl;
-    } else if (result.End != TBatchEnd::InvalidSettings && silent == 0) {
-        observer.PrintTable();
-        if (!result.Summary.empty()) Out() << Qt::endl << SummaryTable(result.Summary) << Qt::flush;
+        record = {};
+        record.Host = QSysInfo::machineHostName();
+        record.Pid = QCoreApplication::applicationPid();
+        record.Started = QDateTime::currentDateTimeUtc();
+        SaveRecord(recordFile, record);
     }
-    int status = BatchExitStatus(result);
-    if (target.MissingInputs > 0 || interrupts.load() > 0 || outputClosed.load())
-        status = std::max(status, 1);
-    if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
-        QString error;
-        if (!SaveSummaryCsv(line.SummaryFile, result.Summary, &error)) {
-            Err() << "corvane-cli: " << error << Qt::endl;
-            status = std::max(status, 1);
-        }
+    const int status = ConvertBatch(target, line, silent, record);
+    if (isJob) {
+        record.Statuses = target.Problems + record.Statuses;
+        record.Ended = QDateTime::currentDateTimeUtc();
+        record.Exit = status;
+        if (!SaveRecord(recordFile, record)) return std::max(status, 1);
     }
     return status;
 }
+

@@ -189,6 +189,20 @@ int BatchExitStatus(const TBatchResult& result) {
     return 1;
 }
 
+TOutputChoices OutputChoicesOf(const TConversionJob& job) {
+    TOutputChoices choices;
+    choices.OutDirMode = job.Settings.OutDirMode;
+    choices.OutDir = Absolute(job.Settings.OutDir.trimmed());
+    choices.Ext = GetExt(job.Settings.OutputExt, true);
+    choices.OutputExists = job.Settings.OutputExists;
+    choices.RunParams = job.RunParams;
+    choices.RunParams.OutDir = Absolute(job.RunParams.OutDir);
+    // A bare name is placed by the naming rules; a relative path is the current folder's.
+    if (job.RunParams.OutFile.contains(u'/'))
+        choices.RunParams.OutFile = Absolute(job.RunParams.OutFile);
+    return choices;
+}
+
 QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
     const TMainModuleStrings& t = AppStrings().Main;
     const TEncoderSettings& s = job.Settings;
@@ -691,16 +705,7 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     }
 
     batch.Encoders = GetFFmpegEncoders(batch.FFmpeg);
-    TOutputChoices& choices = batch.Choices;
-    choices.OutDirMode = job.Settings.OutDirMode;
-    choices.OutDir = Absolute(job.Settings.OutDir.trimmed());
-    choices.Ext = GetExt(job.Settings.OutputExt, true);
-    choices.OutputExists = job.Settings.OutputExists;
-    choices.RunParams = job.RunParams;
-    choices.RunParams.OutDir = Absolute(job.RunParams.OutDir);
-    // A bare name is placed by the naming rules; a relative path is the current folder's.
-    if (job.RunParams.OutFile.contains(u'/'))
-        choices.RunParams.OutFile = Absolute(job.RunParams.OutFile);
+    batch.Choices = OutputChoicesOf(job);
     observer.BatchStarted(batch.Result.CheckedCount);
 
     // Names and numbers follow the list, as they would one file after the other,

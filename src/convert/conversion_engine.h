@@ -12,6 +12,7 @@
 #include "core/types.h"
 #include "core/encoder_settings.h"
 #include "encode/option_tables.h"
+#include "convert/output_naming.h"
 #include "filelist/file_list.h"
 #include "process/error_log.h"
 #include "process/progress_parser.h"
@@ -87,6 +88,9 @@ struct TBatchResult {
 // skipped, 1 a file failed or the run was aborted or stopped, 2 nothing was
 // converted because of how it was asked (nothing to do, no FFmpeg, settings).
 int BatchExitStatus(const TBatchResult& result);
+
+// The output choices of a job: its settings, with the command line's folder or name.
+TOutputChoices OutputChoicesOf(const TConversionJob& job);
 
 // Why the settings cannot give a sound output for any file; empty when they can.
 QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows = false);

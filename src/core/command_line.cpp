@@ -32,6 +32,8 @@ enum class TSw {
     OutFile,
     Jobs,
     Export,
+    ExportJobs,
+    Collect,
     Summary,
     Info,
     LanguageTemplate,
@@ -67,6 +69,9 @@ constexpr TKnownSwitch Switches[] = {
     {"OUTFILE", TSw::OutFile, TValue::Required, false, "a file name", "FILE"},
     {"JOBS", TSw::Jobs, TValue::Required, false, "a number of files from 1, or AUTO", "N|AUTO"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
+    {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
+    {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
+    {"COLLECT", TSw::Collect, TValue::Required, true, "a folder", "DIR"},
     {"SUMMARY", TSw::Summary, TValue::Required, true, "a file", "FILE"},
     {"INFO", TSw::Info, TValue::Required, true, "a file", "FILE"},
     {"LANGUAGE-TEMPLATE", TSw::LanguageTemplate, TValue::Required, true, "a file", "FILE"},
@@ -340,7 +345,10 @@ class TParser {
             // A bare name goes where the naming rules put it; a path is the current folder's.
             if (value.contains(u'/')) item.Value = AbsolutePath(value);
             break;
+        case TSw::ExportJobs:
+            break;
         case TSw::Export:
+        case TSw::Collect:
         case TSw::Summary:
         case TSw::Info:
         case TSw::LanguageTemplate:
@@ -426,6 +434,12 @@ class TParser {
             break;
         case TSw::Export:
             result.ExportFile = item.Value;
+            break;
+        case TSw::ExportJobs:
+            result.ExportJobsDir = item.Value;
+            break;
+        case TSw::Collect:
+            result.CollectDir = item.Value;
             break;
         case TSw::Summary:
             result.SummaryFile = item.Value;

@@ -50,7 +50,8 @@ enum class TArgMode { Window, Terminal };
 
 // What the command line asks beyond AppParams, and what is wrong with it.
 struct TCommandLine {
-    QString ExportFile, SummaryFile, InfoFile, LanguageTemplateFile; // absolute
+    QString ExportFile, SummaryFile, InfoFile, LanguageTemplateFile, CollectDir; // absolute
+    QString ExportJobsDir; // as given: a relative one is refused, since nodes start elsewhere
     // Terminal only: each a line naming the argument and what was expected. The
     // run must stop with nothing done; the targets have not been called.
     QStringList Errors;

@@ -329,27 +329,28 @@ QString FormatFixed(double value, int decimals) {
     return locale.toString(value, 'f', decimals);
 }
 
-QString FormatAppString(const QString& text, const QString& a, const QString& b) {
+QString FormatAppString(const QString& text, const QString& a, const QString& b, const QString& c,
+                        const QString& d) {
     // One pass over the text alone: what the arguments hold (a path with "%s" or
     // "\t" in it) is never read as a placeholder or an escape.
-    const QString* args[] = {&a, &b};
+    const QString* args[] = {&a, &b, &c, &d};
     std::size_t next = 0;
     QString result;
-    result.reserve(text.size() + a.size() + b.size());
+    result.reserve(text.size() + a.size() + b.size() + c.size() + d.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+        const QChar ch = text[i];
         const QChar following = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == u'\\' && following == u'n') {
+        if (ch == u'\\' && following == u'n') {
             result += QStringLiteral("\r\n");
             ++i;
-        } else if (c == u'\\' && following == u't') {
+        } else if (ch == u'\\' && following == u't') {
             result += u'\t';
             ++i;
-        } else if (c == u'%' && following == u's' && next < std::size(args)) {
+        } else if (ch == u'%' && following == u's' && next < std::size(args)) {
             result += *args[next++];
             ++i;
         } else {
-            result += c;
+            result += ch;
         }
     }
     return result;

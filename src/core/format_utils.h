@@ -98,6 +98,7 @@ double TimeTextToSeconds(const QString& text);
 QString FormatFixed(double value, int decimals);
 
 // A text of the string table filled in: "\n" becomes CR LF and "\t" a tab, the
-// first "%s" is a and the next b.
+// first "%s" is a, the next b, and so on.
 QString FormatAppString(const QString& text, const QString& a = QString(),
-                        const QString& b = QString());
+                        const QString& b = QString(), const QString& c = QString(),
+                        const QString& d = QString());

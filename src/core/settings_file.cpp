@@ -67,6 +67,22 @@ QString ColumnKey(const QString& name, const char* suffix) {
     return QStringLiteral("col") + name + QLatin1String(suffix);
 }
 
+void WriteOutputKeys(TIniFile& ini, const TEncoderSettings& s) {
+    ini.WriteString(Main, K::OutDirMode, OutDirModeName(s.OutDirMode));
+    ini.WriteString(Main, K::OutDir, s.OutDir);
+    ini.WriteBool(Main, K::KeepFileDates, s.KeepDates);
+    ini.WriteBool(Main, K::SaveHtml, s.SaveHtml);
+    ini.WriteString(Main, K::OutputExt,
+                    s.OutputExt == 1 ? QStringLiteral(".m4v") : QStringLiteral(".mp4"));
+}
+
+void WriteFileAnalysis(TIniFile& ini, const TAppParams& params) {
+    ini.WriteString(Main, K::FileAnalysis,
+                    params.FileAnalysis == faQuick  ? QStringLiteral("Quick")
+                    : params.FileAnalysis == faNone ? QStringLiteral("None")
+                                                    : QStringLiteral("Full"));
+}
+
 } // namespace
 
 const QStringList& SettingsColumnNames() {
@@ -192,12 +208,7 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     ini.WriteBool(Main, K::RightPanelCollapsed, w.RightPanelCollapsed);
     ini.WriteInteger(Main, K::OutputExists, s.OutputExists);
     ini.WriteInteger(Main, K::AfterConversion, s.AfterConversion);
-    ini.WriteString(Main, K::OutDirMode, OutDirModeName(s.OutDirMode));
-    ini.WriteString(Main, K::OutDir, s.OutDir);
-    ini.WriteBool(Main, K::KeepFileDates, s.KeepDates);
-    ini.WriteBool(Main, K::SaveHtml, s.SaveHtml);
-    ini.WriteString(Main, K::OutputExt,
-                    s.OutputExt == 1 ? QStringLiteral(".m4v") : QStringLiteral(".mp4"));
+    WriteOutputKeys(ini, s);
     ini.WriteBool(Main, K::GridLines, w.GridLines);
     ini.WriteBool(Main, K::RowIndicator, w.RowIndicator);
     ini.WriteBool(Main, K::GridFooter, w.GridFooter);
@@ -206,10 +217,7 @@ void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSet
     ini.WriteBool(Main, K::AllowColumnMoving, w.AllowColumnMoving);
     ini.WriteString(Main, K::ListFontName, w.ListFontName);
     ini.WriteInteger(Main, K::ListFontSize, w.ListFontSize);
-    ini.WriteString(Main, K::FileAnalysis,
-                    params.FileAnalysis == faQuick  ? QStringLiteral("Quick")
-                    : params.FileAnalysis == faNone ? QStringLiteral("None")
-                                                    : QStringLiteral("Full"));
+    WriteFileAnalysis(ini, params);
     ini.WriteBool(Main, K::OpenFileAfterIconClick, params.OpenFileAfterIconClick);
     ini.WriteString(Main, K::LastDir, params.LastDir);
     ini.WriteBool(Main, K::DragAcceptDirectories, params.DragAcceptDirectories);
@@ -250,4 +258,13 @@ void SaveProgressSettings(TIniFile& ini, const TProgressSettings& p) {
     ini.WriteInteger(Progress, K::Width, p.Width);
     ini.WriteInteger(Progress, K::Height, p.Height);
     ini.WriteBool(Progress, K::AutoScrollMemoToBottom, p.AutoScrollMemoToBottom);
+}
+
+void SaveBatchSettings(TIniFile& ini, const TAppParams& params, const TEncoderSettings& s) {
+    ini.WriteInteger(Main, K::OutputExists, s.OutputExists);
+    WriteOutputKeys(ini, s);
+    WriteFileAnalysis(ini, params);
+    ini.WriteBool(Main, K::SplitChapters, params.SplitChapters);
+    ini.WriteInteger(Main, K::FilesAtOnce, params.FilesAtOnce);
+    ini.WriteInteger(Main, K::StallMinutes, params.StallMinutes);
 }

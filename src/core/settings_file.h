@@ -66,6 +66,11 @@ void LoadSettingsFile(const TIniFile& ini, TAppParams& params, TEncoderSettings&
 void SaveSettingsFile(TIniFile& ini, const TAppParams& params, const TEncoderSettings& settings,
                       const TWindowSettings& window);
 
+// The keys that shape a batch's outputs, and nothing of one machine (tools,
+// language, windows): what a batch run elsewhere must share. LoadCoreSettings
+// reads them back.
+void SaveBatchSettings(TIniFile& ini, const TAppParams& params, const TEncoderSettings& settings);
+
 // "THESAME", "DESKTOP", ... for the output folder modes 0 to 4.
 QString OutDirModeName(int mode);
 int OutDirModeFromName(const QString& name);

@@ -97,6 +97,8 @@
     S(actBrowseOutDir, "Browse...")                                                                \
     S(actExploreOutDir, "Explore...")                                                              \
     S(actSaveBAT, "Save BAT file...")                                                              \
+    S(actExportJobs, "Export jobs for several machines...")                                        \
+    S(JobsExported, "%s jobs written to %s.\\nRun them with GNU parallel or Slurm (see the README), then: corvane-cli --collect=%s")\
     S(actSetDefaultEncoderSettings, "Default encoder settings")                                    \
     S(actShowHideFormErrors, "Show / hide error log")                                              \
     S(actShowHideFileInfo, "Show / hide video file properties")                                    \
@@ -487,6 +489,18 @@
     S(NoSuchProfile, "%s: no such profile") \
     S(NotAProfile, "not a profile (no [VIDEO] or [AUDIO] section)") \
     S(Ignored, "%s; ignored") \
+    S(JobsDirRelative, "%s: the jobs folder must be an absolute path, the same on every machine") \
+    S(JobsDirLineBreak, "%s: a line break in the jobs folder or the program's path cannot pass through a job line") \
+    S(JobsDirInUse, "%s already holds jobs: choose an empty folder") \
+    S(JobLeftOut, "%s: left out: a line break in a name cannot pass through a job line") \
+    S(JobsWritten, "%s jobs written to %s") \
+    S(JobAlreadyDone, "already done: %s") \
+    S(NoJobs, "%s: no jobs here (jobs.txt is missing or empty)") \
+    S(CollectCounts, "Jobs: %s done, %s failed, %s running or not started, of %s") \
+    S(JobNotStarted, "job %s: %s: not started") \
+    S(JobRunning, "job %s: %s: running on %s since %s") \
+    S(JobStopped, "job %s: %s: stopped on %s without a result") \
+    S(JobFailed, "job %s: %s: failed: %s") \
     S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
 
 // Record type, field in TAppStrings, language-file section, list.

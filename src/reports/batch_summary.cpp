@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows) {
@@ -151,7 +152,7 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
 QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     QString csv = QStringLiteral(
         "row,input,output,input_bytes,output_bytes,output_share_percent,duration_s,time_s,"
-        "speed,video,audio,status,chapter\r\n");
+        "speed,video,audio,status,chapter,started_s\r\n");
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
         for (const QString& f : fields) quoted << CsvField(f);
@@ -177,16 +178,93 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
                      ok ? speed(r.DurationMs, r.ElapsedMs) : QString(),
                      ok ? action(r.Video) : QStringLiteral("failed"),
                      ok ? action(r.Audio) : QStringLiteral("failed"), r.Status,
-                     r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString()});
+                     r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString(),
+                     SecondsText(r.StartedMs)});
     }
     const TSummaryTotals t = SummaryTotals(rows);
     csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
                  QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
                  SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
-                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString()});
+                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString(),
+                 QString()});
     return csv;
 }
 
 bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows, QString* error) {
     return WriteFileAtomic(fileName, SummaryCsv(rows).toUtf8(), error);
+}
+
+namespace {
+
+// The fields of the CSV text, record by record (RFC 4180: quoted fields may hold
+// commas, doubled quotes and line breaks).
+std::vector<QStringList> CsvRecords(const QString& text) {
+    std::vector<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == u'"')
+                field += text[++i];
+            else
+                quoted = false;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields << field;
+            field.clear();
+        } else if (c == u'\n') {
+            fields << field;
+            records.push_back(fields);
+            fields.clear();
+            field.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !fields.isEmpty()) records.push_back(fields << field);
+    return records;
+}
+
+std::int64_t MsOf(const QString& seconds) {
+    return std::llround(seconds.toDouble() * 1000.0);
+}
+
+} // namespace
+
+std::optional<std::vector<TRowSummary>> ParseSummaryCsv(const QString& text) {
+    const std::vector<QStringList> records = CsvRecords(text);
+    if (records.empty() || records.front().value(0) != QStringLiteral("row")) return std::nullopt;
+    std::vector<TRowSummary> rows;
+    for (size_t n = 1; n < records.size(); ++n) {
+        const QStringList& f = records[n];
+        if (f.size() < 13) return std::nullopt;
+        if (f[0] == QStringLiteral("total")) break;
+        TRowSummary r;
+        r.Row = f[0].toInt() - 1;
+        r.Input = f[1];
+        r.Output = f[2];
+        r.InputSize = f[3].toLongLong();
+        r.OutputSize = f[4].toLongLong();
+        r.DurationMs = int(MsOf(f[6]));
+        r.ElapsedMs = MsOf(f[7]);
+        const auto stream = [](const QString& action, QString& codec) {
+            if (action == QStringLiteral("copy"))
+                codec = action;
+            else if (action.startsWith(QStringLiteral("encode:")))
+                codec = action.mid(7);
+        };
+        r.Converted = f[9] != QStringLiteral("failed");
+        stream(f[9], r.Video);
+        stream(f[10], r.Audio);
+        r.Status = f[11];
+        r.ChapterNo = f[12].toInt();
+        if (f.size() > 13) r.StartedMs = MsOf(f[13]);
+        rows.push_back(r);
+    }
+    return rows;
 }

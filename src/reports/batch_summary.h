@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // One row that ran ffmpeg.
@@ -64,3 +65,6 @@ QString SummaryTable(const std::vector<TRowSummary>& rows);
 QString SummaryCsv(const std::vector<TRowSummary>& rows);
 bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows,
                     QString* error = nullptr);
+// The rows of a CSV that SummaryCsv wrote (the stream columns as far as the CSV
+// tells them; chapter titles are not in it); nothing when the text is not one.
+std::optional<std::vector<TRowSummary>> ParseSummaryCsv(const QString& text);

@@ -188,7 +188,7 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
     ASSERT_EQ(r.Summary.size(), 3u);
     EXPECT_EQ(SummaryRowName(r.Summary[1]), QStringLiteral("chapters.mkv, chapter 2: Scene 2"));
     EXPECT_TRUE(SummaryTable(r.Summary).contains(QStringLiteral("chapters.mkv, chapter 3: Scene 3  Done")));
-    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",Done,2\r\n")));
+    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",Done,2,")));
     for (int i = 1; i <= 3; ++i) {
         const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();

@@ -137,3 +137,49 @@ TEST(BatchSummary, SaysWhatASourceLacks) {
         EXPECT_EQ(cells.value(8), QString::fromUtf8(c.Audio));
     }
 }
+
+// What a job wrote on one machine is read back on another: names with commas,
+// quotes and line breaks, a failed row, a chapter row and the start times.
+TEST(BatchSummary, CsvReadsBackWhatItWrote) {
+    TRowSummary done;
+    done.Row = 0;
+    done.Input = QStringLiteral("/v/a, \"b\"\nc.mkv");
+    done.Output = QStringLiteral("/o/a.mp4");
+    done.Converted = true;
+    done.Status = QStringLiteral("Done");
+    done.InputSize = 1000;
+    done.OutputSize = 800;
+    done.DurationMs = 61250;
+    done.ElapsedMs = 5125;
+    done.StartedMs = 250;
+    done.Video = QStringLiteral("copy");
+    done.Audio = QStringLiteral("aac");
+    TRowSummary failed = done;
+    failed.Row = 3;
+    failed.Converted = false;
+    failed.Status = QStringLiteral("Error");
+    failed.ChapterNo = 2;
+    failed.StartedMs = 9000;
+    const auto parsed = ParseSummaryCsv(SummaryCsv({done, failed}));
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TRowSummary& in = i == 0 ? done : failed;
+        const TRowSummary& out = (*parsed)[i];
+        EXPECT_EQ(out.Row, in.Row);
+        EXPECT_EQ(out.Input, in.Input);
+        EXPECT_EQ(out.Converted, in.Converted);
+        EXPECT_EQ(out.Status, in.Status);
+        EXPECT_EQ(out.InputSize, in.InputSize);
+        EXPECT_EQ(out.ElapsedMs, in.ElapsedMs);
+        EXPECT_EQ(out.StartedMs, in.StartedMs);
+        EXPECT_EQ(out.ChapterNo, in.ChapterNo);
+    }
+    EXPECT_EQ((*parsed)[0].Output, done.Output);
+    EXPECT_EQ((*parsed)[0].OutputSize, 800);
+    EXPECT_EQ((*parsed)[0].DurationMs, 61250);
+    EXPECT_EQ((*parsed)[0].Video, QStringLiteral("copy"));
+    EXPECT_EQ((*parsed)[0].Audio, QStringLiteral("aac"));
+    EXPECT_EQ(SummaryTotals(*parsed).ElapsedMs, SummaryTotals({done, failed}).ElapsedMs);
+    EXPECT_FALSE(ParseSummaryCsv(QStringLiteral("not,a,summary\r\n")));
+}

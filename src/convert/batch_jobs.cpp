@@ -1,0 +1,267 @@
+#include "convert/batch_jobs.h"
+
+#include "convert/output_naming.h"
+#include "convert/script_export.h"
+#include "core/format_utils.h"
+#include "core/ini_file.h"
+#include "core/settings_file.h"
+#include "core/text_file.h"
+#include "lang/app_strings.h"
+#include "profiles/profile_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSysInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+const QString Job = QStringLiteral("JOB");
+
+QString ResultName(const QString& dir, int number, const char* suffix) {
+    return QStringLiteral("%1/%2/%3%4")
+        .arg(dir, JobFiles::Results)
+        .arg(number, 5, 10, QChar(u'0'))
+        .arg(QLatin1String(suffix));
+}
+
+bool HasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+QString PolicyName(int policy) {
+    return policy == opOverwrite ? QStringLiteral("overwrite")
+           : policy == opSkip    ? QStringLiteral("skip")
+                                 : QStringLiteral("rename");
+}
+
+// The threads one job asks of Slurm: the typed number, else this machine's cores,
+// which an encoder on Auto sizes itself to.
+int JobThreads(const TEncoderSettings& s) {
+    bool number = false;
+    const int typed = s.VideoThreads.trimmed().toInt(&number);
+    return number && typed > 0 ? typed : std::max(1, QThread::idealThreadCount());
+}
+
+QString SlurmScript(const QString& dir, int jobs, int threads) {
+    QStringList lines{QStringLiteral("#!/bin/sh"), QStringLiteral("#SBATCH --job-name=corvane"),
+                      QStringLiteral("#SBATCH --array=1-%1").arg(jobs),
+                      QStringLiteral("#SBATCH --cpus-per-task=%1").arg(threads)};
+    // A log per task; sbatch's own names when the folder cannot stand in its quotes.
+    if (!dir.contains(u'"') && !dir.contains(u'\\'))
+        lines << QStringLiteral("#SBATCH --output=\"%1/%2/%A_%a.log\"")
+                     .arg(QString(dir).replace(u'%', QStringLiteral("%%")), JobFiles::Logs);
+    lines << QStringLiteral("# Each task runs one line of jobs.txt: one source file with the "
+                            "batch's settings.")
+          << QStringLiteral("# When all have ended: corvane-cli --collect=") +
+                 ShellQuote(dir)
+          << QStringLiteral("line=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" ") +
+                 ShellQuote(dir + u'/' + JobFiles::Jobs) + u')'
+          << QStringLiteral("exec /bin/sh -c \"$line\"");
+    return lines.join(u'\n') + u'\n';
+}
+
+bool WriteText(const QString& file, const QString& text, QString* error) {
+    return WriteFileAtomic(file, QFile::encodeName(text), error);
+}
+
+} // namespace
+
+bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& job,
+                const TAppParams& params, const QString& dir, const QString& program,
+                TJobsWritten& written, QString* error) {
+    const TCliModuleStrings& t = AppStrings().Cli;
+    const auto fail = [error](const QString& text) {
+        if (error) *error = text;
+        return false;
+    };
+    // Every machine must find the folder, the files and the outputs under the same names.
+    if (dir.isEmpty() || QDir::isRelativePath(dir)) return fail(FormatAppString(t.JobsDirRelative, dir));
+    if (HasLineBreak(dir) || HasLineBreak(program))
+        return fail(FormatAppString(t.JobsDirLineBreak, dir));
+    if (QFileInfo::exists(dir + u'/' + JobFiles::Jobs) ||
+        !QDir(dir + u'/' + JobFiles::Results).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        return fail(FormatAppString(t.JobsDirInUse, dir));
+    if (const QString why = CheckJobSettings(job); !why.isEmpty()) return fail(why);
+
+    // One job per source file: a file of chapter rows splits inside its job.
+    QStringList sources;
+    QSet<QString> seen;
+    for (const TConversionRow& row : rows) {
+        const QString input = QFileInfo(row.FileName).absoluteFilePath();
+        if (!row.Active || seen.contains(input)) continue;
+        seen.insert(input);
+        sources << input;
+    }
+    // The names the batch would give, decided once for every machine.
+    const TOutputChoices choices = OutputChoicesOf(job);
+    TBatchOutputs outputs;
+    for (const QString& input : std::as_const(sources)) outputs.AddInput(input);
+    const int policy = job.RunParams.bOverwriteParams ? int(job.RunParams.Overwrite)
+                                                      : job.Settings.OutputExists;
+    const QString settingsFile = dir + u'/' + JobFiles::Settings;
+    QStringList jobLines, fileLines;
+    written = {};
+    for (const QString& input : std::as_const(sources)) {
+        const TOutputName name = GetOutputFileName({input, false, 0, {}}, choices, &outputs);
+        if (!name.Error.isEmpty() && name.Error != QStringLiteral("skip")) return fail(name.Error);
+        // A job is one line: a line break in a name would cut it in two.
+        if (HasLineBreak(input) || HasLineBreak(name.Path) || name.Path.isEmpty()) {
+            written.LeftOut << FormatAppString(t.JobLeftOut, input);
+            continue;
+        }
+        const int number = int(jobLines.size()) + 1;
+        QString line = ShellQuote(program) + QStringLiteral(" --profile=") + ShellQuote(settingsFile) +
+                       QStringLiteral(" --overwrite=") + PolicyName(policy) +
+                       QStringLiteral(" --outfile=") + ShellQuote(name.Path);
+        if (job.RunParams.Jobs >= 0) line += QStringLiteral(" --jobs=%1").arg(job.RunParams.Jobs);
+        line += QStringLiteral(" --summary=") + ShellQuote(ResultName(dir, number, ".csv")) +
+                QStringLiteral(" -- ") + ShellQuote(input);
+        jobLines << line;
+        fileLines << input;
+    }
+    if (jobLines.isEmpty()) return fail(AppStrings().Cli.NothingToConvert);
+
+    if (!QDir().mkpath(dir + u'/' + JobFiles::Results) || !QDir().mkpath(dir + u'/' + JobFiles::Logs))
+        return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, dir));
+    // Every key, so that no machine's own last session leaks into its jobs.
+    TIniFile ini;
+    WriteProfile(ini, job.Settings, job.Tables, QStringLiteral("Jobs"), JobsProfileType);
+    SaveBatchSettings(ini, params, job.Settings);
+    if (!ini.SaveToFile(settingsFile)) return fail(ini.LastError());
+    const QString slurm = dir + u'/' + JobFiles::Slurm;
+    if (!WriteText(dir + u'/' + JobFiles::Files, fileLines.join(u'\n') + u'\n', error) ||
+        !WriteText(slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings)), error) ||
+        !WriteText(dir + u'/' + JobFiles::Jobs, jobLines.join(u'\n') + u'\n', error))
+        return false;
+    QFile::setPermissions(slurm, QFile::permissions(slurm) | QFile::ExeOwner);
+    written.Jobs = int(jobLines.size());
+    return true;
+}
+
+QString JobRecordFile(const QString& summaryFile) {
+    QString file = summaryFile;
+    if (file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file.chop(4);
+    return file + QStringLiteral(".job");
+}
+
+bool ReadJobRecord(const QString& file, TJobRecord& r) {
+    if (!QFileInfo(file).isFile()) return false;
+    TIniFile ini;
+    if (!ini.Load(file) || !ini.SectionExists(Job)) return false;
+    r = {};
+    r.Host = ini.ReadString(Job, QStringLiteral("Host"), QString());
+    r.Pid = ini.ReadString(Job, QStringLiteral("Pid"), QString()).toLongLong();
+    r.Started = QDateTime::fromString(ini.ReadString(Job, QStringLiteral("Started"), QString()),
+                                      Qt::ISODateWithMs);
+    r.Ended = QDateTime::fromString(ini.ReadString(Job, QStringLiteral("Ended"), QString()),
+                                    Qt::ISODateWithMs);
+    r.Exit = ini.ReadInteger(Job, QStringLiteral("Exit"), -1);
+    const int statuses = ini.ReadInteger(Job, QStringLiteral("Statuses"), 0);
+    for (int i = 1; i <= statuses; ++i)
+        r.Statuses << ini.ReadString(Job, QStringLiteral("Status%1").arg(i), QString());
+    const int outputs = ini.ReadInteger(Job, QStringLiteral("Outputs"), 0);
+    for (int i = 1; i <= outputs; ++i)
+        r.Outputs.push_back(
+            {ini.ReadString(Job, QStringLiteral("Output%1").arg(i), QString()),
+             ini.ReadString(Job, QStringLiteral("Size%1").arg(i), QString()).toLongLong()});
+    return true;
+}
+
+bool WriteJobRecord(const QString& file, const TJobRecord& r, QString* error) {
+    TIniFile ini;
+    ini.WriteString(Job, QStringLiteral("Host"), r.Host);
+    ini.WriteString(Job, QStringLiteral("Pid"), QString::number(r.Pid));
+    ini.WriteString(Job, QStringLiteral("Started"), r.Started.toUTC().toString(Qt::ISODateWithMs));
+    if (r.Ended.isValid())
+        ini.WriteString(Job, QStringLiteral("Ended"), r.Ended.toUTC().toString(Qt::ISODateWithMs));
+    ini.WriteInteger(Job, QStringLiteral("Exit"), r.Exit);
+    ini.WriteInteger(Job, QStringLiteral("Statuses"), int(r.Statuses.size()));
+    for (int i = 0; i < r.Statuses.size(); ++i)
+        ini.WriteString(Job, QStringLiteral("Status%1").arg(i + 1), r.Statuses[i]);
+    ini.WriteInteger(Job, QStringLiteral("Outputs"), int(r.Outputs.size()));
+    for (size_t i = 0; i < r.Outputs.size(); ++i) {
+        ini.WriteString(Job, QStringLiteral("Output%1").arg(i + 1), r.Outputs[i].Path);
+        ini.WriteString(Job, QStringLiteral("Size%1").arg(i + 1), QString::number(r.Outputs[i].Size));
+    }
+    if (ini.SaveToFile(file)) return true;
+    if (error) *error = ini.LastError();
+    return false;
+}
+
+bool JobStillDone(const TJobRecord& r) {
+    if (r.Exit != 0 || !r.Ended.isValid()) return false;
+    return std::ranges::all_of(r.Outputs, [](const TJobRecord::TOutput& o) {
+        const QFileInfo info(o.Path);
+        return info.isFile() && info.size() == o.Size;
+    });
+}
+
+namespace {
+
+// The lines of a text file; none when it cannot be read.
+QStringList TextLines(const QString& file) {
+    QString text;
+    if (!ReadTextFile(file, text)) return {};
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+
+TJobState StateOf(const TJobRecord& r) {
+    if (r.Exit < 0) {
+        // Only on its own machine can a job be seen to have gone without a word.
+        const bool here = r.Host == QSysInfo::machineHostName();
+        const bool gone = r.Pid > 0 && ::kill(pid_t(r.Pid), 0) != 0 && errno == ESRCH;
+        return here && gone ? TJobState::Stopped : TJobState::Running;
+    }
+    if (r.Exit != 0) return TJobState::Failed;
+    return r.Outputs.empty() ? TJobState::Skipped : TJobState::Done;
+}
+
+} // namespace
+
+TCollectedBatch CollectJobs(const QString& dir) {
+    TCollectedBatch batch;
+    QStringList jobs = TextLines(dir + u'/' + JobFiles::Jobs);
+    jobs.removeAll(QString());
+    if (jobs.isEmpty()) {
+        batch.Error = FormatAppString(AppStrings().Cli.NoJobs, dir);
+        return batch;
+    }
+    const QStringList inputs = TextLines(dir + u'/' + JobFiles::Files);
+    std::vector<std::vector<TRowSummary>> rows(jobs.size());
+    QDateTime first;
+    for (int i = 0; i < int(jobs.size()); ++i) {
+        TCollectedJob job;
+        job.Number = i + 1;
+        job.Input = inputs.value(i);
+        if (ReadJobRecord(ResultName(dir, job.Number, ".job"), job.Record)) {
+            job.State = StateOf(job.Record);
+            if (job.Record.Started.isValid() && (!first.isValid() || job.Record.Started < first))
+                first = job.Record.Started;
+            QString csv;
+            ReadTextFile(ResultName(dir, job.Number, ".csv"), csv);
+            if (auto parsed = ParseSummaryCsv(csv)) rows[i] = std::move(*parsed);
+        }
+        batch.Jobs.push_back(job);
+    }
+    // One batch: rows numbered by job, their starts on one clock.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QDateTime& started = batch.Jobs[i].Record.Started;
+        const qint64 offset = started.isValid() && first.isValid() ? first.msecsTo(started) : 0;
+        for (TRowSummary& r : rows[i]) {
+            r.Row = int(i);
+            r.StartedMs += offset;
+            batch.Rows.push_back(r);
+        }
+    }
+    return batch;
+}
