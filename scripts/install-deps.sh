@@ -16,9 +16,9 @@ packages=(
   qt6-translations-l10n
   # the file-manager test: a private session bus
   dbus-daemon
-  # the several-machines tests: GNU parallel over a loopback ssh server, and a
-  # one-node Slurm with its authentication daemon
-  parallel openssh-server slurmctld slurmd slurm-client munge
+  # the several-machines tests: GNU parallel (rsync carries its files) over a
+  # loopback ssh server, and a one-node Slurm with its authentication daemon
+  parallel rsync openssh-server slurmctld slurmd slurm-client munge
 )
 
 missing=()

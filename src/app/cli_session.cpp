@@ -474,8 +474,8 @@ int ExportJobsRun(TCliTarget& target, const TCommandLine& line, int silent) {
     for (const QString& leftOut : std::as_const(written.LeftOut))
         Err() << "corvane-cli: " << leftOut << Qt::endl;
     if (silent < 2)
-        Out() << FormatAppString(AppStrings().Cli.JobsWritten, QString::number(written.Jobs),
-                                 line.ExportJobsDir)
+        Out() << FormatAppString(AppStrings().Cli.JobsWritten, line.ExportJobsDir,
+                                 QString::number(written.Jobs))
               << Qt::endl;
     return target.MissingInputs > 0 || !written.LeftOut.isEmpty() ? 1 : 0;
 }

@@ -156,7 +156,7 @@ void TFormMain::InitControls() {
     for (const char* name : {"actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"})
         actions[QLatin1String(name)]->setEnabled(customFolder);
     for (const char* name :
-         {"actConvert", "actSaveBAT", "actRemoveChecked", "actClearFileList", "actCheckAll",
+         {"actConvert", "actSaveBAT", "actExportJobs", "actRemoveChecked", "actClearFileList", "actCheckAll",
           "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
           "actSaveFileList", "actExploreDirectory"})
         actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());

@@ -30,6 +30,7 @@ class QSystemTrayIcon;
 class QTableView;
 class TFileListView;
 class QToolBar;
+struct TConversionJob;
 class QToolButton;
 class TConversionController;
 class TFileAdder;
@@ -180,6 +181,9 @@ class TFormMain : public QMainWindow {
     void CreatePanelStrip();
     void CreateTray();
     void CreateAddingPanel();
+    // The job as the window would run it now.
+    TConversionJob CurrentJob() const;
+    void ExportJobsForMachines();
     void CreateWindows();
     void ConnectConversion();
     void NoteUnreadableFiles();

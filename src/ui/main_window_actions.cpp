@@ -62,6 +62,7 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actAddFiles"), QStringLiteral("Ctrl+O"), QStyle::SP_FileIcon);
     NewAction(QStringLiteral("actAddFolder"), QStringLiteral("Ctrl+F"), QStyle::SP_DirIcon);
     NewAction(QStringLiteral("actSaveBAT"), QString(), QStyle::SP_DialogSaveButton);
+    NewAction(QStringLiteral("actExportJobs"), QString(), QStyle::SP_DriveNetIcon);
     NewAction(QStringLiteral("actShowOptions"), QStringLiteral("F12"),
               QStyle::SP_FileDialogDetailedView);
     NewAction(QStringLiteral("actStayOnTop"), QString(), QStyle::SP_TitleBarMaxButton)
@@ -140,6 +141,7 @@ void TFormMain::CreateActions() {
 
 void TFormMain::ConnectFileActions() {
     On("actConvert", [this] { OnConvert(false); });
+    On("actExportJobs", [this] { ExportJobsForMachines(); });
     On("actSaveBAT", [this] {
         const QString file =
             AskSaveFileName(this, AppParams.LastDir, AppStrings().Main.dlgSaveBAT_Filter,

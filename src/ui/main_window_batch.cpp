@@ -2,7 +2,10 @@
 // the progress window, the commands locked meanwhile, and what follows its end.
 #include "ui/main_window.h"
 
+#include "convert/batch_jobs.h"
 #include "convert/conversion_engine.h"
+#include "convert/script_export.h"
+#include "core/format_utils.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 #include "ui/conversion_controller.h"
@@ -15,6 +18,9 @@
 #include "ui/window_helpers.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTableView>
 #include <QToolBar>
 
@@ -88,20 +94,25 @@ void TFormMain::EnableAll() {
     InitControls();
 }
 
-void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
-    if (IsConverting()) return;
+TConversionJob TFormMain::CurrentJob() const {
     TConversionJob job;
     job.Settings = EncoderSettings();
     job.Tables = tables;
     job.RunParams = AppParams.RunParams;
     job.FFmpegExe = GetFFmpegExe(AppParams);
-    job.ExportMode = exportMode;
-    job.ExportFile = exportFile;
     // -JOBS on the command line holds for this session.
     job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
     job.Jobs = FilesAtOnce(
         AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
         job.Settings);
+    return job;
+}
+
+void TFormMain::OnConvert(bool exportMode, const QString& exportFile) {
+    if (IsConverting()) return;
+    TConversionJob job = CurrentJob();
+    job.ExportMode = exportMode;
+    job.ExportFile = exportFile;
     AppParams.KeepFileDates = job.Settings.KeepDates;
     if (!FileExists(job.FFmpegExe)) {
         std::fprintf(stderr, "%s: FFmpeg was not found.\n", qPrintable(AppName));
@@ -166,4 +177,22 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
         PowerOffSystem();
         close();
     }
+}
+
+void TFormMain::ExportJobsForMachines() {
+    const QString dir = QFileDialog::getExistingDirectory(this, AppStrings().Main.actExportJobs,
+                                                          AppParams.LastDir);
+    if (dir.isEmpty()) return;
+    // The machines run corvane-cli, which lives beside this program.
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-cli");
+    TJobsWritten written;
+    QString error;
+    if (!ExportJobs(ConversionRows(fileList), CurrentJob(), AppParams, dir, program, written, &error)) {
+        ReportProblem(error, true);
+        return;
+    }
+    QString text = FormatAppString(AppStrings().Main.JobsExported, dir, QString::number(written.Jobs),
+                                   ShellQuote(dir));
+    if (!written.LeftOut.isEmpty()) text += QStringLiteral("\n\n") + written.LeftOut.join(u'\n');
+    QMessageBox::information(this, AppName, text);
 }

@@ -151,7 +151,7 @@ void TFormMain::CreateMenus() {
         }
     };
     mnuFile = menuBar()->addMenu(QString());
-    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", nullptr,
+    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", "actExportJobs", nullptr,
                   "actShowOptions", "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
     mnuFileList = menuBar()->addMenu(QString());
     add(mnuFileList,
@@ -248,6 +248,7 @@ void TFormMain::SetLang() {
         {QStringLiteral("actAddFiles"), t.actAddFiles},
         {QStringLiteral("actAddFolder"), t.actAddFolder},
         {QStringLiteral("actSaveBAT"), t.actSaveBAT},
+        {QStringLiteral("actExportJobs"), t.actExportJobs},
         {QStringLiteral("actShowOptions"), t.actShowOptions},
         {QStringLiteral("actStayOnTop"), t.actStayOnTop},
         {QStringLiteral("actMinimizeToTray"), t.actMinimizeToTray},

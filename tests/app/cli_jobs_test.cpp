@@ -99,7 +99,7 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
                                        QStringLiteral("-OUTDIR=") + outputs, QStringLiteral("--")} +
                                inputs + QStringList{hostile});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("7 jobs written"))) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("Jobs written to ") + jobs + QStringLiteral(": 7"))) << r.Out.toStdString();
 
     const QStringList lines = Lines(jobs + QStringLiteral("/jobs.txt"));
     ASSERT_EQ(lines.size(), 7);
@@ -251,6 +251,28 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
         EXPECT_TRUE(QFileInfo(outputs + u'/' + QLatin1String(name) + QStringLiteral(".mp4")).size() > 0) << name;
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files | QDir::Hidden).size(), 4);
     EXPECT_EQ(Lines(out.filePath(QStringLiteral("all.csv"))).size(), 6); // heading, four, total
+
+    // Without shared storage: each source goes to the node, its MP4 comes back into
+    // the current folder. On one machine the node's copies are the files themselves,
+    // which parallel's clean-up then removes: the sources and settings are copies.
+    const QString copies = out.filePath(QStringLiteral("copies"));
+    QDir().mkpath(copies + QStringLiteral("/back"));
+    QStringList sent;
+    for (const QString& file : files.mid(0, 2)) {
+        sent << copies + u'/' + QFileInfo(file).fileName();
+        ASSERT_TRUE(QFile::copy(file, sent.last()));
+    }
+    ASSERT_EQ(Exec(head, QStringList{QStringLiteral("--export-jobs=") + copies + QStringLiteral("/jobs")} + sent).ExitCode, 0);
+    const TCliRun far = Exec(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("cd %1/back && parallel --will-cite --ssh %2 -S %3 --jobs 1 --workdir ... "
+                        "--basefile %1/jobs/settings.ini --trc '{/.}.mp4' %4 --profile=%1/jobs/settings.ini "
+                        "'--outfile=./{/.}.mp4' -- {} :::: %1/jobs/files.txt")
+             .arg(ShellQuote(copies), ShellQuote(ssh), login, ShellQuote(head))});
+    EXPECT_EQ(far.ExitCode, 0) << far.Out.toStdString() << far.Err.toStdString();
+    for (const char* name : {"one.mp4", "two.mp4"})
+        EXPECT_GT(QFileInfo(copies + QStringLiteral("/back/") + QLatin1String(name)).size(), 0) << name;
 
     // A job run again with its output there does nothing.
     const TCliRun again = Exec(QStringLiteral("sh"), {QStringLiteral("-c"), Lines(jobs + QStringLiteral("/jobs.txt"))[0]});

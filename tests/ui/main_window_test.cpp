@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QMimeData>
@@ -818,4 +819,35 @@ TEST_F(MainWindow, FolderListDialogsStartInTheDataFolderAndTheTypedFolder) {
     // A typed folder that is not there leaves the browser where the last dialog was.
     editor->LoadGridData({}, File("gone"));
     EXPECT_EQ(startOf("actAddNewFolder"), QDir::tempPath());
+}
+
+// The File menu writes the list as jobs for several machines into the folder chosen.
+TEST_F(MainWindow, ExportsJobsForSeveralMachines) {
+    const QString clip = File("clip.mkv");
+    ASSERT_TRUE(MakeClip(clip));
+    auto w = Start({clip});
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsAdding(); }));
+    const QString jobs = File("jobs");
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    QString said;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            if (auto* dialog = qobject_cast<QFileDialog*>(top)) {
+                dialog->setDirectory(jobs);
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+                said = box->text();
+                box->accept();
+            }
+        }
+    });
+    answer.start(20);
+    w->Action("actExportJobs")->trigger();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Jobs written to ") + jobs + QStringLiteral(": 1."))) << said.toStdString();
+    const QString line = QString::fromUtf8(ReadTestFile(jobs + QStringLiteral("/jobs.txt")));
+    EXPECT_TRUE(line.contains(QStringLiteral("/corvane-cli' --profile='") + jobs)) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" -- '") + clip + QStringLiteral("'\n")));
+    EXPECT_TRUE(QFileInfo::exists(jobs + QStringLiteral("/settings.ini")));
 }
