@@ -1,5 +1,6 @@
 #include "app/cli_session.h"
 
+#include "app/cli_watch.h"
 #include "convert/batch_jobs.h"
 #include "convert/conversion_engine.h"
 #include "core/app_params.h"
@@ -203,6 +204,8 @@ class TCliTarget : public TCommandLineTarget {
         pending.clear();
     }
 
+    int NamedInputs() const { return int(pending.size()) + MissingInputs; }
+
     // Tool switches given before a file apply to it.
     TAddOptions CurrentOptions() { return TAddOptions::FromAppParams(); }
 
@@ -378,23 +381,52 @@ int PrintInfo(const QString& file) {
     return 0;
 }
 
+// The command line converts by itself, with its own switches over the settings.
+void PrepareJob(TCliTarget& target) {
+    AppParams.RunParams.bAutoConvert = true;
+    target.Job.RunParams = AppParams.RunParams;
+    target.Job.FFmpegExe = GetFFmpegExe(AppParams);
+    target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
+    target.Job.Jobs = FilesAtOnce(
+        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
+        target.Job.Settings);
+}
+
+// Watch folders: a service that converts what appears until a signal stops it.
+int WatchFolders(TCliTarget& target, const TCommandLine& line) {
+    if (target.NamedInputs() > 0) {
+        Err() << "corvane-cli: " << AppStrings().Cli.WatchNoFiles << Qt::endl;
+        return 2;
+    }
+    PrepareJob(target);
+    if (!FileExists(target.Job.FFmpegExe)) {
+        Err() << "corvane-cli: " << AppStrings().Cli.FFmpegNotFound << Qt::endl;
+        return 2;
+    }
+    GetFFmpegEncoders(target.Job.FFmpegExe);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
+    QMutex mutex;
+    const auto say = [&mutex](const QString& text, bool error) {
+        QMutexLocker lock(&mutex);
+        (error ? Err() : Out()) << text << Qt::endl;
+    };
+    // Beside the settings, shared by every watcher of this user.
+    const QString stateFile =
+        QFileInfo(AppParams.IniName).absolutePath() + QStringLiteral("/watch-state.txt");
+    return RunWatch(target.Job, line, stateFile, interrupts, say);
+}
+
 int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record) {
     // ffmpeg's encoder list is asked for while the files are analysed.
     const QString ffmpeg = GetFFmpegExe(AppParams);
     std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
     target.AddPendingFiles();
     encoders.join();
-    // The command line converts by itself.
-    AppParams.RunParams.bAutoConvert = true;
-    target.Job.RunParams = AppParams.RunParams;
-    target.Job.FFmpegExe = GetFFmpegExe(AppParams);
+    PrepareJob(target);
     target.Job.ExportMode = !line.ExportFile.isEmpty();
     target.Job.ExportFile = line.ExportFile;
-    target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
-    target.Job.Jobs = FilesAtOnce(
-        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
-        target.Job.Settings);
-
     if (!FileExists(target.Job.FFmpegExe)) {
         Err() << "corvane-cli: " << AppStrings().Cli.FFmpegNotFound << Qt::endl;
         return 2;
@@ -585,6 +617,7 @@ int RunCli(const QStringList& allArgs) {
     }
     if (!line.InfoFile.isEmpty()) return PrintInfo(line.InfoFile);
 
+    if (!line.WatchDirs.isEmpty()) return WatchFolders(target, line);
     if (!line.CollectDir.isEmpty()) return CollectBatch(line.CollectDir, line.SummaryFile, silent);
     if (!line.ExportJobsDir.isEmpty()) return ExportJobsRun(target, line, silent);
 

@@ -34,6 +34,11 @@ enum class TSw {
     Export,
     ExportJobs,
     Collect,
+    Watch,
+    WatchNewOnly,
+    Settle,
+    After,
+    FinishOnStop,
     Summary,
     Info,
     LanguageTemplate,
@@ -72,6 +77,11 @@ constexpr TKnownSwitch Switches[] = {
     {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"COLLECT", TSw::Collect, TValue::Required, true, "a folder", "DIR"},
+    {"WATCH", TSw::Watch, TValue::Required, true, "a folder", "DIR"},
+    {"WATCH-NEW-ONLY", TSw::WatchNewOnly, TValue::None, true, "", ""},
+    {"SETTLE", TSw::Settle, TValue::Required, true, "a number of seconds from 0", "SECONDS"},
+    {"AFTER", TSw::After, TValue::Required, true, "keep, delete or move:DIR", "keep|delete|move:DIR"},
+    {"FINISH-ON-STOP", TSw::FinishOnStop, TValue::None, true, "", ""},
     {"SUMMARY", TSw::Summary, TValue::Required, true, "a file", "FILE"},
     {"INFO", TSw::Info, TValue::Required, true, "a file", "FILE"},
     {"LANGUAGE-TEMPLATE", TSw::LanguageTemplate, TValue::Required, true, "a file", "FILE"},
@@ -347,6 +357,32 @@ class TParser {
             break;
         case TSw::ExportJobs:
             break;
+        case TSw::Watch:
+            item.Value = NormalizeDirName(AbsolutePath(value));
+            if (item.Value.isEmpty()) item.Value = QStringLiteral("/");
+            if (!DirectoryExists(item.Value)) {
+                Problem(FormatAppString(texts.NoSuchFolder, arg));
+                return;
+            }
+            break;
+        case TSw::Settle: {
+            bool number = false;
+            item.Number = upper.toInt(&number);
+            if (!number || item.Number < 0) return invalid();
+            break;
+        }
+        case TSw::After:
+            if (upper == QStringLiteral("KEEP"))
+                item.Number = int(TCommandLine::TAfter::Keep);
+            else if (upper == QStringLiteral("DELETE"))
+                item.Number = int(TCommandLine::TAfter::Delete);
+            else if (upper.startsWith(QStringLiteral("MOVE:")) && value.size() > 5) {
+                item.Number = int(TCommandLine::TAfter::Move);
+                item.Value = NormalizeDirName(AbsolutePath(value.mid(5)));
+                if (item.Value.isEmpty()) item.Value = QStringLiteral("/");
+            } else
+                return invalid();
+            break;
         case TSw::Export:
         case TSw::Collect:
         case TSw::Summary:
@@ -440,6 +476,22 @@ class TParser {
             break;
         case TSw::Collect:
             result.CollectDir = item.Value;
+            break;
+        case TSw::Watch:
+            if (!result.WatchDirs.contains(item.Value)) result.WatchDirs << item.Value;
+            break;
+        case TSw::WatchNewOnly:
+            result.WatchNewOnly = true;
+            break;
+        case TSw::Settle:
+            result.SettleSeconds = item.Number;
+            break;
+        case TSw::After:
+            result.After = TCommandLine::TAfter(item.Number);
+            result.AfterMoveDir = item.Value;
+            break;
+        case TSw::FinishOnStop:
+            result.FinishOnStop = true;
             break;
         case TSw::Summary:
             result.SummaryFile = item.Value;

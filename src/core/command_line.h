@@ -52,6 +52,13 @@ enum class TArgMode { Window, Terminal };
 struct TCommandLine {
     QString ExportFile, SummaryFile, InfoFile, LanguageTemplateFile, CollectDir; // absolute
     QString ExportJobsDir; // as given: a relative one is refused, since nodes start elsewhere
+    // Watch folders: the folders, and what to do with them.
+    QStringList WatchDirs; // absolute
+    bool WatchNewOnly = false;
+    int SettleSeconds = 10;
+    enum class TAfter { Keep, Move, Delete } After = TAfter::Keep;
+    QString AfterMoveDir; // absolute
+    bool FinishOnStop = false;
     // Terminal only: each a line naming the argument and what was expected. The
     // run must stop with nothing done; the targets have not been called.
     QStringList Errors;

@@ -501,6 +501,18 @@
     S(JobRunning, "job %s: %s: running on %s since %s") \
     S(JobStopped, "job %s: %s: stopped on %s without a result") \
     S(JobFailed, "job %s: %s: failed: %s") \
+    S(WatchNoFiles, "--watch converts what appears in its folders: name no files with it") \
+    S(WatchReady, "watching %s (%s files known); ready") \
+    S(WatchFound, "found: %s") \
+    S(WatchWaiting, "waiting for %s to settle") \
+    S(WatchStarted, "started: %s") \
+    S(WatchDone, "done: %s -> %s") \
+    S(WatchFailed, "failed: %s: %s") \
+    S(WatchMoved, "moved: %s -> %s") \
+    S(WatchDeleted, "deleted: %s") \
+    S(WatchKept, "kept: %s: %s") \
+    S(WatchStopping, "stopping") \
+    S(WatchStopped, "stopped") \
     S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
 
 // Record type, field in TAppStrings, language-file section, list.

@@ -1,0 +1,356 @@
+#include "app/cli_watch.h"
+
+#include "convert/output_naming.h"
+#include "convert/watch_state.h"
+#include "core/app_params.h"
+#include "core/format_utils.h"
+#include "filelist/file_list.h"
+#include "lang/app_strings.h"
+#include "reports/batch_summary.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// What one batch of settled files reports back to the watcher.
+class TWatchObserver : public TConversionObserver {
+  public:
+    TWatchObserver(const std::vector<TConversionRow>& rows, const TWatchSay& say)
+        : rows(rows), kinds(rows.size(), TStatusKind::Normal), statuses(rows.size()),
+          outputs(rows.size()), say(say) {}
+
+    void FileStarted(int row, int, const QString& input) override {
+        say(FormatAppString(AppStrings().Cli.WatchStarted, Name(row, input)), false);
+    }
+    void OutputChosen(int row, const QString& output) override {
+        QMutexLocker lock(&mutex);
+        outputs[row] = output;
+    }
+    void RowStatus(int row, const QString& status, TStatusKind kind) override {
+        QMutexLocker lock(&mutex);
+        statuses[row] = status;
+        kinds[row] = kind;
+    }
+    void ErrorEntry(const QString& text, int) override { say(text, true); }
+    void Warning(const QString& text) override { say(text, true); }
+
+    // Every row of the file ended well.
+    bool FileDone(const QString& file) const {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Active && rows[i].FileName == file && kinds[i] != TStatusKind::OK) return false;
+        return true;
+    }
+    // The rows of the file, each with its output or why it failed.
+    void SayOutcome(const QString& file) const {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].Active || rows[i].FileName != file) continue;
+            const QString name = Name(int(i), file);
+            if (kinds[i] == TStatusKind::OK)
+                say(FormatAppString(AppStrings().Cli.WatchDone, name, outputs[i]), false);
+            else
+                say(FormatAppString(AppStrings().Cli.WatchFailed, name, statuses[i]),
+                    kinds[i] == TStatusKind::Error);
+        }
+    }
+
+  private:
+    QString Name(int row, const QString& input) const {
+        return rows[row].IsChapter ? QStringLiteral("%1 [%2 %3]").arg(input, AppStrings().Main.colChapterNo)
+                                         .arg(rows[row].ChapterNo)
+                                   : input;
+    }
+
+    const std::vector<TConversionRow>& rows;
+    std::vector<TStatusKind> kinds;
+    QStringList statuses, outputs;
+    TWatchSay say;
+    mutable QMutex mutex;
+};
+
+class TWatcher : public QObject {
+  public:
+    TWatcher(const TConversionJob& job, const TCommandLine& line, TWatchState& state,
+             const TWatchSay& say)
+        : job(job), line(line), state(state), say(say),
+          inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          events(inotify, QSocketNotifier::Read) {
+        connect(&events, &QSocketNotifier::activated, this, &TWatcher::ReadEvents);
+        settle.setInterval(std::clamp(line.SettleSeconds * 250, 100, 1000));
+        connect(&settle, &QTimer::timeout, this, &TWatcher::CheckPending);
+    }
+    ~TWatcher() override {
+        if (worker.joinable()) worker.join();
+        if (inotify >= 0) ::close(inotify);
+    }
+
+    void Start() {
+        for (const QString& dir : line.WatchDirs) Scan(dir, true);
+        settle.start();
+        say(FormatAppString(AppStrings().Cli.WatchReady, line.WatchDirs.join(QStringLiteral(", ")),
+                            QString::number(state.Count())),
+            false);
+    }
+    // Stop taking files; the running batch is aborted unless it may finish.
+    void Stop(bool kill) {
+        if (!stopping) say(AppStrings().Cli.WatchStopping, false);
+        stopping = true;
+        settle.stop();
+        events.setEnabled(false);
+        if (engine && kill)
+            engine->Kill();
+        else if (engine && !line.FinishOnStop)
+            engine->Abort();
+    }
+    bool Idle() const { return !engine; }
+
+  private:
+    // One folder's entries; new folders below it are watched and read whole, since
+    // they may have come with files already in them.
+    void Scan(const QString& dir, bool initial) {
+        if (stopping) return;
+        // Created, written, renamed in: the kernel names the file, nothing is polled.
+        const int wd = ::inotify_add_watch(inotify, QFile::encodeName(dir).constData(),
+                                           IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY |
+                                               IN_ATTRIB | IN_ONLYDIR);
+        if (wd < 0) {
+            say(QStringLiteral("\"%1\": %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))), true);
+            return;
+        }
+        if (watched.value(wd) == dir) return; // already read
+        watched.insert(wd, dir);
+        QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isDir() && !info.isSymLink())
+                Scan(path, initial);
+            else if (info.isFile())
+                Consider(path, initial);
+        }
+    }
+
+    void ReadEvents() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t size;
+        while ((size = ::read(inotify, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event)) + e->len;
+                if (e->mask & IN_Q_OVERFLOW) {
+                    // Events were lost: every folder is read again.
+                    const QStringList dirs = watched.values();
+                    watched.clear();
+                    for (const QString& dir : dirs) Scan(dir, false);
+                    continue;
+                }
+                const auto dir = watched.constFind(e->wd);
+                if (dir == watched.constEnd() || e->len == 0) continue;
+                const QString path = *dir + u'/' + QFile::decodeName(e->name);
+                if (e->mask & IN_ISDIR) {
+                    if (e->mask & (IN_CREATE | IN_MOVED_TO)) Scan(path, false);
+                } else {
+                    Consider(path, false);
+                }
+            }
+        }
+    }
+
+    void Consider(const QString& path, bool initial) {
+        if (pending.contains(path) || inWork.contains(path)) return;
+        if (!PassesTypeFilter(path, AppParams.AcceptAllMediaFiles) || IsBeingWritten(path)) return;
+        const TWatchedFile f = StatWatched(path);
+        if (!f.Valid || state.Settled(f) || ours.contains({f.Device, f.Inode})) return;
+        if (initial && line.WatchNewOnly) {
+            // Known from now on, so that a restart does not take it either.
+            state.Record(f, TWatchOutcome::Done, path);
+            return;
+        }
+        say(FormatAppString(AppStrings().Cli.WatchFound, path), false);
+        pending.insert(path, {f, Now(), false});
+    }
+
+    static qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+    // A file is taken when its size and time have stood still for the settling time.
+    void CheckPending() {
+        const qint64 now = Now();
+        QStringList settled;
+        for (auto it = pending.begin(); it != pending.end();) {
+            const TWatchedFile f = StatWatched(it.key());
+            if (!f.Valid || IsBeingWritten(it.key())) {
+                it = pending.erase(it); // gone, or renamed to a name still being written
+                continue;
+            }
+            if (!(f == it->Seen)) {
+                it->Seen = f;
+                it->ChangedAt = now;
+            }
+            if (now - it->ChangedAt >= qint64(line.SettleSeconds) * 1000) {
+                settled << it.key();
+            } else if (!it->Waiting) {
+                it->Waiting = true;
+                say(FormatAppString(AppStrings().Cli.WatchWaiting, it.key()), false);
+            }
+            ++it;
+        }
+        for (const QString& path : std::as_const(settled)) {
+            queue.insert(path, pending.take(path).Seen);
+        }
+        if (!engine && !queue.isEmpty()) StartBatch();
+    }
+
+    // The settled files converted together, on a thread of their own.
+    void StartBatch() {
+        batchFiles = queue;
+        queue.clear();
+        for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) inWork.insert(it.key());
+        engine = std::make_unique<TConversionEngine>();
+        if (worker.joinable()) worker.join();
+        worker = std::thread([this, files = batchFiles.keys()] {
+            TFileList list;
+            std::vector<TFileList::TFileToAdd> adds;
+            for (const QString& file : files) adds.push_back({file, TAddOptions::FromAppParams()});
+            list.AddManyToList(adds, true);
+            rows = ConversionRows(list);
+            observer = std::make_unique<TWatchObserver>(rows, say);
+            result = engine->Run(rows, job, *observer);
+            QMetaObject::invokeMethod(this, [this] { BatchEnded(); }, Qt::QueuedConnection);
+        });
+    }
+
+    void BatchEnded() {
+        worker.join();
+        for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) {
+            const QString& file = it.key();
+            inWork.remove(file);
+            const bool added = std::ranges::any_of(rows, [&](const TConversionRow& r) {
+                return r.Active && r.FileName == file;
+            });
+            // A stop that aborted the file leaves it for the next start.
+            if (stopping && !line.FinishOnStop && engine->AbortRequested()) continue;
+            if (added)
+                observer->SayOutcome(file);
+            else
+                say(FormatAppString(AppStrings().Cli.WatchFailed, file,
+                                    FormatAppString(AppStrings().Cli.NotAdded, file)),
+                    true);
+            const bool done = added && observer->FileDone(file);
+            QString error;
+            if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file, &error))
+                say(error, true);
+            if (done) AfterDone(file);
+        }
+        for (const TRowSummary& r : result.Summary)
+            if (r.Converted) {
+                const TWatchedFile out = StatWatched(r.Output);
+                ours.insert({out.Device, out.Inode});
+                summary.push_back(r);
+            }
+        if (!line.SummaryFile.isEmpty()) {
+            QString error;
+            if (!SaveSummaryCsv(line.SummaryFile, summary, &error)) say(error, true);
+        }
+        engine.reset();
+        observer.reset();
+        if (!stopping) CheckPending();
+    }
+
+    // Only a source whose outputs passed every check is moved or deleted.
+    void AfterDone(const QString& file) {
+        const TCliModuleStrings& t = AppStrings().Cli;
+        if (line.After == TCommandLine::TAfter::Delete) {
+            if (QFile::remove(file))
+                say(FormatAppString(t.WatchDeleted, file), false);
+            else
+                say(FormatAppString(t.WatchKept, file, QFile(file).errorString()), true);
+        } else if (line.After == TCommandLine::TAfter::Move) {
+            QDir().mkpath(line.AfterMoveDir);
+            const QString target =
+                GetUniqueFileName(line.AfterMoveDir + u'/' + QFileInfo(file).fileName());
+            QFile source(file);
+            // Another file system takes a copy, and the source goes once the copy is whole.
+            const bool moved = source.rename(target) ||
+                               (QFile::copy(file, target) && QFile::remove(file));
+            if (moved)
+                say(FormatAppString(t.WatchMoved, file, target), false);
+            else
+                say(FormatAppString(t.WatchKept, file, source.errorString()), true);
+        }
+    }
+
+    struct TPending {
+        TWatchedFile Seen;
+        qint64 ChangedAt = 0;
+        bool Waiting = false;
+    };
+
+    const TConversionJob& job;
+    const TCommandLine& line;
+    TWatchState& state;
+    TWatchSay say;
+    int inotify;
+    QSocketNotifier events;
+    QHash<int, QString> watched; // inotify's watch numbers
+    QTimer settle;
+    QMap<QString, TPending> pending;    // seen, not settled yet
+    QMap<QString, TWatchedFile> queue;  // settled, waiting for the engine
+    QMap<QString, TWatchedFile> batchFiles;
+    QSet<QString> inWork;
+    QSet<QPair<quint64, quint64>> ours; // outputs written here: never inputs
+    std::vector<TRowSummary> summary;
+    bool stopping = false;
+    // The batch running now, and what it left for the main thread.
+    std::unique_ptr<TConversionEngine> engine;
+    std::unique_ptr<TWatchObserver> observer;
+    std::vector<TConversionRow> rows;
+    TBatchResult result;
+    std::thread worker;
+};
+
+} // namespace
+
+int RunWatch(const TConversionJob& job, const TCommandLine& line, const QString& stateFile,
+             const std::atomic<int>& interrupts, const TWatchSay& say) {
+    TWatchState state(stateFile);
+    QString error;
+    if (!state.Load(&error)) {
+        say(error, true);
+        return 2;
+    }
+    TWatcher watcher(job, line, state, say);
+    QEventLoop loop;
+    QTimer signals;
+    int seen = 0;
+    QObject::connect(&signals, &QTimer::timeout, [&] {
+        const int now = interrupts.load();
+        if (now > seen) {
+            seen = now;
+            watcher.Stop(now >= 2);
+        }
+        if (seen > 0 && watcher.Idle()) loop.quit();
+    });
+    signals.start(50);
+    watcher.Start();
+    loop.exec();
+    say(AppStrings().Cli.WatchStopped, false);
+    return 0;
+}

@@ -1,0 +1,154 @@
+// corvane-cli --watch as a service runs it: files arriving the ways downloaders
+// and copy tools bring them, a damaged one, a restart, removal after a checked
+// conversion, and a stop in the middle.
+#include "app/cli_fixture.h"
+
+#include "test_util.h"
+
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+class CliWatch : public Cli {
+  protected:
+    void SetUp() override {
+        // A portable copy keeps its state file beside it.
+        program = out.filePath(QStringLiteral("bin/corvane-cli"));
+        QDir().mkpath(QFileInfo(program).path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI_PATH), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        folder = out.filePath(QStringLiteral("in"));
+        QDir().mkpath(folder);
+    }
+    void TearDown() override {
+        if (watcher.state() != QProcess::NotRunning) {
+            watcher.kill();
+            watcher.waitForFinished();
+        }
+    }
+    void StartWatching(const QStringList& extra = {}) {
+        lines.clear();
+        watcher.setProcessChannelMode(QProcess::MergedChannels);
+        watcher.start(program, QStringList{QStringLiteral("--watch=") + folder, QStringLiteral("--settle=1")} + extra);
+        ASSERT_TRUE(watcher.waitForStarted());
+        ASSERT_TRUE(Saw(QStringLiteral("; ready"))) << Output().toStdString();
+    }
+    // Stops it as systemd does, and says how it ended.
+    int Stop() {
+        ::kill(pid_t(watcher.processId()), SIGTERM);
+        EXPECT_TRUE(watcher.waitForFinished(30000));
+        Read();
+        return watcher.exitStatus() == QProcess::NormalExit ? watcher.exitCode() : -1;
+    }
+    void Read() {
+        while (watcher.canReadLine() || watcher.waitForReadyRead(0))
+            while (watcher.canReadLine()) lines << QString::fromUtf8(watcher.readLine()).trimmed();
+    }
+    // Waits for a line that holds the text.
+    bool Saw(const QString& text, int timeoutMs = 30000) {
+        return WaitUntil(
+            [&] {
+                watcher.waitForReadyRead(20);
+                Read();
+                return std::ranges::any_of(lines, [&](const QString& l) { return l.contains(text); });
+            },
+            timeoutMs);
+    }
+    int Count(const QString& text) const {
+        return int(std::ranges::count_if(lines, [&](const QString& l) { return l.contains(text); }));
+    }
+    QString Output() const { return lines.join(u'\n'); }
+    // Time for anything more to happen, beyond the settling time.
+    void Quiet() {
+        WaitUntil([] { return false; }, 2500);
+        Read();
+    }
+    QString In(const QString& name) const { return folder + u'/' + name; }
+
+    QString program, folder;
+    QProcess watcher;
+    QStringList lines;
+};
+
+TEST_F(CliWatch, EachFileOnceWhenItIsWholeInNewFoldersTooAndNotAgainAfterARestart) {
+    const QByteArray clip = ReadTestFile(Path("a.mkv"));
+    WriteTestFile(In(QStringLiteral("there before.mkv")), clip);
+    StartWatching();
+    // Written in two halves with a pause shorter than the settling time.
+    QFile halves(In(QStringLiteral("halves.mkv")));
+    ASSERT_TRUE(halves.open(QIODevice::WriteOnly));
+    halves.write(clip.left(clip.size() / 2));
+    halves.flush();
+    QThread::msleep(600);
+    halves.write(clip.mid(clip.size() / 2));
+    halves.close();
+    // Copied in under a name still being written, then renamed.
+    WriteTestFile(In(QStringLiteral("copied.mkv.part")), clip);
+    QThread::msleep(1500);
+    ASSERT_TRUE(QFile::rename(In(QStringLiteral("copied.mkv.part")), In(QStringLiteral("copied.mkv"))));
+    // A folder made after the start, with a file in it.
+    WriteTestFile(In(QStringLiteral("new/deeper/inside.mkv")), clip);
+    for (const char* name : {"there before", "halves", "copied", "new/deeper/inside"})
+        EXPECT_TRUE(Saw(QStringLiteral("done: ") + In(QLatin1String(name)) + QStringLiteral(".mkv"))) << name << "\n"
+                                                                                                     << Output().toStdString();
+    Quiet();
+    EXPECT_EQ(Count(QStringLiteral("started: ")), 4) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("copied.mkv.part")), 0);
+    EXPECT_GT(QFileInfo(In(QStringLiteral("halves.mp4"))).size(), 0);
+    EXPECT_EQ(Stop(), 0);
+
+    StartWatching();
+    EXPECT_TRUE(Output().contains(QStringLiteral("(4 files known)"))) << Output().toStdString();
+    Quiet();
+    EXPECT_EQ(Count(QStringLiteral("started: ")), 0) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(CliWatch, ADamagedFileFailsOnceAndOnlyAChangeTriesItAgain) {
+    StartWatching({QStringLiteral("--after=delete")});
+    WriteTestFile(In(QStringLiteral("damaged.mkv")), QByteArray(4096, 'x'));
+    WriteTestFile(In(QStringLiteral("good.mkv")), ReadTestFile(Path("a.mkv")));
+    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("damaged.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("good.mkv")))) << Output().toStdString();
+    Quiet();
+    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("damaged.mkv"))), 1);
+    // Removed only after its output passed the checks; the failed one stays.
+    EXPECT_FALSE(QFileInfo::exists(In(QStringLiteral("good.mkv"))));
+    EXPECT_GT(QFileInfo(In(QStringLiteral("good.mp4"))).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(In(QStringLiteral("damaged.mkv"))));
+    EXPECT_EQ(Count(QStringLiteral("deleted: ") + In(QStringLiteral("damaged.mkv"))), 0);
+
+    QFile more(In(QStringLiteral("damaged.mkv")));
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write("more");
+    more.close();
+    EXPECT_TRUE(Saw(QStringLiteral("found: ") + In(QStringLiteral("damaged.mkv"))));
+    Quiet();
+    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("damaged.mkv"))), 2) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(CliWatch, AStopInTheMiddleLeavesNoPartialFileAndKeepsWhatWasDone) {
+    WriteTestFile(In(QStringLiteral("quick.mkv")), ReadTestFile(Path("a.mkv")));
+    StartWatching({QStringLiteral("--after=move:") + out.filePath(QStringLiteral("done"))});
+    ASSERT_TRUE(Saw(QStringLiteral("moved: ") + In(QStringLiteral("quick.mkv")))) << Output().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("done/quick.mkv"))));
+    ASSERT_TRUE(QFile::copy(Path("long.mkv"), In(QStringLiteral("long.mkv"))));
+    ASSERT_TRUE(Saw(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !QDir(folder).entryList({QStringLiteral(".long.mp4.*.part")}, QDir::Files | QDir::Hidden).isEmpty();
+    }));
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("stopped"))) << Output().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("long.mkv"), QStringLiteral("quick.mp4")}));
+    // The stopped file is taken again at the next start; the finished one is not.
+    StartWatching({QStringLiteral("--after=move:") + out.filePath(QStringLiteral("done"))});
+    EXPECT_TRUE(Saw(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))));
+    EXPECT_EQ(Count(QStringLiteral("quick.mkv")), 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+} // namespace
