@@ -26,6 +26,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/linux/${CORVANE_APP_ID}.metainfo.xml
 install(FILES ${PROJECT_SOURCE_DIR}/data/linux/corvane-cli.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME corvane-cli)
 
+# The watch-folder service runs corvane-cli where this install puts it.
+install(CODE "
+  file(READ \"${PROJECT_SOURCE_DIR}/data/linux/corvane-watch@.service\" unit)
+  string(REPLACE \"@CORVANE_CLI@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/corvane-cli\" unit \"\${unit}\")
+  file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/corvane-watch@.service\" \"\${unit}\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/corvane-watch@.service\")
+")
+
 # Manual pages and the changelog compressed as Debian ships them: the same bytes
 # on every build (-n leaves out the name and time).
 set(CORVANE_GZ_DIR ${PROJECT_BINARY_DIR}/gz)

@@ -19,6 +19,8 @@ packages=(
   # the several-machines tests: GNU parallel (rsync carries its files) over a
   # loopback ssh server, and a one-node Slurm with its authentication daemon
   parallel rsync openssh-server slurmctld slurmd slurm-client munge
+  # the watch-folder service's unit file, checked by systemd-analyze
+  systemd
 )
 
 missing=()

@@ -41,6 +41,7 @@ _corvane_cli() {
             --summary | --ffmpeg | --ffplay | --mediainfo) switch=-${prev#--} ;;
             --export-jobs) switch=-EXPORTJOBS ;;
             --collect) switch=-COLLECT ;;
+            --watch | --settle | --after) switch=-${prev#--} ;;
         esac
     fi
     case ${switch^^} in
@@ -52,7 +53,15 @@ _corvane_cli() {
         -JOBS) COMPREPLY=($(compgen -W $'AUTO\n1\n2\n3\n4\n6\n8' -- "${cur^^}")) ;;
         -HTML) COMPREPLY=($(compgen -W $'0\n1' -- "$cur")) ;;
         -SILENT) COMPREPLY=($(compgen -W $'0\n1\n2' -- "$cur")) ;;
-        -OUTDIR | -TOOLS | -EXPORTJOBS | -EXPORT-JOBS | -COLLECT) COMPREPLY=($(compgen -d -- "$cur")) ;;
+        -OUTDIR | -TOOLS | -EXPORTJOBS | -EXPORT-JOBS | -COLLECT | -WATCH) COMPREPLY=($(compgen -d -- "$cur")) ;;
+        -SETTLE) COMPREPLY=($(compgen -W $'5\n10\n30\n60' -- "$cur")) ;;
+        -AFTER)
+            if [[ ${cur,,} == move:* ]]; then
+                for word in $(compgen -d -- "${cur:5}"); do COMPREPLY+=("${cur:0:5}$word"); done
+            else
+                COMPREPLY=($(compgen -W $'keep\ndelete\nmove:' -- "${cur,,}"))
+                [[ ${COMPREPLY[0]-} == move: ]] && compopt -o nospace 2>/dev/null
+            fi ;;
         -OUTFILE | -EXPORT | -SUMMARY | -FFMPEG | -FFPLAY | -MEDIAINFO) COMPREPLY=($(compgen -f -- "$cur")) ;;
         *) switch= ;;
     esac
@@ -72,10 +81,10 @@ _corvane_cli() {
     done
     if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
         if [[ $cur == --* ]]; then
-            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--export-jobs\n--collect\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "${cur,,}"))
+            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--export-jobs\n--collect\n--watch\n--watch-new-only\n--settle\n--after\n--finish-on-stop\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "${cur,,}"))
             return
         fi
-        local names=$'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-EXPORTJOBS=\n-COLLECT=\n-SUMMARY=\n-0\n-'
+        local names=$'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-EXPORTJOBS=\n-COLLECT=\n-WATCH=\n-SUMMARY=\n-0\n-'
         # Switch names are the same in any case: a lower-case start gets lower-case names.
         if [[ $cur == "${cur,,}" && $cur != "${cur^^}" ]]; then
             COMPREPLY=($(compgen -W "${names,,}" -- "$cur"))

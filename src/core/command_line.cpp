@@ -372,6 +372,7 @@ class TParser {
             break;
         }
         case TSw::After:
+            item.Value.clear();
             if (upper == QStringLiteral("KEEP"))
                 item.Number = int(TCommandLine::TAfter::Keep);
             else if (upper == QStringLiteral("DELETE"))

@@ -183,6 +183,10 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("-FFMPEG=/missing/ffmpeg")}, "-FFMPEG=/missing/ffmpeg: no such file"},
         {{QStringLiteral("--tools"), QStringLiteral("/missing")}, "--tools: no such folder"},
         {{QStringLiteral("-"), QStringLiteral("-")}, "- can be given once"},
+        {{QStringLiteral("--watch=/missing")}, "--watch=/missing: no such folder"},
+        {{QStringLiteral("--settle=-1")}, "--settle=-1: expected a number of seconds"},
+        {{QStringLiteral("--after=move")}, "--after=move: expected keep, delete or move:DIR"},
+        {{QStringLiteral("--watch-new-only=1")}, "--watch-new-only=1 takes no value"},
     };
     for (const auto& c : cases) {
         params = TAppParams();
@@ -261,4 +265,25 @@ TEST_F(CommandLine, NamesAreNames) {
     EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("a.mkv"), QStringLiteral("--HELP")}), QStringLiteral("--help"));
     EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("-version")}), QStringLiteral("--version"));
     EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("--"), QStringLiteral("--help")}), QString());
+}
+
+TEST_F(CommandLine, WatchAndJobsSwitchesLandWhereTheyShould) {
+    Parse({QStringLiteral("--watch=") + root, QStringLiteral("-WATCH=") + root + QStringLiteral("/"),
+           QStringLiteral("--settle"), QStringLiteral("3"), QStringLiteral("--after=MOVE:done"),
+           QStringLiteral("--watch-new-only"), QStringLiteral("--finish-on-stop"),
+           QStringLiteral("--collect=jobs"), QStringLiteral("-EXPORTJOBS=relative")},
+          TArgMode::Terminal);
+    ASSERT_EQ(Last.Errors, QStringList());
+    EXPECT_EQ(Last.WatchDirs, QStringList{root}); // the same folder once
+    EXPECT_EQ(Last.SettleSeconds, 3);
+    EXPECT_EQ(Last.After, TCommandLine::TAfter::Move);
+    EXPECT_EQ(Last.AfterMoveDir, QDir::current().absoluteFilePath(QStringLiteral("done")));
+    EXPECT_TRUE(Last.WatchNewOnly && Last.FinishOnStop);
+    EXPECT_EQ(Last.CollectDir, QDir::current().absoluteFilePath(QStringLiteral("jobs")));
+    // Kept as given: the export refuses a folder the nodes would find elsewhere.
+    EXPECT_EQ(Last.ExportJobsDir, QStringLiteral("relative"));
+    // The window has none of them.
+    Parse({QStringLiteral("--watch=") + root});
+    EXPECT_EQ(Last.WatchDirs, QStringList());
+    EXPECT_EQ(Last.Warnings.size(), 1);
 }

@@ -142,6 +142,19 @@ expect_completion '-profile=' -pro                     # a lower-case switch nam
 expect_completion '-PROFILE=' -PRO
 expect_completion '--outdir' --OUT
 
+expect_completion '--watch' --wat
+# The watch-folder service: systemd finds nothing to say of it, and it runs the
+# command the README shows, with this install's program.
+unit=$prefix/lib/systemd/user/corvane-watch@.service
+[[ -f $unit ]] || fail "no corvane-watch@.service"
+mkdir -p "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user verify --man=no "$unit" >"$work/verify.log" 2>&1 ||
+  { cat "$work/verify.log"; fail "systemd-analyze verify"; }
+[[ ! -s $work/verify.log ]] || { cat "$work/verify.log"; fail "systemd-analyze warns"; }
+readme_command=$(grep -o '^ExecStart=/usr/bin/corvane-cli .*' "$(dirname "$0")/../../README.md") ||
+  fail "the README shows no ExecStart line"
+grep -qxF "${readme_command/\/usr/$prefix}" "$unit" || fail "the unit does not run: $readme_command"
+
 # 3. The Debian package: its files, its dependencies, its programs unpacked.
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
@@ -152,7 +165,8 @@ for file in ./usr/bin/corvane ./usr/bin/corvane-cli ./usr/share/corvane/lang/Eng
     "./usr/share/applications/$id.desktop" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
     "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/corvane-cli.1.gz \
     ./usr/share/man/man1/corvane.1.gz ./usr/share/bash-completion/completions/corvane-cli \
-    ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz; do
+    ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz \
+    ./usr/lib/systemd/user/corvane-watch@.service; do
   grep -q "^$file" "$work/files.txt" || fail "the package lacks $file"
 done
 [[ $(dpkg-deb -f "$deb" Version) == "$("$build/bin/corvane-cli" --version | awk '{ print $2 }')" ]] ||
