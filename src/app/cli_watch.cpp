@@ -34,14 +34,16 @@ namespace {
 // What one batch of settled files reports back to the watcher.
 class TWatchObserver : public TConversionObserver {
   public:
-    TWatchObserver(const std::vector<TConversionRow>& rows, const TWatchSay& say)
+    TWatchObserver(const std::vector<TConversionRow>& rows, const TWatchSay& say,
+                   std::function<void(const QString&)> named)
         : rows(rows), kinds(rows.size(), TStatusKind::Normal), statuses(rows.size()),
-          outputs(rows.size()), say(say) {}
+          outputs(rows.size()), say(say), named(std::move(named)) {}
 
     void FileStarted(int row, int, const QString& input) override {
         say(FormatAppString(AppStrings().Cli.WatchStarted, Name(row, input)), false);
     }
     void OutputChosen(int row, const QString& output) override {
+        named(output);
         QMutexLocker lock(&mutex);
         outputs[row] = output;
     }
@@ -83,6 +85,7 @@ class TWatchObserver : public TConversionObserver {
     std::vector<TStatusKind> kinds;
     QStringList statuses, outputs;
     TWatchSay say;
+    std::function<void(const QString&)> named;
     mutable QMutex mutex;
 };
 
@@ -175,10 +178,11 @@ class TWatcher : public QObject {
     }
 
     void Consider(const QString& path, bool initial) {
-        if (pending.contains(path) || inWork.contains(path)) return;
+        // An output of this watcher is never an input, whatever the type filter takes.
+        if (pending.contains(path) || inWork.contains(path) || outputNames.contains(path)) return;
         if (!PassesTypeFilter(path, AppParams.AcceptAllMediaFiles) || IsBeingWritten(path)) return;
         const TWatchedFile f = StatWatched(path);
-        if (!f.Valid || state.Settled(f) || ours.contains({f.Device, f.Inode})) return;
+        if (!f.Valid || state.Settled(f)) return;
         if (initial && line.WatchNewOnly) {
             // Known from now on, so that a restart does not take it either.
             state.Record(f, TWatchOutcome::Done, path);
@@ -231,7 +235,11 @@ class TWatcher : public QObject {
             for (const QString& file : files) adds.push_back({file, TAddOptions::FromAppParams()});
             list.AddManyToList(adds, true);
             rows = ConversionRows(list);
-            observer = std::make_unique<TWatchObserver>(rows, say);
+            // The names are known before ffmpeg writes anything under them.
+            observer = std::make_unique<TWatchObserver>(rows, say, [this](const QString& output) {
+                QMetaObject::invokeMethod(this, [this, output] { outputNames.insert(output); },
+                                          Qt::QueuedConnection);
+            });
             result = engine->Run(rows, job, *observer);
             QMetaObject::invokeMethod(this, [this] { BatchEnded(); }, Qt::QueuedConnection);
         });
@@ -259,12 +267,13 @@ class TWatcher : public QObject {
                 say(error, true);
             if (done) AfterDone(file);
         }
-        for (const TRowSummary& r : result.Summary)
-            if (r.Converted) {
-                const TWatchedFile out = StatWatched(r.Output);
-                ours.insert({out.Device, out.Inode});
-                summary.push_back(r);
-            }
+        for (const TRowSummary& r : result.Summary) {
+            if (!r.Converted) continue;
+            summary.push_back(r);
+            // Known as done, so that not even a restart takes an output for an input.
+            if (const TWatchedFile out = StatWatched(r.Output); out.Valid)
+                state.Record(out, TWatchOutcome::Done, r.Output);
+        }
         if (!line.SummaryFile.isEmpty()) {
             QString error;
             if (!SaveSummaryCsv(line.SummaryFile, summary, &error)) say(error, true);
@@ -315,7 +324,7 @@ class TWatcher : public QObject {
     QMap<QString, TWatchedFile> queue;  // settled, waiting for the engine
     QMap<QString, TWatchedFile> batchFiles;
     QSet<QString> inWork;
-    QSet<QPair<quint64, quint64>> ours; // outputs written here: never inputs
+    QSet<QString> outputNames; // what this watcher writes
     std::vector<TRowSummary> summary;
     bool stopping = false;
     // The batch running now, and what it left for the main thread.

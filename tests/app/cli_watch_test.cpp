@@ -100,7 +100,8 @@ TEST_F(CliWatch, EachFileOnceWhenItIsWholeInNewFoldersTooAndNotAgainAfterARestar
     EXPECT_EQ(Stop(), 0);
 
     StartWatching();
-    EXPECT_TRUE(Output().contains(QStringLiteral("(4 files known)"))) << Output().toStdString();
+    // The four sources and their outputs.
+    EXPECT_TRUE(Output().contains(QStringLiteral("(8 files known)"))) << Output().toStdString();
     Quiet();
     EXPECT_EQ(Count(QStringLiteral("started: ")), 0) << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
