@@ -418,6 +418,8 @@ int WatchFolders(TCliTarget& target, const TCommandLine& line) {
     return RunWatch(target.Job, line, stateFile, interrupts, say);
 }
 
+// The named files as one batch, reported on the console; the record takes each
+// row's status and every output written.
 int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record) {
     // ffmpeg's encoder list is asked for while the files are analysed.
     const QString ffmpeg = GetFFmpegExe(AppParams);
@@ -494,8 +496,7 @@ bool SaveRecord(const QString& file, const TJobRecord& record) {
 // The batch as jobs for other machines: only the names are read here.
 int ExportJobsRun(TCliTarget& target, const TCommandLine& line, int silent) {
     target.AddPendingFiles(true);
-    target.Job.RunParams = AppParams.RunParams;
-    target.Job.RunParams.bAutoConvert = true;
+    PrepareJob(target);
     TJobsWritten written;
     QString error;
     if (!ExportJobs(ConversionRows(target.List), target.Job, AppParams, line.ExportJobsDir,
