@@ -112,7 +112,8 @@ class TWatcher : public QObject {
                             QString::number(state.Count())),
             false);
     }
-    // Stop taking files; the running batch is aborted unless it may finish.
+    // Stop taking files; the running batch is aborted unless it may finish. Asked
+    // again while the signal stands: a batch still reading its files starts clean.
     void Stop(bool kill) {
         if (!stopping) say(AppStrings().Cli.WatchStopping, false);
         stopping = true;
@@ -253,15 +254,15 @@ class TWatcher : public QObject {
             const bool added = std::ranges::any_of(rows, [&](const TConversionRow& r) {
                 return r.Active && r.FileName == file;
             });
-            // A stop that aborted the file leaves it for the next start.
-            if (stopping && !line.FinishOnStop && engine->AbortRequested()) continue;
+            const bool done = added && observer->FileDone(file);
+            // A file a stop cut short is taken again at the next start.
+            if (stopping && !line.FinishOnStop && !done) continue;
             if (added)
                 observer->SayOutcome(file);
             else
                 say(FormatAppString(AppStrings().Cli.WatchFailed, file,
                                     FormatAppString(AppStrings().Cli.NotAdded, file)),
                     true);
-            const bool done = added && observer->FileDone(file);
             QString error;
             if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file, &error))
                 say(error, true);
@@ -348,14 +349,11 @@ int RunWatch(const TConversionJob& job, const TCommandLine& line, const QString&
     TWatcher watcher(job, line, state, say);
     QEventLoop loop;
     QTimer signals;
-    int seen = 0;
     QObject::connect(&signals, &QTimer::timeout, [&] {
-        const int now = interrupts.load();
-        if (now > seen) {
-            seen = now;
-            watcher.Stop(now >= 2);
-        }
-        if (seen > 0 && watcher.Idle()) loop.quit();
+        const int seen = interrupts.load();
+        if (seen == 0) return;
+        watcher.Stop(seen >= 2);
+        if (watcher.Idle()) loop.quit();
     });
     signals.start(50);
     watcher.Start();

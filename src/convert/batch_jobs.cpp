@@ -120,7 +120,9 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
         QString line = ShellQuote(program) + QStringLiteral(" --profile=") + ShellQuote(settingsFile) +
                        QStringLiteral(" --overwrite=") + PolicyName(policy) +
                        QStringLiteral(" --outfile=") + ShellQuote(name.Path);
-        if (job.RunParams.Jobs >= 0) line += QStringLiteral(" --jobs=%1").arg(job.RunParams.Jobs);
+        if (job.RunParams.Jobs >= 0)
+            line += QStringLiteral(" --jobs=") + (job.RunParams.Jobs == 0 ? QStringLiteral("auto")
+                                                                          : QString::number(job.RunParams.Jobs));
         line += QStringLiteral(" --summary=") + ShellQuote(ResultName(dir, number, ".csv")) +
                 QStringLiteral(" -- ") + ShellQuote(input);
         jobLines << line;

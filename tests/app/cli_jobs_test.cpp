@@ -95,7 +95,7 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
     ASSERT_TRUE(QFile::copy(Path("a.mkv"), hostile));
     const QString jobs = out.filePath(QStringLiteral("jobs"));
     const QString outputs = out.filePath(QStringLiteral("out"));
-    TCliRun r = Exec(head, QStringList{QStringLiteral("--export-jobs=") + jobs,
+    TCliRun r = Exec(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-JOBS=AUTO"),
                                        QStringLiteral("-OUTDIR=") + outputs, QStringLiteral("--")} +
                                inputs + QStringList{hostile});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
@@ -109,6 +109,7 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
         const QStringList args = ArgumentsOf(lines[i]);
         EXPECT_EQ(args.last(), i < 6 ? inputs[i] : hostile);
         EXPECT_EQ(args.value(args.size() - 2), QStringLiteral("--"));
+        EXPECT_TRUE(args.contains(QStringLiteral("--jobs=auto")));
         EXPECT_EQ(Value(args, QStringLiteral("--summary=")),
                   jobs + QStringLiteral("/results/0000%1.csv").arg(i + 1));
         names.insert(Value(args, QStringLiteral("--outfile=")));
