@@ -297,6 +297,14 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
     WriteTestFile(dir + QStringLiteral("/munge/munge.key"), key);
     QFile::setPermissions(dir + QStringLiteral("/munge/munge.key"), QFile::ReadOwner);
     const QString socket = dir + QStringLiteral("/munge/sock");
+    // The daemons go when the test ends, however it ends, before their folder does.
+    const auto stop = qScopeGuard([&] {
+        for (const char* file : {"/ctld.pid", "/d.pid", "/munge/pid"}) {
+            const pid_t pid = pid_t(ReadTestFile(dir + QLatin1String(file)).trimmed().toLongLong());
+            if (pid <= 0 || ::kill(pid, SIGTERM) != 0) continue;
+            WaitUntil([pid] { return ::kill(pid, 0) != 0; }, 10000);
+        }
+    });
     ASSERT_EQ(Exec(QStringLiteral("munged"),
                    {QStringLiteral("-f"), QStringLiteral("--key-file=") + dir + QStringLiteral("/munge/munge.key"),
                     QStringLiteral("--socket=") + socket, QStringLiteral("--pid-file=") + dir + QStringLiteral("/munge/pid"),
@@ -315,6 +323,8 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
                             "SelectType=select/cons_tres\nSelectTypeParameters=CR_CPU\n"
                             "JobAcctGatherType=jobacct_gather/none\nAccountingStorageType=accounting_storage/none\n"
                             "MpiDefault=none\nReturnToService=2\n"
+                            // Both daemons listen on the loopback address only.
+                            "CommunicationParameters=NoInAddrAny,NoCtldInAddrAny\n"
                             "NodeName=localhost CPUs=%5 State=UNKNOWN\n"
                             "PartitionName=test Nodes=localhost Default=YES MaxTime=INFINITE State=UP\n")
                             .arg(FreePort())
@@ -323,12 +333,6 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
                             .arg(QThread::idealThreadCount())
                             .toUtf8());
     const QStringList env{QStringLiteral("SLURM_CONF=") + conf};
-    const auto stop = qScopeGuard([&] {
-        for (const char* pid : {"/ctld.pid", "/d.pid", "/munge/pid"}) {
-            const qint64 number = ReadTestFile(dir + QLatin1String(pid)).trimmed().toLongLong();
-            if (number > 0) ::kill(pid_t(number), SIGTERM);
-        }
-    });
     ASSERT_EQ(Exec(QStringLiteral("slurmctld"), {QStringLiteral("-c"), QStringLiteral("-f"), conf}, env).ExitCode, 0);
     ASSERT_EQ(Exec(QStringLiteral("slurmd"), {QStringLiteral("-f"), conf}, env).ExitCode, 0);
     ASSERT_TRUE(WaitUntil(
