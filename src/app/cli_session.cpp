@@ -130,9 +130,9 @@ class TCliTarget : public TCommandLineTarget {
     }
 
     void LoadProfile(const QString& presetFile) override {
-        ::LoadProfile(presetFile, Job.Settings, Job.Tables);
-        // The settings of exported jobs carry the batch's output keys as well.
         const TIniFile ini(presetFile);
+        ReadProfile(ini, Job.Settings, Job.Tables);
+        // The settings of exported jobs carry the batch's output keys as well.
         JobsProfile = ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("Type"), QString()) ==
                       JobsProfileType;
         if (JobsProfile) LoadCoreSettings(ini, AppParams, Job.Settings);

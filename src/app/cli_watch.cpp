@@ -76,8 +76,8 @@ class TWatchObserver : public TConversionObserver {
 
   private:
     QString Name(int row, const QString& input) const {
-        return rows[row].IsChapter ? QStringLiteral("%1 [%2 %3]").arg(input, AppStrings().Main.colChapterNo)
-                                         .arg(rows[row].ChapterNo)
+        return rows[row].IsChapter ? QStringLiteral("%1 [%2 %3]").arg(input, AppStrings().Main.colChapterNo,
+                                                                        QString::number(rows[row].ChapterNo))
                                    : input;
     }
 

@@ -25,10 +25,9 @@ namespace {
 const QString Job = QStringLiteral("JOB");
 
 QString ResultName(const QString& dir, int number, const char* suffix) {
-    return QStringLiteral("%1/%2/%3%4")
-        .arg(dir, JobFiles::Results)
-        .arg(number, 5, 10, QChar(u'0'))
-        .arg(QLatin1String(suffix));
+    // Joined, not filled in: a folder may hold "%1".
+    return dir + u'/' + JobFiles::Results + u'/' + QStringLiteral("%1").arg(number, 5, 10, QChar(u'0')) +
+           QLatin1String(suffix);
 }
 
 bool HasLineBreak(const QString& text) {
