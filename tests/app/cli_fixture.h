@@ -44,6 +44,34 @@ class Cli : public ::testing::Test {
                 QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
+    // Any program, with its own folder, standard input and environment ("NAME=value").
+    static TCliRun RunWith(const QString& program, const QStringList& args, const QString& workDir = {},
+                           const QByteArray& input = {}, const QStringList& env = {},
+                           int timeoutMs = 120000) {
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& pair : env)
+            e.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        p.setProcessEnvironment(e);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(timeoutMs)) << program.toStdString();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    // A copy of corvane-cli in a folder of its own, which keeps its settings and
+    // state beside it: one machine, or one user.
+    QString PortableCopy(const QString& name) {
+        const QString program = out.filePath(name + QStringLiteral("/bin/corvane-cli"));
+        QDir().mkpath(QFileInfo(program).path());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI_PATH), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        return program;
+    }
     QString OutDir() const { return QStringLiteral("-OUTDIR=") + out.path(); }
 
     static inline QTemporaryDir* dir = nullptr;

@@ -20,38 +20,14 @@ namespace {
 
 class CliJobs : public Cli {
   protected:
-    // A portable copy of corvane-cli with its own settings: one machine.
-    QString Machine(const QString& name) {
-        const QString program = out.filePath(name + QStringLiteral("/bin/corvane-cli"));
-        QDir().mkpath(QFileInfo(program).path());
-        EXPECT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI_PATH), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-        return program;
-    }
-    static TCliRun Exec(const QString& program, const QStringList& args,
-                        const QStringList& env = {}, int timeoutMs = 120000) {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        for (const QString& pair : env) e.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-        p.setProcessEnvironment(e);
-        p.start(program, args);
-        EXPECT_TRUE(p.waitForStarted());
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(timeoutMs)) << program.toStdString();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
     static QStringList Lines(const QString& file) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(ReadTestFile(file)).split(u'\n', Qt::SkipEmptyParts);
     }
     // The arguments a job line passes, as its shell splits them, with the program
     // swapped for printf: nothing of the line runs.
     static QStringList ArgumentsOf(const QString& line) {
         const qsizetype end = line.indexOf(QStringLiteral("' --profile="));
-        const TCliRun r = Exec(QStringLiteral("sh"),
+        const TCliRun r = RunWith(QStringLiteral("sh"),
                                {QStringLiteral("-c"),
                                 QStringLiteral("printf '%s\\0'") + line.mid(end + 1)});
         QStringList args = r.Out.split(QChar(u'\0'));
@@ -84,7 +60,7 @@ class CliJobs : public Cli {
 };
 
 TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
-    const QString head = Machine(QStringLiteral("head"));
+    const QString head = PortableCopy(QStringLiteral("head"));
     QStringList inputs;
     for (int i = 1; i <= 6; ++i) {
         inputs << out.filePath(QStringLiteral("in%1/same.mkv").arg(i));
@@ -95,7 +71,7 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
     ASSERT_TRUE(QFile::copy(Path("a.mkv"), hostile));
     const QString jobs = out.filePath(QStringLiteral("jobs"));
     const QString outputs = out.filePath(QStringLiteral("out"));
-    TCliRun r = Exec(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-JOBS=AUTO"),
+    TCliRun r = RunWith(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-JOBS=AUTO"),
                                        QStringLiteral("-OUTDIR=") + outputs, QStringLiteral("--")} +
                                inputs + QStringList{hostile});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
@@ -125,7 +101,7 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
 
     // A node whose own last session and settings differ gives the same ffmpeg
     // commands for its job as the machine that exported them.
-    const QString node = Machine(QStringLiteral("node"));
+    const QString node = PortableCopy(QStringLiteral("node"));
     const QString nodeDir = QFileInfo(node).path();
     QDir().mkpath(nodeDir + QStringLiteral("/profiles"));
     WriteTestFile(nodeDir + QStringLiteral("/profiles/__Last.ini"),
@@ -134,12 +110,12 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
     WriteTestFile(nodeDir + QStringLiteral("/Corvex.ini"),
                   "[MAIN]\nOutputExt=.m4v\nKeepFileDates=1\nSplitChapters=1\nOutputExists=1\n");
     const QString script = out.filePath(QStringLiteral("head.sh"));
-    r = Exec(head, {QStringLiteral("-OUTDIR=") + outputs, QStringLiteral("--export=") + script,
+    r = RunWith(head, {QStringLiteral("-OUTDIR=") + outputs, QStringLiteral("--export=") + script,
                     QStringLiteral("--"), inputs[0]});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QStringList job = ArgumentsOf(lines[0]);
     const QString nodeScript = out.filePath(QStringLiteral("node.sh"));
-    r = Exec(node, job.mid(0, job.size() - 2) + QStringList{QStringLiteral("--export=") + nodeScript,
+    r = RunWith(node, job.mid(0, job.size() - 2) + QStringList{QStringLiteral("--export=") + nodeScript,
                                                              QStringLiteral("--"), job.last()});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QByteArray expected = ReadTestFile(script);
@@ -147,10 +123,10 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
     EXPECT_EQ(ReadTestFile(nodeScript), expected);
 
     // Every machine must find the folder under the same name; a folder with jobs stays as it is.
-    r = Exec(head, {QStringLiteral("--export-jobs=relative/jobs"), inputs[0]});
+    r = RunWith(head, {QStringLiteral("--export-jobs=relative/jobs"), inputs[0]});
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("absolute path"))) << r.Err.toStdString();
-    r = Exec(head, {QStringLiteral("--export-jobs=") + jobs, inputs[0]});
+    r = RunWith(head, {QStringLiteral("--export-jobs=") + jobs, inputs[0]});
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_EQ(Lines(jobs + QStringLiteral("/jobs.txt")), lines);
 }
@@ -165,7 +141,7 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     const QString keys = out.filePath(QStringLiteral("ssh"));
     QDir().mkpath(keys);
     for (const char* key : {"host", "user"})
-        ASSERT_EQ(Exec(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
+        ASSERT_EQ(RunWith(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
                                                        QStringLiteral("ed25519"), QStringLiteral("-N"),
                                                        QString(), QStringLiteral("-f"),
                                                        keys + u'/' + QLatin1String(key)})
@@ -200,17 +176,17 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     const QString login = user + QStringLiteral("@127.0.0.1");
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return Exec(QStringLiteral("sh"), {QStringLiteral("-c"), ssh + u' ' + login + QStringLiteral(" true")})
+            return RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), ssh + u' ' + login + QStringLiteral(" true")})
                        .ExitCode == 0;
         },
         10000))
         << "sshd did not answer: " << sshd.readAllStandardError().toStdString();
 
-    const QString head = Machine(QStringLiteral("head"));
+    const QString head = PortableCopy(QStringLiteral("head"));
     const QStringList files = FourFiles();
     const QString jobs = out.filePath(QStringLiteral("jobs"));
     const QString outputs = out.filePath(QStringLiteral("out"));
-    ASSERT_EQ(Exec(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-OUTDIR=") + outputs} + files).ExitCode, 0);
+    ASSERT_EQ(RunWith(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-OUTDIR=") + outputs} + files).ExitCode, 0);
     const auto parallel = [&](const QStringList& extra) {
         return QStringLiteral("parallel --will-cite --ssh %1 -S %2 --jobs 2 --joblog %3/joblog %4 < %3/jobs.txt")
             .arg(ShellQuote(ssh), login, ShellQuote(jobs), extra.join(u' '));
@@ -233,7 +209,7 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(outputs + QStringLiteral("/four.mp4")));
     EXPECT_FALSE(QFileInfo::exists(jobs + QStringLiteral("/results/00004.csv")));
-    TCliRun collected = Exec(head, {QStringLiteral("--collect=") + jobs});
+    TCliRun collected = RunWith(head, {QStringLiteral("--collect=") + jobs});
     EXPECT_EQ(collected.ExitCode, 1);
     EXPECT_TRUE(collected.Out.contains(QStringLiteral("Jobs: 3 done, 0 failed, 1 running or not started, of 4")))
         << collected.Out.toStdString();
@@ -241,10 +217,10 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
 
     // Only the killed job runs again.
     const QDateTime firstDone = QFileInfo(outputs + QStringLiteral("/one.mp4")).lastModified();
-    TCliRun resumed = Exec(QStringLiteral("sh"), {QStringLiteral("-c"), parallel({QStringLiteral("--resume-failed")})});
+    TCliRun resumed = RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), parallel({QStringLiteral("--resume-failed")})});
     EXPECT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
     EXPECT_EQ(QFileInfo(outputs + QStringLiteral("/one.mp4")).lastModified(), firstDone);
-    collected = Exec(head, {QStringLiteral("--collect=") + jobs,
+    collected = RunWith(head, {QStringLiteral("--collect=") + jobs,
                             QStringLiteral("--summary=") + out.filePath(QStringLiteral("all.csv"))});
     EXPECT_EQ(collected.ExitCode, 0) << collected.Err.toStdString();
     EXPECT_TRUE(collected.Out.contains(QStringLiteral("4 / 4"))) << collected.Out.toStdString();
@@ -263,8 +239,8 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
         sent << copies + u'/' + QFileInfo(file).fileName();
         ASSERT_TRUE(QFile::copy(file, sent.last()));
     }
-    ASSERT_EQ(Exec(head, QStringList{QStringLiteral("--export-jobs=") + copies + QStringLiteral("/jobs")} + sent).ExitCode, 0);
-    const TCliRun far = Exec(
+    ASSERT_EQ(RunWith(head, QStringList{QStringLiteral("--export-jobs=") + copies + QStringLiteral("/jobs")} + sent).ExitCode, 0);
+    const TCliRun far = RunWith(
         QStringLiteral("sh"),
         {QStringLiteral("-c"),
          QStringLiteral("cd %1/back && parallel --will-cite --ssh %2 -S %3 --jobs 1 --workdir ... "
@@ -276,7 +252,7 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
         EXPECT_GT(QFileInfo(copies + QStringLiteral("/back/") + QLatin1String(name)).size(), 0) << name;
 
     // A job run again with its output there does nothing.
-    const TCliRun again = Exec(QStringLiteral("sh"), {QStringLiteral("-c"), Lines(jobs + QStringLiteral("/jobs.txt"))[0]});
+    const TCliRun again = RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), Lines(jobs + QStringLiteral("/jobs.txt"))[0]});
     EXPECT_EQ(again.ExitCode, 0);
     EXPECT_TRUE(again.Out.startsWith(QStringLiteral("already done: ") + outputs + QStringLiteral("/one.mp4")))
         << again.Out.toStdString();
@@ -305,7 +281,7 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
             WaitUntil([pid] { return ::kill(pid, 0) != 0; }, 10000);
         }
     });
-    ASSERT_EQ(Exec(QStringLiteral("munged"),
+    ASSERT_EQ(RunWith(QStringLiteral("munged"),
                    {QStringLiteral("-f"), QStringLiteral("--key-file=") + dir + QStringLiteral("/munge/munge.key"),
                     QStringLiteral("--socket=") + socket, QStringLiteral("--pid-file=") + dir + QStringLiteral("/munge/pid"),
                     QStringLiteral("--log-file=") + dir + QStringLiteral("/munge/log"),
@@ -333,27 +309,27 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
                             .arg(QThread::idealThreadCount())
                             .toUtf8());
     const QStringList env{QStringLiteral("SLURM_CONF=") + conf};
-    ASSERT_EQ(Exec(QStringLiteral("slurmctld"), {QStringLiteral("-c"), QStringLiteral("-f"), conf}, env).ExitCode, 0);
-    ASSERT_EQ(Exec(QStringLiteral("slurmd"), {QStringLiteral("-f"), conf}, env).ExitCode, 0);
+    ASSERT_EQ(RunWith(QStringLiteral("slurmctld"), {QStringLiteral("-c"), QStringLiteral("-f"), conf}, {}, {}, env).ExitCode, 0);
+    ASSERT_EQ(RunWith(QStringLiteral("slurmd"), {QStringLiteral("-f"), conf}, {}, {}, env).ExitCode, 0);
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return Exec(QStringLiteral("sinfo"), {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%t")}, env)
+            return RunWith(QStringLiteral("sinfo"), {QStringLiteral("-h"), QStringLiteral("-o"), QStringLiteral("%t")}, {}, {}, env)
                 .Out.trimmed() == QStringLiteral("idle");
         },
         30000))
         << ReadTestFile(dir + QStringLiteral("/log/ctld.log")).right(2000).constData();
 
-    const QString head = Machine(QStringLiteral("head"));
+    const QString head = PortableCopy(QStringLiteral("head"));
     QStringList files = FourFiles();
     files.removeLast(); // the long one is for the kill above
     files << out.filePath(QStringLiteral("in/five.mkv"));
     ASSERT_TRUE(QFile::copy(Path("c.mkv"), files.last()));
     const QString jobs = out.filePath(QStringLiteral("jobs"));
     const QString outputs = out.filePath(QStringLiteral("out"));
-    ASSERT_EQ(Exec(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-OUTDIR=") + outputs} + files).ExitCode, 0);
-    const TCliRun submitted = Exec(QStringLiteral("sbatch"), {QStringLiteral("--wait"), jobs + QStringLiteral("/slurm.sh")}, env, 110000);
+    ASSERT_EQ(RunWith(head, QStringList{QStringLiteral("--export-jobs=") + jobs, QStringLiteral("-OUTDIR=") + outputs} + files).ExitCode, 0);
+    const TCliRun submitted = RunWith(QStringLiteral("sbatch"), {QStringLiteral("--wait"), jobs + QStringLiteral("/slurm.sh")}, {}, {}, env, 110000);
     EXPECT_EQ(submitted.ExitCode, 0) << submitted.Out.toStdString() << submitted.Err.toStdString();
-    const TCliRun collected = Exec(head, {QStringLiteral("--collect=") + jobs});
+    const TCliRun collected = RunWith(head, {QStringLiteral("--collect=") + jobs});
     EXPECT_EQ(collected.ExitCode, 0) << collected.Out.toStdString() << collected.Err.toStdString();
     EXPECT_TRUE(collected.Out.contains(QStringLiteral("Jobs: 4 done, 0 failed, 0 running or not started, of 4")))
         << collected.Out.toStdString();

@@ -15,24 +15,6 @@ namespace {
 
 class CliTerminal : public Cli {
   protected:
-    // A run with its own environment, folder and standard input.
-    TCliRun RunWith(const QString& program, const QStringList& args, const QString& workDir,
-                    const QByteArray& input = {}, const QStringList& env = {}) {
-        QProcess p;
-        p.setWorkingDirectory(workDir);
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        for (const QString& pair : env)
-            e.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-        p.setProcessEnvironment(e);
-        p.start(program, args);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
     TCliRun Shell(const QString& command, const QString& workDir) {
         return RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), command}, workDir);
     }

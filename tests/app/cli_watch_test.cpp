@@ -14,11 +14,7 @@ namespace {
 class CliWatch : public Cli {
   protected:
     void SetUp() override {
-        // A portable copy keeps its state file beside it.
-        program = out.filePath(QStringLiteral("bin/corvane-cli"));
-        QDir().mkpath(QFileInfo(program).path());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI_PATH), program));
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        program = PortableCopy(QStringLiteral("watcher"));
         folder = out.filePath(QStringLiteral("in"));
         QDir().mkpath(folder);
     }
