@@ -196,6 +196,7 @@ TOutputChoices OutputChoicesOf(const TConversionJob& job) {
     choices.Ext = GetExt(job.Settings.OutputExt, true);
     choices.OutputExists = job.Settings.OutputExists;
     choices.RunParams = job.RunParams;
+    choices.MadeFrom = job.OutputMadeFrom;
     choices.RunParams.OutDir = Absolute(job.RunParams.OutDir);
     // A bare name is placed by the naming rules; a relative path is the current folder's.
     if (job.RunParams.OutFile.contains(u'/'))
@@ -421,8 +422,11 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     if (const std::int64_t played = MediaStreamsLengthMs(run.Temp); played >= 0)
         written.Duration = double(played);
     // A file that fails a check never gets the final name.
-    if (const QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
-        !problem.isEmpty()) {
+    QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
+    if (InputEndedEarly(run.EncoderOutput))
+        problem = SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),
+                                       RoundHalfEven(run.Info.Duration));
+    if (!problem.isEmpty()) {
         dropTemp();
         FailRow(batch, run, problem,
                 FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
@@ -556,6 +560,15 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         batch.Outputs.Release(run.Name.Path);
         FailRow(batch, run, missingTrack,
                 NotRunText(run.Row + 1, run.Input, missingTrack));
+        return TRowEnd::Next;
+    }
+    // A partial download would give a short output that passes a loose length check,
+    // and a watcher would then delete the source.
+    if (run.Info.Truncated) {
+        batch.Outputs.Release(run.Name.Path);
+        const QString status = SourceCutShortStatus(MediaDataEndMs(run.Input),
+                                                    RoundHalfEven(run.Info.Duration));
+        FailRow(batch, run, status, NotRunText(run.Row + 1, run.Input, status));
         return TRowEnd::Next;
     }
 

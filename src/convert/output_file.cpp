@@ -151,6 +151,7 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
         const std::int64_t available = sourceMs - std::max(0, ep.StartOffsetMs);
         e.DurationMs = std::clamp<std::int64_t>(e.DurationMs, 0, std::max<std::int64_t>(0, available));
     }
+    e.Range = ep.StartOffsetMs > 0 || ep.EndOffsetMs > 0;
     e.Video = !ep.bVideoDontCopy && source.NumberOfVideoStreams > 0;
     e.Audio = !ep.bAudioDontCopy && source.NumberOfAudioStreams > 0;
     return e;
@@ -164,13 +165,27 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
     if (expected.Audio && output.NumberOfAudioStreams == 0) return t.OutputWithoutAudio;
     if (expected.DurationMs > 0) {
         const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
-        const std::int64_t allowed = std::max<std::int64_t>(2000, expected.DurationMs / 20);
+        // Audio ends up to a frame before the video; a short span has no room for more.
+        const std::int64_t allowed =
+            std::max<std::int64_t>(expected.Range ? 500 : 2000, expected.DurationMs / 20);
         if (expected.DurationMs - actual > allowed)
             return FormatAppString(t.OutputTooShort,
                                    MsToTimeStr(actual, true),
                                    MsToTimeStr(expected.DurationMs, true));
     }
     return QString();
+}
+
+bool InputEndedEarly(const QStringList& ffmpegOutput) {
+    // Said by the demuxers (Matroska's among them) when an element reaches past the end.
+    return std::ranges::any_of(ffmpegOutput, [](const QString& line) {
+        return line.contains(QLatin1String("File ended prematurely"));
+    });
+}
+
+QString SourceCutShortStatus(std::int64_t endsAtMs, std::int64_t lengthMs) {
+    return FormatAppString(AppStrings().Main.SourceCutShort, MsToTimeStr(std::max<std::int64_t>(0, endsAtMs), true),
+                           MsToTimeStr(std::max<std::int64_t>(0, lengthMs), true));
 }
 
 QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPath) {

@@ -29,6 +29,7 @@ struct TOutputExpectation {
     std::int64_t DurationMs = 0; // 0 when the length is not known
     bool Video = false;
     bool Audio = false;
+    bool Range = false; // a time range or a chapter: a short span, held to a tighter tolerance
 };
 
 // The length and streams the row should give: the time range or chapter, else
@@ -37,9 +38,17 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
 
 // Empty when the output is usable; otherwise the status that says what is wrong
 // ("Output 00:00:18 of 00:01:00"). An output may be longer than expected (stream
-// copies start at a key frame) and short by the larger of 2 s and 5 %.
+// copies start at a key frame) and short by the larger of 2 s and 5 %; a time
+// range or chapter by the larger of 0.5 s and 5 %.
 QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
                     const TOutputExpectation& expected);
+
+// ffmpeg found the input shorter than its container says: a download or copy cut short.
+bool InputEndedEarly(const QStringList& ffmpegOutput);
+
+// The status of a row whose source is cut short: where its data ends and how long
+// its container says it is.
+QString SourceCutShortStatus(std::int64_t endsAtMs, std::int64_t lengthMs);
 
 // A line of ffmpeg's that says the output side failed (disk full, no rights, a
 // read-only file system); empty when there is none.

@@ -116,6 +116,8 @@ struct TVideoFileInfo {
     QList<TSubtitleStreamInfo> SubtitleStreams;
     QString EncodedApplication;
     bool MenuExists = false;
+    // The container says it is longer than the file: a download or copy cut short.
+    bool Truncated = false;
     std::array<TMediaChapter, MaxChapters> Chapters{};
     int ChapterCount = 0;
     QString MediaInfoFull;

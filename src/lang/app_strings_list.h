@@ -233,6 +233,7 @@
     S(OutputWithoutVideo, "Output without video")                                                  \
     S(OutputWithoutAudio, "Output without audio")                                                  \
     S(OutputTooShort, "Output %s of %s")                                                           \
+    S(SourceCutShort, "The source is cut short (ends at %s of %s): incomplete download?")          \
     S(NotARegularFile, "Not a regular file")                                                       \
     S(CannotWriteOutput, "Cannot write \"%s\": %s")                                                \
     S(NoAudioTrack, "File has no audio track; track %s chosen")                                    \
@@ -513,6 +514,9 @@
     S(WatchKept, "kept: %s: %s") \
     S(WatchStopping, "stopping") \
     S(WatchStopped, "stopped") \
+    S(WatchStateDamaged, "the watch state \"%s\" has %s damaged lines; a copy is kept as \"%s\"") \
+    S(WatchChanged, "changed while it was converted: %s; taken again once it settles") \
+    S(NameNotText, "%s: the name is not valid text (UTF-8); rename the file to convert it") \
     S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
 
 // Record type, field in TAppStrings, language-file section, list.

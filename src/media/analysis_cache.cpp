@@ -44,6 +44,7 @@ TStoredAnalysis TStoredAnalysis::Compact(const TVideoFileInfo& info) {
     s.NumberOfVideoStreams = info.NumberOfVideoStreams;
     s.NumberOfDataStreams = info.NumberOfDataStreams;
     s.MenuExists = info.MenuExists;
+    s.Truncated = info.Truncated;
     s.MediaInfoFull = qCompress(info.MediaInfoFull.toUtf8());
     s.StreamsStr = UsedPart(info.StreamsStr);
     s.VideoStreams = UsedPart(info.VideoStreams);
@@ -70,6 +71,7 @@ TVideoFileInfo TStoredAnalysis::Expand() const {
     info.NumberOfVideoStreams = NumberOfVideoStreams;
     info.NumberOfDataStreams = NumberOfDataStreams;
     info.MenuExists = MenuExists;
+    info.Truncated = Truncated;
     info.MediaInfoFull = QString::fromUtf8(qUncompress(MediaInfoFull));
     PutBack(StreamsStr, info.StreamsStr);
     PutBack(VideoStreams, info.VideoStreams);

@@ -25,6 +25,7 @@ struct TStoredAnalysis {
     std::uint8_t NumberOfAudioStreams = 0, NumberOfVideoStreams = 0;
     std::uint16_t NumberOfDataStreams = 0;
     bool MenuExists = false;
+    bool Truncated = false;
     QByteArray MediaInfoFull; // compressed
     std::vector<TSTreamInfoStr> StreamsStr;
     std::vector<TVideoStreamInfo> VideoStreams;

@@ -151,6 +151,38 @@ std::int64_t MediaStreamsLengthMs(const QString& fileName) {
     return longest;
 }
 
+std::int64_t MediaDataEndMs(const QString& fileName) {
+    const TLibav& lib = Libav();
+    if (!lib.Loaded) return -1;
+    const QByteArray name = QFile::encodeName(fileName);
+    QByteArray ignored;
+    capture = &ignored;
+    AVFormatContext* context = nullptr;
+    std::int64_t end = -1;
+    if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVMediaType type = context->streams[i]->codecpar->codec_type;
+            if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) context->streams[i]->discard = AVDISCARD_ALL;
+        }
+        const std::int64_t start = context->start_time == AV_NOPTS_VALUE ? 0 : context->start_time;
+        AVPacket* packet = lib.PacketAlloc();
+        while (packet && lib.ReadFrame(context, packet) >= 0) {
+            const AVStream* stream = context->streams[packet->stream_index];
+            if (packet->pts != AV_NOPTS_VALUE && stream->discard != AVDISCARD_ALL) {
+                const double ms = double(packet->pts + std::max<std::int64_t>(0, packet->duration)) *
+                                      av_q2d(stream->time_base) * 1000 -
+                                  double(start) / 1000;
+                end = std::max(end, std::int64_t(std::clamp(ms, 0.0, 9.0e15)));
+            }
+            lib.PacketUnref(packet);
+        }
+        lib.PacketFree(&packet);
+        lib.CloseInput(&context);
+    }
+    capture = nullptr;
+    return end;
+}
+
 std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
                                                  const QList<int>& streams) {
     std::map<int, TSubtitleFault> faults;

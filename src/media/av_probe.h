@@ -29,6 +29,11 @@ TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters = n
 // library cannot open the file or gives no stream a length.
 std::int64_t MediaStreamsLengthMs(const QString& fileName);
 
+// Where the video and audio packets of the file end, in milliseconds from its
+// start: for a file cut short, how far it really goes. Reads every packet, so
+// meant for a file already known to be short. -1 when it cannot be read.
+std::int64_t MediaDataEndMs(const QString& fileName);
+
 // What keeps a text subtitle stream out of an MP4.
 enum class TSubtitleFault { NotUtf8, CueTooLong };
 

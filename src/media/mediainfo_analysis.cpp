@@ -121,6 +121,9 @@ void ReadGeneral(TMediaInfoObject& mi, TVideoFileInfo& info) {
     if (ReadInteger(get(L"OverallBitRate"), overall)) info.OverallBitrate = overall / 1000;
     info.EncodedApplication = get(L"Encoded_Application");
     if (info.EncodedApplication.isEmpty()) info.EncodedApplication = get(L"Encoded_Library");
+    // Set when an element's size reaches past the end of the file; a live
+    // recording's segment of unknown size does not count.
+    info.Truncated = get(L"IsTruncated").compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
 }
 
 void ReadVideo(TMediaInfoObject& mi, int i, TVideoFileInfo& info) {

@@ -131,13 +131,50 @@ TEST_F(Cli, ATruncatedSourceIsNoSuccess) {
     ASSERT_TRUE(WriteTestFile(cut, whole.read(whole.size() * 3 / 10)));
     const TCliRun r = Run({OutDir(), cut});
     EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString();
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("Output 00:00:")) &&
-                r.Out.contains(QStringLiteral(" of 00:01:00")))
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("The source is cut short (ends at 00:00:")) &&
+                r.Out.contains(QStringLiteral(" of 00:01:00): incomplete download?")))
         << r.Out.toStdString();
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("File no 1 \"") + cut + QStringLiteral("\": Output")))
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("File no 1 \"") + cut + QStringLiteral("\"")))
         << r.Err.toStdString();
     // A file that fails a check never gets the final name, nor stays as a temporary one.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A partial download whose missing part would pass a loose length check: split
+// by chapters or whole, no row of it is "Done" and nothing is written.
+TEST_F(Cli, APartialDownloadFailsEveryRowWhereverItIsCut) {
+    const QString source = out.filePath(QStringLiteral("src/three.mkv"));
+    ASSERT_TRUE(MakeChapteredClip(source, 3, 3000));
+    QFile whole(source);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString split = out.filePath(QStringLiteral("split.ini"));
+    ASSERT_TRUE(WriteTestFile(split, "[MAIN]\nSplitChapters=1\n"));
+    // Splitting is a setting of the program, not of a profile.
+    const QString unsplit = PortableCopy(QStringLiteral("unsplit"));
+    ASSERT_TRUE(WriteTestFile(QFileInfo(unsplit).path() + QStringLiteral("/Corvex.ini"),
+                              "[MAIN]\nSplitChapters=0\n"));
+    for (const int percent : {30, 80, 95}) {
+        for (const bool chapters : {false, true}) {
+            SCOPED_TRACE(percent);
+            SCOPED_TRACE(chapters);
+            const QString cut = out.filePath(QStringLiteral("cut%1/partial.mkv").arg(percent));
+            ASSERT_TRUE(WriteTestFile(cut, bytes.left(bytes.size() * percent / 100)));
+            const QString target = out.filePath(QStringLiteral("mp4-%1-%2").arg(percent).arg(chapters));
+            const QStringList args{QStringLiteral("--outdir=") + target, cut};
+            const TCliRun r = chapters ? Run(QStringList{QStringLiteral("--profile=") + split} + args)
+                                       : RunWith(unsplit, args);
+            EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString();
+            EXPECT_EQ(r.Out.count(QStringLiteral("): incomplete download?: partial.mkv")), chapters ? 3 : 1)
+                << r.Out.toStdString();
+            EXPECT_FALSE(r.Out.contains(QStringLiteral(" Done"))) << r.Out.toStdString();
+            EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+    // The whole file still converts, every chapter of it.
+    const TCliRun r = Run({QStringLiteral("--profile=") + split, OutDir(), source});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 3);
 }
 
 TEST_F(Cli, RelativePathsAreTheCurrentFolders) {

@@ -205,8 +205,8 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
     EXPECT_EQ(zeroEnd.ErrorCount, 0);
 }
 
-// A partial download keeps its chapters, which ffmpeg copies into a chapter track
-// as long as the whole film: the output is judged by what plays.
+// A partial download keeps its chapters and its container's length: every row of
+// it fails as cut short, the one whose span it still holds too.
 TEST_F(Engine, APartialDownloadWithChaptersFailsByWhatPlays) {
     const QString whole = out.filePath(QStringLiteral("whole.mkv"));
     ASSERT_TRUE(MakeChapteredClip(whole, 3, 3000));
@@ -226,11 +226,12 @@ TEST_F(Engine, APartialDownloadWithChaptersFailsByWhatPlays) {
     const struct {
         TConversionRow Row;
         const char* Expected;
-    } cases[] = {{Row(cut), " of 00:00:09"}, {second, " of 00:00:03"}};
+    } cases[] = {{Row(cut), " of 00:00:09): incomplete download?"},
+                 {second, " of 00:00:09): incomplete download?"}};
     for (const auto& c : cases) {
         TRecorder r;
         EXPECT_EQ(engine.Run({c.Row}, job, r).ErrorCount, 1) << c.Expected;
-        EXPECT_TRUE(r.Status[0].startsWith(QStringLiteral("Output 00:00:0")) &&
+        EXPECT_TRUE(r.Status[0].startsWith(QStringLiteral("The source is cut short (ends at 00:00:0")) &&
                     r.Status[0].endsWith(QString::fromUtf8(c.Expected)))
             << r.Status[0].toStdString();
         // Nothing under the final name, nor a temporary file.
