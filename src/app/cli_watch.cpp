@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -35,9 +36,9 @@ namespace {
 class TWatchObserver : public TConversionObserver {
   public:
     TWatchObserver(const std::vector<TConversionRow>& rows, const TWatchSay& say,
-                   std::function<void(const QString&)> named)
+                   std::function<void(const QString&)> named, QString errorLog)
         : rows(rows), kinds(rows.size(), TStatusKind::Normal), statuses(rows.size()),
-          outputs(rows.size()), say(say), named(std::move(named)) {}
+          outputs(rows.size()), say(say), named(std::move(named)), errorLog(std::move(errorLog)) {}
 
     void FileStarted(int row, int, const QString& input) override {
         say(FormatAppString(AppStrings().Cli.WatchStarted, Name(row, input)), false);
@@ -52,7 +53,14 @@ class TWatchObserver : public TConversionObserver {
         statuses[row] = status;
         kinds[row] = kind;
     }
-    void ErrorEntry(const QString& text, int) override { say(text, true); }
+    // ffmpeg's own words go to the error log; the journal gets one line a file.
+    void ErrorEntry(const QString& text, int) override {
+        QMutexLocker lock(&mutex);
+        QFile log(errorLog);
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write(QFile::encodeName(QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + text +
+                                        u'\n'));
+    }
     void Warning(const QString& text) override { say(text, true); }
 
     // Every row of the file ended well.
@@ -86,6 +94,7 @@ class TWatchObserver : public TConversionObserver {
     QStringList statuses, outputs;
     TWatchSay say;
     std::function<void(const QString&)> named;
+    QString errorLog;
     mutable QMutex mutex;
 };
 
@@ -93,7 +102,7 @@ class TWatcher : public QObject {
   public:
     TWatcher(const TConversionJob& job, const TCommandLine& line, TWatchState& state,
              const TWatchSay& say)
-        : job(job), line(line), state(state), say(say),
+        : job(WatchJob(job, state)), line(line), state(state), say(say),
           inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
           events(inotify, QSocketNotifier::Read) {
         connect(&events, &QSocketNotifier::activated, this, &TWatcher::ReadEvents);
@@ -178,15 +187,21 @@ class TWatcher : public QObject {
         }
     }
 
+    // The state knows which outputs a watcher wrote, and from which source.
+    static TConversionJob WatchJob(TConversionJob job, const TWatchState& state) {
+        job.OutputMadeFrom = [&state](const QString& output) { return state.MadeFrom(output); };
+        return job;
+    }
+
     void Consider(const QString& path, bool initial) {
         // An output of this watcher is never an input, whatever the type filter takes.
         if (pending.contains(path) || inWork.contains(path) || outputNames.contains(path)) return;
         if (!PassesTypeFilter(path, AppParams.AcceptAllMediaFiles) || IsBeingWritten(path)) return;
         const TWatchedFile f = StatWatched(path);
         if (!f.Valid || state.Settled(f)) return;
-        if (initial && line.WatchNewOnly) {
-            // Known from now on, so that a restart does not take it either.
-            state.Record(f, TWatchOutcome::Done, path);
+        if (initial && line.WatchNewOnly && !state.CutShort(f)) {
+            // Left alone, and known as such: never recorded as converted.
+            state.Record(f, TWatchOutcome::Known, path);
             return;
         }
         say(FormatAppString(AppStrings().Cli.WatchFound, path), false);
@@ -227,7 +242,12 @@ class TWatcher : public QObject {
     void StartBatch() {
         batchFiles = queue;
         queue.clear();
-        for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) inWork.insert(it.key());
+        for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) {
+            inWork.insert(it.key());
+            // Should this run end before the file does, the next start takes it again.
+            QString error;
+            if (!state.Record(it.value(), TWatchOutcome::Started, it.key(), &error)) say(error, true);
+        }
         engine = std::make_unique<TConversionEngine>();
         if (worker.joinable()) worker.join();
         worker = std::thread([this, files = batchFiles.keys()] {
@@ -237,10 +257,13 @@ class TWatcher : public QObject {
             list.AddManyToList(adds, true);
             rows = ConversionRows(list);
             // The names are known before ffmpeg writes anything under them.
-            observer = std::make_unique<TWatchObserver>(rows, say, [this](const QString& output) {
-                QMetaObject::invokeMethod(this, [this, output] { outputNames.insert(output); },
-                                          Qt::QueuedConnection);
-            });
+            observer = std::make_unique<TWatchObserver>(
+                rows, say,
+                [this](const QString& output) {
+                    QMetaObject::invokeMethod(this, [this, output] { outputNames.insert(output); },
+                                              Qt::QueuedConnection);
+                },
+                state.FileName() + QStringLiteral(".errors.log"));
             result = engine->Run(rows, job, *observer);
             QMetaObject::invokeMethod(this, [this] { BatchEnded(); }, Qt::QueuedConnection);
         });
@@ -248,6 +271,7 @@ class TWatcher : public QObject {
 
     void BatchEnded() {
         worker.join();
+        QStringList changed;
         for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) {
             const QString& file = it.key();
             inWork.remove(file);
@@ -263,17 +287,26 @@ class TWatcher : public QObject {
                 say(FormatAppString(AppStrings().Cli.WatchFailed, file,
                                     FormatAppString(AppStrings().Cli.NotAdded, file)),
                     true);
+            // What was converted is the file as it was taken, whatever it is now.
             QString error;
             if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file, &error))
                 say(error, true);
-            if (done) AfterDone(file);
+            if (const TWatchedFile now = StatWatched(file); now.Valid && !(now == it.value())) {
+                // It grew or was rewritten under ffmpeg: never moved or deleted for an output
+                // of part of it, and converted again in place of that output.
+                say(FormatAppString(AppStrings().Cli.WatchChanged, file), false);
+                changed << file;
+            } else if (done) {
+                AfterDone(file);
+            }
         }
         for (const TRowSummary& r : result.Summary) {
             if (!r.Converted) continue;
             summary.push_back(r);
-            // Known as done, so that not even a restart takes an output for an input.
+            // Known as a watcher's output of its source: never taken for an input, and
+            // never replaced for another source.
             if (const TWatchedFile out = StatWatched(r.Output); out.Valid)
-                state.Record(out, TWatchOutcome::Done, r.Output);
+                state.RecordOutput(out, r.Output, r.Input);
         }
         if (!line.SummaryFile.isEmpty()) {
             QString error;
@@ -281,6 +314,7 @@ class TWatcher : public QObject {
         }
         engine.reset();
         observer.reset();
+        for (const QString& file : std::as_const(changed)) Consider(file, false);
         if (!stopping) CheckPending();
     }
 
@@ -296,15 +330,46 @@ class TWatcher : public QObject {
             QDir().mkpath(line.AfterMoveDir);
             const QString target =
                 GetUniqueFileName(line.AfterMoveDir + u'/' + QFileInfo(file).fileName());
-            QFile source(file);
-            // Another file system takes a copy, and the source goes once the copy is whole.
-            const bool moved = source.rename(target) ||
-                               (QFile::copy(file, target) && QFile::remove(file));
-            if (moved)
+            QString error;
+            if (MoveFile(file, target, &error))
                 say(FormatAppString(t.WatchMoved, file, target), false);
             else
-                say(FormatAppString(t.WatchKept, file, source.errorString()), true);
+                say(FormatAppString(t.WatchKept, file, error), true);
         }
+    }
+
+    // A rename, or on another file system a copy under a temporary name that takes
+    // the target's name only when whole; the source goes only after that.
+    static bool MoveFile(const QString& file, const QString& target, QString* error) {
+        QFile source(file);
+        if (source.rename(target)) return true;
+        if (!source.open(QIODevice::ReadOnly)) {
+            *error = source.errorString();
+            return false;
+        }
+        QSaveFile copy(target);
+        if (!copy.open(QIODevice::WriteOnly)) {
+            *error = copy.errorString();
+            return false;
+        }
+        QByteArray chunk;
+        while (!(chunk = source.read(1 << 20)).isEmpty()) {
+            if (copy.write(chunk) != chunk.size()) break;
+        }
+        if (source.error() != QFileDevice::NoError || copy.error() != QFileDevice::NoError) {
+            *error = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
+            copy.cancelWriting();
+            return false;
+        }
+        if (!copy.commit()) {
+            *error = copy.errorString();
+            return false;
+        }
+        if (!source.remove()) {
+            *error = source.errorString();
+            return false;
+        }
+        return true;
     }
 
     struct TPending {
@@ -313,7 +378,7 @@ class TWatcher : public QObject {
         bool Waiting = false;
     };
 
-    const TConversionJob& job;
+    const TConversionJob job;
     const TCommandLine& line;
     TWatchState& state;
     TWatchSay say;
@@ -341,11 +406,12 @@ class TWatcher : public QObject {
 int RunWatch(const TConversionJob& job, const TCommandLine& line, const QString& stateFile,
              const std::atomic<int>& interrupts, const TWatchSay& say) {
     TWatchState state(stateFile);
-    QString error;
-    if (!state.Load(&error)) {
+    QString error, warning;
+    if (!state.Load(&error, &warning)) {
         say(error, true);
         return 2;
     }
+    if (!warning.isEmpty()) say(warning, true);
     TWatcher watcher(job, line, state, say);
     QEventLoop loop;
     QTimer signals;

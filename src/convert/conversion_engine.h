@@ -22,6 +22,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 struct TBuildContext;
@@ -54,6 +56,9 @@ struct TConversionJob {
     // ffmpeg is ended, and its row fails, when it shows no sign of work (no output,
     // no processor time, no reading or writing) for this long; 0 never.
     int StallLimitMs = 5 * 60 * 1000;
+    // The input an existing output was made from, for a caller that keeps count of
+    // what it wrote (see TOutputChoices::MadeFrom); unset for a plain batch.
+    std::function<QString(const QString& output)> OutputMadeFrom;
 };
 
 // The files converted at once for a setting (0 Auto, else the number): Auto is the

@@ -207,6 +207,21 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         // An input of the batch, or an output it wrote or is writing: never replaced.
         path = GetUniqueFileName(path, taken);
         result.Status = t.OK_Renamed;
+    } else if (const QString madeFrom = QFileInfo::exists(path) && choices.MadeFrom
+                                            ? choices.MadeFrom(path)
+                                            : QString();
+               !madeFrom.isEmpty()) {
+        if (QDir::cleanPath(madeFrom) == QDir::cleanPath(input)) {
+            // Made from an earlier state of this same input: this run's output takes its place.
+            result.Status = t.OK_Overwritten;
+            result.ReplaceExisting = true;
+        } else if (policy == opSkip) {
+            result.Status = t.Skipped;
+            result.Error = QStringLiteral("skip");
+        } else {
+            path = GetUniqueFileName(path, taken);
+            result.Status = t.OK_Renamed;
+        }
     } else if (QFileInfo::exists(path)) {
         if (policy == opSkip) {
             result.Status = t.Skipped;

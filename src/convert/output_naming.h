@@ -20,6 +20,11 @@ struct TOutputChoices {
     QString Ext;        // with its dot: ".mp4"
     int OutputExists = opRename;
     TRunParams RunParams;
+    // For a caller that remembers what it wrote (a watcher, a job): the input an
+    // existing output was made from, empty when it is not known to be one of its
+    // own. Its own output of the same input is replaced whatever the policy; its
+    // output of another input never is, not even under Overwrite.
+    std::function<QString(const QString& output)> MadeFrom;
 };
 
 // The row being named: its file and, for a chapter row, the chapter.

@@ -1,15 +1,18 @@
 #pragma once
 
-// What watch folders have converted or failed, by file identity (device and
-// inode, which a rename keeps), with the size and time the file had then. Kept
-// in a file that only ever grows by whole lines, so that a restart converts
-// nothing twice and watchers of other folders may share it.
+// What watch folders have done with files, by file identity (device and inode,
+// which a rename keeps), with the size and time the file had then. Kept in a
+// file that only ever grows by whole lines, so that a restart converts nothing
+// twice and watchers of other folders may share it.
 
+#include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QPair>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct TWatchedFile {
     std::uint64_t Device = 0, Inode = 0;
@@ -26,25 +29,54 @@ TWatchedFile StatWatched(const QString& path);
 // file, or one with such a file beside it (Firefox's "x.mkv" with "x.mkv.part").
 bool IsBeingWritten(const QString& path);
 
-enum class TWatchOutcome { Done, Failed };
+enum class TWatchOutcome {
+    Done,    // converted, every row checked
+    Failed,  // tried; tried again only when it changes
+    Known,   // there when a new-only watcher started: left alone, never converted
+    Started, // a conversion began; one that never ended is taken again
+    Output,  // written by a watcher for a source
+};
+
+struct TWatchRecord {
+    TWatchOutcome Outcome = TWatchOutcome::Done;
+    TWatchedFile File;
+    QString Path;
+    QString Source; // for an output, the source it was made from
+    bool operator==(const TWatchRecord&) const = default;
+};
+
+// One line of the state file, and back; nullopt for a line that is not one.
+QByteArray WatchRecordLine(const TWatchRecord& record);
+std::optional<TWatchRecord> ParseWatchRecord(QByteArray line);
 
 class TWatchState {
   public:
     explicit TWatchState(QString fileName) : file(std::move(fileName)) {}
-    // A missing file is an empty state. False with the reason when it cannot be read.
-    bool Load(QString* error = nullptr);
-    // Converted, or failed, and unchanged since: nothing to do for it.
+    // A missing file is an empty state. False with the reason when it cannot be
+    // read, or holds nothing but damaged lines. Damaged lines among good ones
+    // are passed over: a copy of the file is kept aside (".bad") and warning
+    // says so.
+    bool Load(QString* error = nullptr, QString* warning = nullptr);
+    // Converted, failed, known or written by a watcher, and unchanged since:
+    // nothing to do for it.
     bool Settled(const TWatchedFile& f) const;
+    // Its last record is a start: a conversion of it was cut short.
+    bool CutShort(const TWatchedFile& f) const;
     bool Record(const TWatchedFile& f, TWatchOutcome outcome, const QString& path,
                 QString* error = nullptr);
+    bool RecordOutput(const TWatchedFile& f, const QString& output, const QString& source,
+                      QString* error = nullptr);
+    // The source a watcher made this output from; empty when none did.
+    QString MadeFrom(const QString& output) const;
     int Count() const { return int(entries.size()); }
     const QString& FileName() const { return file; }
 
   private:
-    struct TEntry {
-        TWatchedFile File;
-        TWatchOutcome Outcome;
-    };
+    void Apply(const TWatchRecord& r);
+    bool Append(const TWatchRecord& r, QString* error);
+
     QString file;
-    QHash<QPair<quint64, quint64>, TEntry> entries;
+    QHash<QPair<quint64, quint64>, TWatchRecord> entries;
+    mutable QMutex outputsMutex; // read by the engine's threads while it names files
+    QHash<QString, QString> outputs; // output path -> source path
 };

@@ -141,11 +141,65 @@ TEST_F(CliWatch, AStopInTheMiddleLeavesNoPartialFileAndKeepsWhatWasDone) {
     EXPECT_TRUE(Output().endsWith(QStringLiteral("stopped"))) << Output().toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("long.mkv"), QStringLiteral("quick.mp4")}));
-    // The stopped file is taken again at the next start; the finished one is not.
-    StartWatching({QStringLiteral("--after=move:") + out.filePath(QStringLiteral("done"))});
+    // The stopped file is taken again at the next start, even by a watcher told to
+    // leave what is there alone; the finished one is not, nor a file simply there.
+    WriteTestFile(In(QStringLiteral("old.mkv")), ReadTestFile(Path("a.mkv")));
+    StartWatching({QStringLiteral("--after=move:") + out.filePath(QStringLiteral("done")),
+                   QStringLiteral("--watch-new-only")});
     EXPECT_TRUE(Saw(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))));
     EXPECT_EQ(Count(QStringLiteral("quick.mkv")), 0);
     EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(Count(QStringLiteral("old.mkv")), 0) << Output().toStdString();
+    // Left alone is not converted: the state says so, and nothing of old.mkv is "done".
+    const QString state = QFileInfo(program).path() + QStringLiteral("/watch-state.txt");
+    const QByteArray recorded = ReadTestFile(state);
+    EXPECT_TRUE(recorded.contains("/old.mkv\n")) << recorded.constData();
+    for (const QByteArray& l : recorded.split('\n'))
+        if (l.endsWith("/old.mkv")) EXPECT_TRUE(l.startsWith("K ")) << l.constData();
+}
+
+// Two sources of one name, one after the other, under Overwrite with the source
+// deleted after each: the second output never replaces the first.
+TEST_F(CliWatch, AWatcherNeverReplacesAnOutputItMadeForAnotherSource) {
+    const QString target = out.filePath(QStringLiteral("mp4"));
+    StartWatching({QStringLiteral("--after=delete"), QStringLiteral("--overwrite=overwrite"),
+                   QStringLiteral("--outdir=") + target});
+    WriteTestFile(In(QStringLiteral("s1/x.mkv")), ReadTestFile(Path("a.mkv")));
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s1/x.mkv")))) << Output().toStdString();
+    WriteTestFile(In(QStringLiteral("s2/x.mkv")), ReadTestFile(Path("c.mkv")));
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s2/x.mkv")))) << Output().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), (QStringList{QStringLiteral("x.mp4"), QStringLiteral("x_001.mp4")}));
+    EXPECT_TRUE(Output().contains(QStringLiteral("done: ") + In(QStringLiteral("s2/x.mkv")) + QStringLiteral(" -> ") +
+                                  target + QStringLiteral("/x_001.mp4")))
+        << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+}
+
+// A state file with damaged lines is named and kept aside; its good lines still
+// count. One with nothing good in it stops the watcher rather than convert anew.
+TEST_F(CliWatch, ADamagedStateIsReportedAndKeptAside) {
+    WriteTestFile(In(QStringLiteral("known.mkv")), ReadTestFile(Path("a.mkv")));
+    StartWatching();
+    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("known.mkv")))) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+    const QString state = QFileInfo(program).path() + QStringLiteral("/watch-state.txt");
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("D 1 2 garbage\n\x01\x02\n");
+    file.close();
+    StartWatching();
+    Quiet();
+    EXPECT_TRUE(Output().contains(QStringLiteral("has 2 damaged lines; a copy is kept as \"") + state +
+                                  QStringLiteral(".bad\"")))
+        << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("started: ")), 0) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_TRUE(QFileInfo::exists(state + QStringLiteral(".bad")));
+
+    ASSERT_TRUE(WriteTestFile(state, "not a state\n"));
+    const TCliRun r = RunWith(program, {QStringLiteral("--watch=") + folder});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("1 damaged lines"))) << r.Err.toStdString();
 }
 
 } // namespace
