@@ -153,7 +153,10 @@ class TCliTarget : public TCommandLineTarget {
             QStringList unique = names;
             unique.removeDuplicates();
             for (const QString& name : std::as_const(unique))
-                if (QFileInfo::exists(name)) AddFile(name);
+                if (QFileInfo::exists(name))
+                    AddFile(name);
+                else if (NameLostInDecoding(name))
+                    NameProblem(name);
         } catch (const TSystemError& e) {
             Err() << "corvane-cli: " << e.Message() << Qt::endl;
             ++MissingInputs;
@@ -167,18 +170,33 @@ class TCliTarget : public TCommandLineTarget {
         QStringList found;
         FindFiles(QStringLiteral("*"), dir, found, 20);
         int added = 0;
-        for (const QString& file : std::as_const(found))
-            if (PassesTypeFilter(file, options.AcceptAllMediaFiles)) {
+        int unnamed = 0;
+        for (const QString& file : std::as_const(found)) {
+            if (!PassesTypeFilter(file, options.AcceptAllMediaFiles)) continue;
+            if (NameLostInDecoding(file)) {
+                // Never left out in silence: a failed file of its own.
+                NameProblem(file);
+                ++unnamed;
+            } else {
                 pending.push_back({file, options});
                 ++added;
             }
-        if (added == 0)
+        }
+        if (added == 0 && unnamed == 0)
             Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NoFilesInFolder, dir) << Qt::endl;
     }
     // A file the user named and that cannot be converted counts as a failed file.
     void InputProblem(const QString& name, const QString& reason) override {
+        if (NameLostInDecoding(name)) return NameProblem(name);
         const QString problem =
             name + QStringLiteral(": ") + (reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
+        Err() << "corvane-cli: " << problem << Qt::endl;
+        Problems << problem;
+        ++MissingInputs;
+    }
+    // A file whose name is not UTF-8 exists, but no text of Qt's can name it.
+    void NameProblem(const QString& name) {
+        const QString problem = name + QStringLiteral(": ") + AppStrings().Cli.NameNotText;
         Err() << "corvane-cli: " << problem << Qt::endl;
         Problems << problem;
         ++MissingInputs;

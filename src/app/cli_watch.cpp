@@ -6,6 +6,7 @@
 #include "core/format_utils.h"
 #include "filelist/file_list.h"
 #include "lang/app_strings.h"
+#include "platform/system_helpers.h"
 #include "reports/batch_summary.h"
 
 #include <QDateTime>
@@ -159,6 +160,7 @@ class TWatcher : public QObject {
             else if (info.isFile())
                 Consider(path, initial);
         }
+        for (const QString& path : UndecodableFiles(dir)) Consider(path, initial);
     }
 
     void ReadEvents() {
@@ -198,6 +200,11 @@ class TWatcher : public QObject {
         if (pending.contains(path) || inWork.contains(path) || outputNames.contains(path)) return;
         if (!PassesTypeFilter(path, AppParams.AcceptAllMediaFiles) || IsBeingWritten(path)) return;
         const TWatchedFile f = StatWatched(path);
+        if (!f.Valid && NameLostInDecoding(path) && !unnamed.contains(path)) {
+            // Named once, never passed over in silence.
+            unnamed.insert(path);
+            say(FormatAppString(AppStrings().Cli.WatchFailed, path, AppStrings().Cli.NameNotText), true);
+        }
         if (!f.Valid || state.Settled(f)) return;
         if (initial && line.WatchNewOnly && !state.CutShort(f)) {
             // Left alone, and known as such: never recorded as converted.
@@ -391,6 +398,7 @@ class TWatcher : public QObject {
     QMap<QString, TWatchedFile> batchFiles;
     QSet<QString> inWork;
     QSet<QString> outputNames; // what this watcher writes
+    QSet<QString> unnamed;     // names that are not UTF-8, each said once
     std::vector<TRowSummary> summary;
     bool stopping = false;
     // The batch running now, and what it left for the main thread.

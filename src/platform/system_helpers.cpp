@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <zlib.h>
 
@@ -20,6 +21,7 @@
 
 #include <clocale>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
@@ -55,6 +57,9 @@ TFolderEntries ReadFolder(const QString& dir, const QRegularExpression& mask, bo
             entries.Files << path;
         }
     }
+    // Listed too, so that whoever reads the list can say why they cannot be converted.
+    for (const QString& path : UndecodableFiles(dir))
+        if (mask.match(QFileInfo(path).fileName()).hasMatch()) entries.Files << path;
     // A folder reached both directly and through a link is taken by its own name.
     const auto byName = [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -67,6 +72,29 @@ TFolderEntries ReadFolder(const QString& dir, const QRegularExpression& mask, bo
 }
 
 } // namespace
+
+bool NameLostInDecoding(const QString& path) {
+    struct stat st {};
+    return path.contains(QChar::ReplacementCharacter) && ::lstat(QFile::encodeName(path).constData(), &st) != 0;
+}
+
+QStringList UndecodableFiles(const QString& dir) {
+    QStringList files;
+    const QByteArray encoded = QFile::encodeName(dir);
+    DIR* d = ::opendir(encoded.constData());
+    if (!d) return files;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(name);
+        if (!utf8.hasError()) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            files << dir + u'/' + text;
+    }
+    ::closedir(d);
+    return files;
+}
 
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {

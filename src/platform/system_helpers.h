@@ -34,6 +34,13 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
                bool acceptLinkedDirs = true, bool acceptLinkedFiles = true,
                const TFindProgress& onProgress = {});
 
+// A name read from the system whose bytes were not UTF-8: the text it was decoded
+// to stands for no file, so the file cannot be opened by it.
+bool NameLostInDecoding(const QString& path);
+// The regular files in dir whose names are not UTF-8, by the text their names
+// decode to (which NameLostInDecoding knows): Qt's folder listing passes over them.
+QStringList UndecodableFiles(const QString& dir);
+
 // 0 for a missing file and for anything that is not a regular file (pipes, devices).
 std::int64_t GetFileSizeSafe(const QString& fileName);
 // Deletes the file, clearing its read-only state when needed; true when it is gone.

@@ -1,6 +1,8 @@
 // corvane-cli as a user runs it: a separate process with arguments, output and exit status.
 #include "app/cli_fixture.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +177,49 @@ TEST_F(Cli, APartialDownloadFailsEveryRowWhereverItIsCut) {
     const TCliRun r = Run({QStringLiteral("--profile=") + split, OutDir(), source});
     EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString();
     EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 3);
+}
+
+// A file whose name is Latin-1 bytes exists, but no text names it: wherever it
+// comes from, it is a failed file with the reason, and the others still convert.
+TEST_F(Cli, NamesThatAreNotUtf8AreFailedFilesNeverPassedOver) {
+    const QString folder = out.filePath(QStringLiteral("latin1"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9.mkv";
+    {
+        const QByteArray clip = ReadTestFile(Path("a.mkv"));
+        std::FILE* f = std::fopen(raw.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(clip.constData(), 1, size_t(clip.size()), f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(QFile::copy(Path("c.mkv"), folder + QStringLiteral("/good.mkv")));
+    const QString lst = out.filePath(QStringLiteral("names.lst"));
+    ASSERT_TRUE(WriteTestFile(lst, raw + "\n" + QFile::encodeName(folder) + "/good.mkv\n"));
+    const QString cli = QStringLiteral(CORVANE_CLI_PATH);
+    const QString target = out.filePath(QStringLiteral("mp4"));
+    const struct {
+        const char* How;
+        QStringList Args;
+        QByteArray Input;
+        bool Converts;
+    } cases[] = {
+        {"a folder", {QStringLiteral("--outdir=") + target, folder}, {}, true},
+        {"standard input", {QStringLiteral("--outdir=") + target, QStringLiteral("-")}, raw + "\n" + QFile::encodeName(folder) + "/good.mkv\n", true},
+        {"a list file", {QStringLiteral("--outdir=") + target, lst}, {}, true},
+        {"jobs", {QStringLiteral("--export-jobs=") + out.filePath(QStringLiteral("jobs")), folder}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        QDir(target).removeRecursively();
+        const TCliRun r = RunWith(cli, c.Args, out.path(), c.Input);
+        EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("caf")) &&
+                    r.Err.contains(QStringLiteral(": the name is not valid text (UTF-8); rename the file to convert it")))
+            << r.Err.toStdString();
+        if (c.Converts) EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/good.mp4"))) << r.Out.toStdString();
+    }
+    EXPECT_EQ(ReadTestFile(out.filePath(QStringLiteral("jobs/files.txt"))), QFile::encodeName(folder) + "/good.mkv\n");
+    ::unlink(raw.constData()); // no text of Qt's can remove it
 }
 
 TEST_F(Cli, RelativePathsAreTheCurrentFolders) {

@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +175,27 @@ TEST_F(CliWatch, AWatcherNeverReplacesAnOutputItMadeForAnotherSource) {
                                   target + QStringLiteral("/x_001.mp4")))
         << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
+}
+
+// A name that is not UTF-8 is said once, as a failed file; the others convert.
+TEST_F(CliWatch, ANameThatIsNotUtf8IsNamedOnce) {
+    StartWatching();
+    const QByteArray clip = ReadTestFile(Path("a.mkv"));
+    const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9.mkv";
+    std::FILE* f = std::fopen(raw.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(clip.constData(), 1, size_t(clip.size()), f);
+    std::fclose(f);
+    WriteTestFile(In(QStringLiteral("good.mkv")), clip);
+    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("good.mkv")))) << Output().toStdString();
+    Quiet();
+    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+    // Found by reading the folder too, at a start.
+    StartWatching();
+    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1) << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+    ::unlink(raw.constData());
 }
 
 // A state file with damaged lines is named and kept aside; its good lines still
