@@ -154,6 +154,19 @@ XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user verify --man=no "$unit" >"$
 readme_command=$(grep -o '^ExecStart=/usr/bin/corvane-cli .*' "$(dirname "$0")/../../README.md") ||
   fail "the README shows no ExecStart line"
 grep -qxF "${readme_command/\/usr/$prefix}" "$unit" || fail "the unit does not run: $readme_command"
+# The instance a user starts, expanded by systemd's own rules, names the folder.
+mkdir -p "$work/Incoming dir"
+instance=$(systemd-escape --path "$work/Incoming dir")
+folder=$(systemd-escape -u --path "$instance")
+[[ $folder == "$work/Incoming dir" ]] || fail "the instance $instance names $folder"
+exec_line=$(sed -n 's/^ExecStart=//p' "$unit")
+program=${exec_line%% *}
+grep -q '^RestartPreventExitStatus=2$' "$unit" || fail "the unit restarts after a mistake"
+user_dir "$work/home-watch"
+as_user "$work/home-watch" LANG=C.UTF-8 timeout 3 "$program" "--watch=$folder" --settle=1 \
+  >"$work/watch.log" 2>&1 || true
+grep -q "watching $folder (0 files known); ready" "$work/watch.log" ||
+  { cat "$work/watch.log"; fail "the unit's command does not watch $folder"; }
 
 # 3. The Debian package: its files, its dependencies, its programs unpacked.
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
