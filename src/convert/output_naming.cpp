@@ -182,7 +182,8 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
             title = number + QStringLiteral(" - ") + title;
         path += QStringLiteral(" - ") + title + ext;
     }
-    path = ProcessFileName(path);
+    // A name the user typed is the name, quotes and all; names made here are cleaned.
+    if (!(run.bAutoConvert && !run.OutFile.isEmpty())) path = ProcessFileName(path);
 
     std::optional<QMutexLocker<QMutex>> lock;
     if (batch) lock.emplace(&batch->mutex);

@@ -145,6 +145,10 @@ TEST_F(OutputNaming, FoldersAndCommandLine) {
     EXPECT_EQ(Name().Path, root + QStringLiteral("/Video/result.mkv"));
     choices.RunParams.OutDir = root + QStringLiteral("/Cli");
     EXPECT_EQ(Name().Path, root + QStringLiteral("/Cli/result.mkv"));
+    // Taken as written: quotes and all.
+    choices.RunParams.OutFile = QStringLiteral("x \"y\" z.mp4");
+    EXPECT_EQ(Name().Path, root + QStringLiteral("/Cli/x \"y\" z.mp4"));
+    choices.RunParams.OutFile = QStringLiteral("result.mkv");
 
     // OutDir alone is created.
     choices.RunParams.OutFile.clear();
