@@ -126,11 +126,14 @@ class TCliTarget : public TCommandLineTarget {
         Job.Tables = PrepareOptionTables(AppParams.ResolutionTxt);
         SetDefaultParams(Job.Settings);
         LoadProfile(AppParams.LastProfileFile);
+        ProfileProblems.clear(); // the program's own, written by the window
         LoadCoreSettings(AppParams.IniName, AppParams, Job.Settings);
     }
 
     void LoadProfile(const QString& presetFile) override {
         const TIniFile ini(presetFile);
+        for (const QString& problem : ProfileValueProblems(ini))
+            ProfileProblems << presetFile + QStringLiteral(": ") + problem;
         ReadProfile(ini, Job.Settings, Job.Tables);
         // The settings of exported jobs carry the batch's output keys as well.
         JobsProfile = ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("Type"), QString()) ==
@@ -231,6 +234,7 @@ class TCliTarget : public TCommandLineTarget {
     TFileList List;
     int MissingInputs = 0;
     QStringList Problems; // of the inputs named, one line each
+    QStringList ProfileProblems; // values of a named profile that are not what their key takes
     bool JobsProfile = false;
 
   private:
@@ -615,8 +619,9 @@ int RunCli(const QStringList& allArgs) {
 
     TCliTarget target;
     const TCommandLine line = ParseRunParams(allArgs, AppParams, target, CommandLineTexts(), TArgMode::Terminal);
-    for (const QString& error : line.Errors) Err() << "corvane-cli: " << error << Qt::endl;
-    if (!line.Errors.isEmpty()) return 2;
+    for (const QString& error : line.Errors + target.ProfileProblems) Err() << "corvane-cli: " << error << Qt::endl;
+    // A mistyped value would convert with other settings than the user wrote.
+    if (!line.Errors.isEmpty() || !target.ProfileProblems.isEmpty()) return 2;
     const int silent = AppParams.RunParams.Silent;
     if (silent < 2)
         for (const QString& warning : line.Warnings)

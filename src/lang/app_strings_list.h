@@ -516,6 +516,10 @@
     S(WatchStopped, "stopped") \
     S(WatchStateDamaged, "the watch state \"%s\" has %s damaged lines; a copy is kept as \"%s\"") \
     S(WatchChanged, "changed while it was converted: %s; taken again once it settles") \
+    S(ProfileValueInvalid, "%s=%s: expected %s") \
+    S(ExpectedWholeNumber, "a whole number") \
+    S(ExpectedWholeNumberOrAuto, "a whole number or Auto") \
+    S(ExpectedNumberOrAuto, "a number or Auto") \
     S(NameNotText, "the name is not valid text (UTF-8); rename the file to convert it") \
     S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
 

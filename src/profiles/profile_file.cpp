@@ -103,6 +103,42 @@ int InRangeOr(int value, int low, int high, int fallback) {
 
 } // namespace
 
+QStringList ProfileValueProblems(const TIniFile& ini) {
+    enum class TKind { Whole, WholeOrAuto, NumberOrAuto };
+    const struct {
+        const QString& Section;
+        const QString& Key;
+        TKind Kind;
+    } keys[] = {
+        {Video, K::VideoCodec, TKind::Whole},          {Video, K::VideoBitrate, TKind::WholeOrAuto},
+        {Video, K::VideoFPS, TKind::NumberOrAuto},     {Video, K::EncoderThreads, TKind::WholeOrAuto},
+        {Video, K::x264Profile, TKind::Whole},         {Video, K::x264Level, TKind::Whole},
+        {Video, K::VideoPreset, TKind::Whole},         {Video, K::x264Tune, TKind::Whole},
+        {Video, K::x265Tune, TKind::Whole},            {Video, K::Interlacing, TKind::Whole},
+        {Video, K::ResWidth, TKind::Whole},            {Video, K::ResHeight, TKind::Whole},
+        {Video, K::CropTop, TKind::Whole},             {Video, K::CropBottom, TKind::Whole},
+        {Video, K::CropLeft, TKind::Whole},            {Video, K::CropRight, TKind::Whole},
+        {Audio, K::AudioCodec, TKind::Whole},          {Audio, K::AudioBitrate, TKind::WholeOrAuto},
+        {Audio, K::AudioSampling, TKind::WholeOrAuto}, {Audio, K::AudioChannels, TKind::Whole},
+        {Audio, K::Volume, TKind::Whole},
+    };
+    const TCliModuleStrings& t = AppStrings().Cli;
+    QStringList problems;
+    for (const auto& k : keys) {
+        const QString text = RemoveSpaces(ini.ReadString(k.Section, k.Key, QString()));
+        if (text.isEmpty() || (k.Kind != TKind::Whole && IsAuto(text))) continue;
+        const bool valid = k.Kind == TKind::NumberOrAuto ? StrToFloatDefEx(QString(text).replace(u',', u'.'), -1) >= 0
+                                                         : IsValidIntStr(text);
+        if (!valid)
+            problems << FormatAppString(t.ProfileValueInvalid, u'[' + k.Section + QStringLiteral("] ") + k.Key,
+                                        text,
+                                        k.Kind == TKind::Whole          ? t.ExpectedWholeNumber
+                                        : k.Kind == TKind::WholeOrAuto ? t.ExpectedWholeNumberOrAuto
+                                                                        : t.ExpectedNumberOrAuto);
+    }
+    return problems;
+}
+
 bool LoadProfile(const QString& presetFile, TEncoderSettings& s, TEncoderOptionTables& tables) {
     if (!FileExists(presetFile)) return false;
     ReadProfile(TIniFile(presetFile), s, tables);

@@ -8,6 +8,7 @@
 #include "encode/option_tables.h"
 
 #include <QString>
+#include <QStringList>
 
 class TIniFile;
 
@@ -25,6 +26,10 @@ bool LoadProfile(const QString& presetFile, TEncoderSettings& settings,
 void SaveProfile(const QString& presetFile, const TEncoderSettings& settings,
                  const TEncoderOptionTables& tables, const QString& profileType,
                  const QString& sortIndex = QString());
+
+// The keys whose text is not what they take (a number, a list entry): one line
+// each, "[VIDEO] VideoBitrate=2000k: expected ...". The reader passes over them.
+QStringList ProfileValueProblems(const TIniFile& ini);
 
 // The same two on a profile already in memory.
 void ReadProfile(const TIniFile& ini, TEncoderSettings& settings, TEncoderOptionTables& tables);

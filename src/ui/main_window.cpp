@@ -164,6 +164,9 @@ void TFormMain::InitControls() {
 
 void TFormMain::LoadProfileFile(const QString& file) {
     TEncoderSettings s = EncoderSettings();
+    // A mistyped value keeps its control's setting; said where someone may read it.
+    for (const QString& problem : ProfileValueProblems(TIniFile(file)))
+        std::fprintf(stderr, "%s: %s: %s\n", qPrintable(AppName), qPrintable(file), qPrintable(problem));
     if (LoadProfile(file, s, tables)) {
         panel->SetTables(tables);
         panel->SetSettings(s);

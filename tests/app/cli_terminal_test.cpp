@@ -98,6 +98,12 @@ TEST_F(CliTerminal, MistakesStopWithStatusTwoAndWriteNothing) {
     const QString dest = Folder(QStringLiteral("dest"));
     const QString csv = out.filePath(QStringLiteral("sum.csv"));
     ASSERT_TRUE(WriteTestFile(out.filePath(QStringLiteral("plain.ini")), "[NOTES]\nx=1\n"));
+    // Text where a number or a list entry belongs: an error, not Auto in silence.
+    const auto mistyped = [&](const char* name, const QByteArray& text) {
+        const QString file = out.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(WriteTestFile(file, text));
+        return QStringLiteral("-PROFILE=") + file;
+    };
     const struct {
         QStringList Args;
         const char* Named;
@@ -111,6 +117,12 @@ TEST_F(CliTerminal, MistakesStopWithStatusTwoAndWriteNothing) {
         {{QStringLiteral("-PROFILE=Nowhere")}, "-PROFILE=Nowhere"},
         {{QStringLiteral("-PROFILE=") + out.filePath(QStringLiteral("plain.ini"))},
          "not a profile"},
+        {{mistyped("rate.ini", "[VIDEO]\nVideoBitrate=2000k\n")},
+         "[VIDEO] VideoBitrate=2000k: expected a whole number or Auto"},
+        {{mistyped("fps.ini", "[VIDEO]\nVideoFPS=25fps\n")}, "[VIDEO] VideoFPS=25fps: expected a number or Auto"},
+        {{mistyped("rateA.ini", "[AUDIO]\nAudioSampling=44.1k\n")}, "[AUDIO] AudioSampling=44.1k"},
+        {{mistyped("threads.ini", "[VIDEO]\nEncoderThreads=four\n")}, "[VIDEO] EncoderThreads=four"},
+        {{mistyped("codec.ini", "[VIDEO]\nVideoCodec=h264\n")}, "[VIDEO] VideoCodec=h264: expected a whole number"},
     };
     for (const auto& c : cases) {
         const TCliRun r =
