@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -442,6 +443,21 @@ int WatchFolders(TCliTarget& target, const TCommandLine& line) {
 
 // The named files as one batch, reported on the console; the record takes each
 // row's status and every output written.
+// A job's output names were decided for it alone at export: what stands under
+// them was made by an earlier run of the same job, and is replaced, never renamed.
+void OwnJobOutputs(TCliTarget& target) {
+    // Exported jobs name their outputs by absolute paths.
+    if (QDir::isRelativePath(AppParams.RunParams.OutFile) || target.List.RowCount() == 0) return;
+    const QString outFile = QDir::cleanPath(AppParams.RunParams.OutFile);
+    const QString input = target.List.GetNgFullFileName(0);
+    const QString chapters = QFileInfo(outFile).path() + u'/' + QFileInfo(outFile).completeBaseName() +
+                             QStringLiteral(" - ");
+    target.Job.OutputMadeFrom = [=](const QString& output) {
+        const QString path = QDir::cleanPath(output);
+        return path == outFile || path.startsWith(chapters) ? input : QString();
+    };
+}
+
 int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record) {
     // ffmpeg's encoder list is asked for while the files are analysed.
     const QString ffmpeg = GetFFmpegExe(AppParams);
@@ -460,12 +476,11 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
         // Files that were named and could not be had are failed files.
         return target.MissingInputs > 0 ? 1 : 2;
     }
+    // Stopped while the files were read: nothing was started.
+    if (interrupts.load() > 0) return 1;
+    if (record.Started.isValid()) OwnJobOutputs(target);
 
     TConversionEngine engine;
-    // From here on signals only count; the thread below turns them into Abort and Kill.
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
     std::atomic<bool> finished{false};
     // Abort is asked again while the signal stands, since a batch that starts
     // after the signal begins with a clean slate.
@@ -570,7 +585,12 @@ int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
                                         job.Record.Started.toLocalTime().toString(Qt::ISODate));
             break;
         case TJobState::Stopped:
+            ++failed;
             problems << FormatAppString(t.JobStopped, number, job.Input, host);
+            break;
+        case TJobState::Unreadable:
+            ++failed;
+            problems << FormatAppString(t.JobFailed, number, job.Input, job.Problem);
             break;
         }
     }
@@ -644,6 +664,12 @@ int RunCli(const QStringList& allArgs) {
     if (!line.WatchDirs.isEmpty()) return WatchFolders(target, line);
     if (!line.CollectDir.isEmpty()) return CollectBatch(line.CollectDir, line.SummaryFile, silent);
     if (!line.ExportJobsDir.isEmpty()) return ExportJobsRun(target, line, silent);
+
+    // From here on signals only count: a batch aborts on them, and a run stopped
+    // before its batch ends with 1 as an aborted one does.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
 
     // A job of an exported batch leaves a record beside its summary, and does
     // nothing when its record says it was done and its outputs are still there.

@@ -155,7 +155,11 @@ QString JobRecordFile(const QString& summaryFile) {
 bool ReadJobRecord(const QString& file, TJobRecord& r) {
     if (!QFileInfo(file).isFile()) return false;
     TIniFile ini;
-    if (!ini.Load(file) || !ini.SectionExists(Job)) return false;
+    return ini.Load(file) && ReadJobRecord(ini, r);
+}
+
+bool ReadJobRecord(const TIniFile& ini, TJobRecord& r) {
+    if (!ini.SectionExists(Job)) return false;
     r = {};
     r.Host = ini.ReadString(Job, QStringLiteral("Host"), QString());
     r.Pid = ini.ReadString(Job, QStringLiteral("Pid"), QString()).toLongLong();
@@ -164,10 +168,12 @@ bool ReadJobRecord(const QString& file, TJobRecord& r) {
     r.Ended = QDateTime::fromString(ini.ReadString(Job, QStringLiteral("Ended"), QString()),
                                     Qt::ISODateWithMs);
     r.Exit = ini.ReadInteger(Job, QStringLiteral("Exit"), -1);
-    const int statuses = ini.ReadInteger(Job, QStringLiteral("Statuses"), 0);
+    // A count can be no larger than the keys the record holds.
+    const int keys = int(ini.ReadSection(Job).size());
+    const int statuses = std::clamp(ini.ReadInteger(Job, QStringLiteral("Statuses"), 0), 0, keys);
     for (int i = 1; i <= statuses; ++i)
         r.Statuses << ini.ReadString(Job, QStringLiteral("Status%1").arg(i), QString());
-    const int outputs = ini.ReadInteger(Job, QStringLiteral("Outputs"), 0);
+    const int outputs = std::clamp(ini.ReadInteger(Job, QStringLiteral("Outputs"), 0), 0, keys / 2);
     for (int i = 1; i <= outputs; ++i)
         r.Outputs.push_back(
             {ini.ReadString(Job, QStringLiteral("Output%1").arg(i), QString()),
@@ -175,7 +181,7 @@ bool ReadJobRecord(const QString& file, TJobRecord& r) {
     return true;
 }
 
-bool WriteJobRecord(const QString& file, const TJobRecord& r, QString* error) {
+QString JobRecordText(const TJobRecord& r) {
     TIniFile ini;
     ini.WriteString(Job, QStringLiteral("Host"), r.Host);
     ini.WriteString(Job, QStringLiteral("Pid"), QString::number(r.Pid));
@@ -191,9 +197,14 @@ bool WriteJobRecord(const QString& file, const TJobRecord& r, QString* error) {
         ini.WriteString(Job, QStringLiteral("Output%1").arg(i + 1), r.Outputs[i].Path);
         ini.WriteString(Job, QStringLiteral("Size%1").arg(i + 1), QString::number(r.Outputs[i].Size));
     }
-    if (ini.SaveToFile(file)) return true;
-    if (error) *error = ini.LastError();
-    return false;
+    // Lines end with LF, for the shell tools that read a record.
+    return ini.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool WriteJobRecord(const QString& file, const TJobRecord& r, QString* error) {
+    // A link at the record's name is replaced, never written through.
+    if (QFileInfo(file).isSymLink()) QFile::remove(file);
+    return WriteFileAtomic(file, JobRecordText(r).toUtf8(), error);
 }
 
 bool JobStillDone(const TJobRecord& r) {
@@ -244,13 +255,25 @@ TCollectedBatch CollectJobs(const QString& dir) {
         TCollectedJob job;
         job.Number = i + 1;
         job.Input = inputs.value(i);
-        if (ReadJobRecord(ResultName(dir, job.Number, ".job"), job.Record)) {
+        const QString recordFile = ResultName(dir, job.Number, ".job");
+        if (ReadJobRecord(recordFile, job.Record)) {
             job.State = StateOf(job.Record);
             if (job.Record.Started.isValid() && (!first.isValid() || job.Record.Started < first))
                 first = job.Record.Started;
+            const QString csvFile = ResultName(dir, job.Number, ".csv");
             QString csv;
-            ReadTextFile(ResultName(dir, job.Number, ".csv"), csv);
-            if (auto parsed = ParseSummaryCsv(csv)) rows[i] = std::move(*parsed);
+            std::optional<std::vector<TRowSummary>> parsed;
+            if (ReadTextFile(csvFile, csv)) parsed = ParseSummaryCsv(csv);
+            if (parsed) {
+                rows[i] = std::move(*parsed);
+            } else if (job.Record.Exit >= 0) {
+                // A job that ended without a summary would be left out of the totals.
+                job.State = TJobState::Unreadable;
+                job.Problem = FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFile);
+            }
+        } else if (QFileInfo::exists(recordFile)) {
+            job.State = TJobState::Unreadable;
+            job.Problem = FormatAppString(AppStrings().Cli.JobResultUnreadable, recordFile);
         }
         batch.Jobs.push_back(job);
     }

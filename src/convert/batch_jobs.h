@@ -15,6 +15,7 @@
 #include <vector>
 
 struct TAppParams;
+class TIniFile;
 
 // The files of a jobs folder.
 namespace JobFiles {
@@ -60,18 +61,23 @@ struct TJobRecord {
 // The record of a job's summary file: the same name with ".job".
 QString JobRecordFile(const QString& summaryFile);
 bool ReadJobRecord(const QString& file, TJobRecord& record);
+// The same on a record's text already read; and the text a record is written as.
+bool ReadJobRecord(const TIniFile& ini, TJobRecord& record);
+QString JobRecordText(const TJobRecord& record);
 bool WriteJobRecord(const QString& file, const TJobRecord& record, QString* error = nullptr);
 // It ended with 0 and every output it wrote is still there with its size: a re-run
 // has nothing to do.
 bool JobStillDone(const TJobRecord& record);
 
-enum class TJobState { NotStarted, Running, Stopped, Done, Skipped, Failed };
+// Unreadable: its record, or the summary of a job that ended, is damaged or gone.
+enum class TJobState { NotStarted, Running, Stopped, Done, Skipped, Failed, Unreadable };
 
 struct TCollectedJob {
     int Number = 0; // from 1, the line of jobs.txt
     QString Input;
     TJobState State = TJobState::NotStarted;
     TJobRecord Record;
+    QString Problem; // what is unreadable
 };
 
 struct TCollectedBatch {

@@ -183,6 +183,12 @@ bool InputEndedEarly(const QStringList& ffmpegOutput) {
     });
 }
 
+bool StoppedBySignal(const QStringList& ffmpegOutput) {
+    return std::ranges::any_of(ffmpegOutput, [](const QString& line) {
+        return line.startsWith(QLatin1String("Exiting normally, received signal"));
+    });
+}
+
 QString SourceCutShortStatus(std::int64_t endsAtMs, std::int64_t lengthMs) {
     return FormatAppString(AppStrings().Main.SourceCutShort, MsToTimeStr(std::max<std::int64_t>(0, endsAtMs), true),
                            MsToTimeStr(std::max<std::int64_t>(0, lengthMs), true));

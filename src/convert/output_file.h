@@ -46,6 +46,10 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
 // ffmpeg found the input shorter than its container says: a download or copy cut short.
 bool InputEndedEarly(const QStringList& ffmpegOutput);
 
+// ffmpeg was stopped by a signal from outside (a scheduler's cancel, Ctrl+C to the
+// process group): an abort, whatever its exit code says.
+bool StoppedBySignal(const QStringList& ffmpegOutput);
+
 // The status of a row whose source is cut short: where its data ends and how long
 // its container says it is.
 QString SourceCutShortStatus(std::int64_t endsAtMs, std::int64_t lengthMs);

@@ -211,9 +211,11 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     EXPECT_FALSE(QFileInfo::exists(jobs + QStringLiteral("/results/00004.csv")));
     TCliRun collected = RunWith(head, {QStringLiteral("--collect=") + jobs});
     EXPECT_EQ(collected.ExitCode, 1);
-    EXPECT_TRUE(collected.Out.contains(QStringLiteral("Jobs: 3 done, 0 failed, 1 running or not started, of 4")))
+    // Its process is gone: it stopped without a result, which counts as a failure.
+    EXPECT_TRUE(collected.Out.contains(QStringLiteral("Jobs: 3 done, 1 failed, 0 running or not started, of 4")))
         << collected.Out.toStdString();
-    EXPECT_TRUE(collected.Err.contains(QStringLiteral("job 4: ") + files[3])) << collected.Err.toStdString();
+    EXPECT_TRUE(collected.Err.contains(QStringLiteral("job 4: ") + files[3] + QStringLiteral(": stopped on ")))
+        << collected.Err.toStdString();
 
     // Only the killed job runs again.
     const QDateTime firstDone = QFileInfo(outputs + QStringLiteral("/one.mp4")).lastModified();
