@@ -427,9 +427,6 @@ int WatchFolders(TCliTarget& target, const TCommandLine& line) {
         return 2;
     }
     GetFFmpegEncoders(target.Job.FFmpegExe);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
     QMutex mutex;
     const auto say = [&mutex](const QString& text, bool error) {
         QMutexLocker lock(&mutex);
@@ -481,6 +478,7 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     if (record.Started.isValid()) OwnJobOutputs(target);
 
     TConversionEngine engine;
+    target.Job.StopSignals = &interrupts;
     std::atomic<bool> finished{false};
     // Abort is asked again while the signal stands, since a batch that starts
     // after the signal begins with a clean slate.
@@ -601,6 +599,8 @@ int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
                                  QString::number(jobs - ended - failed), QString::number(jobs))
               << Qt::endl;
     for (const QString& problem : std::as_const(problems)) Err() << problem << Qt::endl;
+    for (const QString& file : batch.Unclaimed)
+        Err() << FormatAppString(t.JobUnclaimed, file) << Qt::endl;
     int status = ended == jobs ? 0 : 1;
     if (!summaryFile.isEmpty()) {
         QString error;
@@ -618,6 +618,16 @@ int RunCli(const QStringList& allArgs) {
     // A closed pipe must not end the program before its children and temporary
     // files are seen to; the flag stops the batch.
     std::signal(SIGPIPE, OnBrokenPipe);
+    // Signals only count from the start: a batch aborts on them, and a run stopped
+    // before its batch starts ends with 1 as an aborted one does. The short answers
+    // below (information, collection, export) keep the usual ending.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
+    const auto plainSignals = [] {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+        if (interrupts.load() > 0) std::exit(1);
+    };
     // Answers that need no tools come first, so that they come at once.
     const QString early = HelpOrVersionSwitch(allArgs);
     if (early == QStringLiteral("--version")) {
@@ -659,17 +669,16 @@ int RunCli(const QStringList& allArgs) {
         }
         return 0;
     }
+    if (!line.InfoFile.isEmpty() ||
+        (line.WatchDirs.isEmpty() && (!line.CollectDir.isEmpty() || !line.ExportJobsDir.isEmpty())))
+        plainSignals();
     if (!line.InfoFile.isEmpty()) return PrintInfo(line.InfoFile);
-
     if (!line.WatchDirs.isEmpty()) return WatchFolders(target, line);
     if (!line.CollectDir.isEmpty()) return CollectBatch(line.CollectDir, line.SummaryFile, silent);
     if (!line.ExportJobsDir.isEmpty()) return ExportJobsRun(target, line, silent);
 
-    // From here on signals only count: a batch aborts on them, and a run stopped
-    // before its batch ends with 1 as an aborted one does.
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
+    // Stopped while the command line was read: as an aborted run.
+    if (interrupts.load() > 0) return 1;
 
     // A job of an exported batch leaves a record beside its summary, and does
     // nothing when its record says it was done and its outputs are still there.

@@ -19,7 +19,6 @@
 #include <QMap>
 #include <QMutex>
 #include <QSet>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -78,8 +77,7 @@ class TWatchObserver : public TConversionObserver {
             if (kinds[i] == TStatusKind::OK)
                 say(FormatAppString(AppStrings().Cli.WatchDone, name, outputs[i]), false);
             else
-                say(FormatAppString(AppStrings().Cli.WatchFailed, name, statuses[i]),
-                    kinds[i] == TStatusKind::Error);
+                say(FormatAppString(AppStrings().Cli.WatchFailed, name, statuses[i]), false);
         }
     }
 
@@ -203,7 +201,7 @@ class TWatcher : public QObject {
         if (!f.Valid && NameLostInDecoding(path) && !unnamed.contains(path)) {
             // Named once, never passed over in silence.
             unnamed.insert(path);
-            say(FormatAppString(AppStrings().Cli.WatchFailed, path, AppStrings().Cli.NameNotText), true);
+            say(FormatAppString(AppStrings().Cli.WatchFailed, path, AppStrings().Cli.NameNotText), false);
         }
         if (!f.Valid || state.Settled(f)) return;
         if (initial && line.WatchNewOnly && !state.CutShort(f)) {
@@ -293,7 +291,7 @@ class TWatcher : public QObject {
             else
                 say(FormatAppString(AppStrings().Cli.WatchFailed, file,
                                     FormatAppString(AppStrings().Cli.NotAdded, file)),
-                    true);
+                    false);
             // What was converted is the file as it was taken, whatever it is now.
             QString error;
             if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file, &error))
@@ -338,45 +336,11 @@ class TWatcher : public QObject {
             const QString target =
                 GetUniqueFileName(line.AfterMoveDir + u'/' + QFileInfo(file).fileName());
             QString error;
-            if (MoveFile(file, target, &error))
+            if (MoveFileWhole(file, target, &error))
                 say(FormatAppString(t.WatchMoved, file, target), false);
             else
                 say(FormatAppString(t.WatchKept, file, error), true);
         }
-    }
-
-    // A rename, or on another file system a copy under a temporary name that takes
-    // the target's name only when whole; the source goes only after that.
-    static bool MoveFile(const QString& file, const QString& target, QString* error) {
-        QFile source(file);
-        if (source.rename(target)) return true;
-        if (!source.open(QIODevice::ReadOnly)) {
-            *error = source.errorString();
-            return false;
-        }
-        QSaveFile copy(target);
-        if (!copy.open(QIODevice::WriteOnly)) {
-            *error = copy.errorString();
-            return false;
-        }
-        QByteArray chunk;
-        while (!(chunk = source.read(1 << 20)).isEmpty()) {
-            if (copy.write(chunk) != chunk.size()) break;
-        }
-        if (source.error() != QFileDevice::NoError || copy.error() != QFileDevice::NoError) {
-            *error = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
-            copy.cancelWriting();
-            return false;
-        }
-        if (!copy.commit()) {
-            *error = copy.errorString();
-            return false;
-        }
-        if (!source.remove()) {
-            *error = source.errorString();
-            return false;
-        }
-        return true;
     }
 
     struct TPending {

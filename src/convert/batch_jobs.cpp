@@ -7,11 +7,13 @@
 #include "core/settings_file.h"
 #include "core/text_file.h"
 #include "lang/app_strings.h"
+#include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSysInfo>
 #include <QThread>
@@ -24,10 +26,13 @@ namespace {
 
 const QString Job = QStringLiteral("JOB");
 
+QString JobNumber(int number) {
+    return QStringLiteral("%1").arg(number, 5, 10, QChar(u'0'));
+}
+
 QString ResultName(const QString& dir, int number, const char* suffix) {
     // Joined, not filled in: a folder may hold "%1".
-    return dir + u'/' + JobFiles::Results + u'/' + QStringLiteral("%1").arg(number, 5, 10, QChar(u'0')) +
-           QLatin1String(suffix);
+    return dir + u'/' + JobFiles::Results + u'/' + JobNumber(number) + QLatin1String(suffix);
 }
 
 bool HasLineBreak(const QString& text) {
@@ -105,7 +110,7 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     const int policy = job.RunParams.bOverwriteParams ? int(job.RunParams.Overwrite)
                                                       : job.Settings.OutputExists;
     const QString settingsFile = dir + u'/' + JobFiles::Settings;
-    QStringList jobLines, fileLines;
+    QStringList jobLines, fileLines, outputLines;
     written = {};
     for (const QString& input : std::as_const(sources)) {
         const TOutputName name = GetOutputFileName({input, false, 0, {}}, choices, &outputs);
@@ -126,11 +131,26 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
                 QStringLiteral(" -- ") + ShellQuote(input);
         jobLines << line;
         fileLines << input;
+        outputLines << name.Path;
     }
     if (jobLines.isEmpty()) return fail(AppStrings().Cli.NothingToConvert);
 
     if (!QDir().mkpath(dir + u'/' + JobFiles::Results) || !QDir().mkpath(dir + u'/' + JobFiles::Logs))
         return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, dir));
+    // A node without shared storage is sent a link's target, never the source's own
+    // path: parallel would copy it to that path on the node and its clean-up remove
+    // it there, the original itself when the node is this machine.
+    QStringList numbers;
+    for (int i = 0; i < int(fileLines.size()); ++i) {
+        const QString number = JobNumber(i + 1);
+        const QString folder = dir + u'/' + JobFiles::Sources + u'/' + number;
+        const QString suffix = QFileInfo(fileLines[i]).suffix();
+        const QString link = folder + u'/' + QFileInfo(outputLines[i]).completeBaseName() +
+                             (suffix.isEmpty() ? QString() : u'.' + suffix);
+        if (!QDir().mkpath(folder) || !QFile::link(fileLines[i], link))
+            return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, folder));
+        numbers << number;
+    }
     // Every key, so that no machine's own last session leaks into its jobs.
     TIniFile ini;
     WriteProfile(ini, job.Settings, job.Tables, QStringLiteral("Jobs"), JobsProfileType);
@@ -139,6 +159,8 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     const QString slurm = dir + u'/' + JobFiles::Slurm;
     if (!WriteText(dir + u'/' + JobFiles::Files, fileLines.join(u'\n') + u'\n', error) ||
         !WriteText(slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings)), error) ||
+        !WriteText(dir + u'/' + JobFiles::Numbers, numbers.join(u'\n') + u'\n', error) ||
+        !WriteText(dir + u'/' + JobFiles::Outputs, outputLines.join(u'\n') + u'\n', error) ||
         !WriteText(dir + u'/' + JobFiles::Jobs, jobLines.join(u'\n') + u'\n', error))
         return false;
     QFile::setPermissions(slurm, QFile::permissions(slurm) | QFile::ExeOwner);
@@ -238,6 +260,67 @@ TJobState StateOf(const TJobRecord& r) {
     return r.Outputs.empty() ? TJobState::Skipped : TJobState::Done;
 }
 
+// A job run on a node without shared storage comes back into returned/NNNNN: its
+// outputs go to the folder decided for them at export, its summary and record
+// into results, naming the outputs where they now are. Empty when all went well
+// or nothing came back; else why it stopped.
+QString PlaceReturned(const QString& dir, int number, const QString& decided) {
+    const QString from = dir + u'/' + JobFiles::Returned + u'/' + JobNumber(number);
+    const QString csvFrom = from + QStringLiteral("/result.csv");
+    const QString recordFrom = JobRecordFile(csvFrom);
+    if (!QFileInfo::exists(csvFrom) && !QFileInfo::exists(recordFrom)) return {};
+    TJobRecord record;
+    if (!ReadJobRecord(recordFrom, record))
+        return FormatAppString(AppStrings().Cli.JobResultUnreadable, recordFrom);
+    const QString folder = QFileInfo(decided).path();
+    QHash<QString, QString> placed; // the node's name -> this machine's
+    QString error;
+    for (TJobRecord::TOutput& output : record.Outputs) {
+        const QString name = QFileInfo(output.Path).fileName();
+        const QString target = folder + u'/' + name;
+        if (!QDir().mkpath(folder)) return FormatAppString(AppStrings().Main.CantCreateDirectory, folder);
+        if (!MoveFileWhole(from + u'/' + name, target, &error))
+            return FormatAppString(AppStrings().Main.CannotWriteOutput, target, error);
+        placed.insert(output.Path, target);
+        output.Path = target;
+    }
+    QString csv;
+    std::optional<std::vector<TRowSummary>> rows;
+    if (ReadTextFile(csvFrom, csv)) rows = ParseSummaryCsv(csv);
+    if (!rows) return FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFrom);
+    for (TRowSummary& row : *rows) row.Output = placed.value(row.Output, row.Output);
+    if (!SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows, &error) ||
+        !WriteJobRecord(ResultName(dir, number, ".job"), record, &error))
+        return error;
+    QDir(from).removeRecursively();
+    return {};
+}
+
+QStringList UnclaimedOutputs(const QStringList& decided, const std::vector<TCollectedJob>& jobs) {
+    QSet<QString> claimed;
+    for (const TCollectedJob& job : jobs)
+        for (const TJobRecord::TOutput& output : job.Record.Outputs) claimed.insert(QDir::cleanPath(output.Path));
+    // "clip.mp4" stands for "clip_001.mp4" and "clip - 01 - Intro.mp4" as well: the
+    // decided names without their extension, by folder, each folder read once.
+    QHash<QString, QSet<QString>> stems;
+    for (const QString& output : decided)
+        if (!output.isEmpty()) stems[QFileInfo(output).path()].insert(QFileInfo(output).completeBaseName());
+    QStringList unclaimed;
+    for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
+        for (const QFileInfo& file : QDir(it.key()).entryInfoList(QDir::Files, QDir::Name)) {
+            const QString path = QDir::cleanPath(file.absoluteFilePath());
+            if (claimed.contains(path)) continue;
+            const QString name = file.fileName();
+            for (qsizetype length = 1; length <= name.size(); ++length)
+                if (it->contains(name.left(length))) {
+                    unclaimed << path;
+                    break;
+                }
+        }
+    }
+    return unclaimed;
+}
+
 } // namespace
 
 TCollectedBatch CollectJobs(const QString& dir) {
@@ -249,6 +332,7 @@ TCollectedBatch CollectJobs(const QString& dir) {
         return batch;
     }
     const QStringList inputs = TextLines(dir + u'/' + JobFiles::Files);
+    const QStringList decided = TextLines(dir + u'/' + JobFiles::Outputs);
     std::vector<std::vector<TRowSummary>> rows(jobs.size());
     QDateTime first;
     for (int i = 0; i < int(jobs.size()); ++i) {
@@ -256,7 +340,11 @@ TCollectedBatch CollectJobs(const QString& dir) {
         job.Number = i + 1;
         job.Input = inputs.value(i);
         const QString recordFile = ResultName(dir, job.Number, ".job");
-        if (ReadJobRecord(recordFile, job.Record)) {
+        const QString placing = decided.value(i).isEmpty() ? QString() : PlaceReturned(dir, job.Number, decided[i]);
+        if (!placing.isEmpty()) {
+            job.State = TJobState::Unreadable;
+            job.Problem = placing;
+        } else if (ReadJobRecord(recordFile, job.Record)) {
             job.State = StateOf(job.Record);
             if (job.Record.Started.isValid() && (!first.isValid() || job.Record.Started < first))
                 first = job.Record.Started;
@@ -287,5 +375,6 @@ TCollectedBatch CollectJobs(const QString& dir) {
             batch.Rows.push_back(r);
         }
     }
+    batch.Unclaimed = UnclaimedOutputs(decided, batch.Jobs);
     return batch;
 }

@@ -25,6 +25,13 @@ inline const QString Files = QStringLiteral("files.txt");
 inline const QString Slurm = QStringLiteral("slurm.sh");
 inline const QString Results = QStringLiteral("results");
 inline const QString Logs = QStringLiteral("logs");
+// For nodes without shared storage: the jobs' numbers, a link per job to its
+// source under the job's decided output name, each job's decided output, and
+// where parallel brings the jobs' outputs and results back.
+inline const QString Numbers = QStringLiteral("numbers.txt");
+inline const QString Sources = QStringLiteral("sources");
+inline const QString Outputs = QStringLiteral("outputs.txt");
+inline const QString Returned = QStringLiteral("returned");
 } // namespace JobFiles
 
 // The profile type of a jobs settings file: a run with it and a summary file is a job.
@@ -84,6 +91,9 @@ struct TCollectedBatch {
     std::vector<TCollectedJob> Jobs;
     // Every row of every job's summary, numbered by job; started from the first job's start.
     std::vector<TRowSummary> Rows;
+    // Files beside the decided outputs, named like one of them, that no job's
+    // record claims: a copy of an earlier run, or another program's.
+    QStringList Unclaimed;
     QString Error; // not a jobs folder
 };
 

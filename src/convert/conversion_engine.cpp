@@ -364,7 +364,8 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         batch.Outputs.Release(run.Name.Path);
     };
 
-    if (AbortRequested() || (exitCode != 0 && StoppedBySignal(run.EncoderOutput))) {
+    const bool signalled = job.StopSignals && job.StopSignals->load() > 0;
+    if (AbortRequested() || (exitCode != 0 && (signalled || StoppedBySignal(run.EncoderOutput)))) {
         // Even a clean stop after "q" leaves only part of the file.
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);

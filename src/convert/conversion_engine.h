@@ -22,6 +22,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 #include <vector>
@@ -59,6 +60,9 @@ struct TConversionJob {
     // The input an existing output was made from, for a caller that keeps count of
     // what it wrote (see TOutputChoices::MadeFrom); unset for a plain batch.
     std::function<QString(const QString& output)> OutputMadeFrom;
+    // Set from a signal handler when the program is asked to stop: a signal to the
+    // process group reaches ffmpeg too, which may end before Abort is called.
+    const std::atomic<int>* StopSignals = nullptr;
 };
 
 // The files converted at once for a setting (0 Auto, else the number): Auto is the

@@ -521,6 +521,7 @@
     S(ExpectedWholeNumberOrAuto, "a whole number or Auto") \
     S(ExpectedNumberOrAuto, "a number or Auto") \
     S(JobResultUnreadable, "\"%s\" is missing or cannot be read") \
+    S(JobUnclaimed, "no job claims %s") \
     S(NameNotText, "the name is not valid text (UTF-8); rename the file to convert it") \
     S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
 

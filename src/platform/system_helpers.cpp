@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <clocale>
 
@@ -136,6 +137,37 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
     for (const auto& [folder, files] : std::as_const(found)) results += files;
+}
+
+bool MoveFileWhole(const QString& from, const QString& to, QString* error) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    QSaveFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        *error = copy.errorString();
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty())
+        if (copy.write(chunk) != chunk.size()) break;
+    if (source.error() != QFileDevice::NoError || copy.error() != QFileDevice::NoError) {
+        *error = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
+        copy.cancelWriting();
+        return false;
+    }
+    if (!copy.commit()) {
+        *error = copy.errorString();
+        return false;
+    }
+    if (!source.remove()) {
+        *error = source.errorString();
+        return false;
+    }
+    return true;
 }
 
 std::int64_t GetFileSizeSafe(const QString& fileName) {

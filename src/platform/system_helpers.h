@@ -41,6 +41,11 @@ bool NameLostInDecoding(const QString& path);
 // decode to (which NameLostInDecoding knows): Qt's folder listing passes over them.
 QStringList UndecodableFiles(const QString& dir);
 
+// Moves a file, replacing what stands at to: a rename, or on another file system
+// a copy under a temporary name that takes its name only when whole, the source
+// removed only after that. False with the system's reason, nothing half done.
+bool MoveFileWhole(const QString& from, const QString& to, QString* error);
+
 // 0 for a missing file and for anything that is not a regular file (pipes, devices).
 std::int64_t GetFileSizeSafe(const QString& fileName);
 // Deletes the file, clearing its read-only state when needed; true when it is gone.

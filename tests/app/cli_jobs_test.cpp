@@ -131,9 +131,52 @@ TEST_F(CliJobs, ExportDecidesDistinctNamesQuotesNamesAndCarriesEverySetting) {
     EXPECT_EQ(Lines(jobs + QStringLiteral("/jobs.txt")), lines);
 }
 
+// A job's outputs are its own: run again after one was truncated or deleted, it
+// makes them again under their decided names, never a second copy beside them;
+// --collect names a job whose summary is gone rather than leave it out.
+TEST_F(CliJobs, AJobRunAgainReplacesItsOwnOutputsAndCollectNamesWhatIsMissing) {
+    const QString head = PortableCopy(QStringLiteral("head"));
+    const QString plain = out.filePath(QStringLiteral("in/clip.mkv")), chap = out.filePath(QStringLiteral("in/chap.mkv"));
+    QDir().mkpath(out.filePath(QStringLiteral("in")));
+    ASSERT_TRUE(QFile::copy(Path("a.mkv"), plain));
+    ASSERT_TRUE(MakeChapteredClip(chap, 2, 1000));
+    const QString jobs = out.filePath(QStringLiteral("jobs")), outputs = out.filePath(QStringLiteral("out"));
+    ASSERT_EQ(RunWith(head, {QStringLiteral("--export-jobs=") + jobs, QStringLiteral("--outdir=") + outputs, plain, chap})
+                  .ExitCode,
+              0);
+    const QStringList lines = Lines(jobs + QStringLiteral("/jobs.txt"));
+    const auto runAll = [&] {
+        for (const QString& line : lines)
+            EXPECT_EQ(RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), line}).ExitCode, 0) << line.toStdString();
+    };
+    runAll();
+    const QStringList made{QStringLiteral("chap - 01 - Scene 1.mp4"), QStringLiteral("chap - 02 - Scene 2.mp4"),
+                           QStringLiteral("clip.mp4")};
+    ASSERT_EQ(QDir(outputs).entryList(QDir::Files, QDir::Name), made);
+    const qint64 whole = QFileInfo(outputs + QStringLiteral("/clip.mp4")).size();
+    QFile cut(outputs + QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(cut.resize(whole / 2));
+    ASSERT_TRUE(QFile::remove(outputs + QStringLiteral("/chap - 02 - Scene 2.mp4")));
+    runAll();
+    EXPECT_EQ(QDir(outputs).entryList(QDir::Files, QDir::Name), made);
+    EXPECT_EQ(QFileInfo(outputs + QStringLiteral("/clip.mp4")).size(), whole);
+
+    ASSERT_TRUE(QFile::remove(jobs + QStringLiteral("/results/00002.csv")));
+    ASSERT_TRUE(QFile::copy(outputs + QStringLiteral("/clip.mp4"), outputs + QStringLiteral("/clip_001.mp4")));
+    const TCliRun collected = RunWith(head, {QStringLiteral("--collect=") + jobs});
+    EXPECT_TRUE(collected.Err.contains(QStringLiteral("no job claims ") + outputs + QStringLiteral("/clip_001.mp4")))
+        << collected.Err.toStdString();
+    EXPECT_EQ(collected.Err.count(QStringLiteral("no job claims")), 1) << collected.Err.toStdString();
+    EXPECT_EQ(collected.ExitCode, 1);
+    EXPECT_TRUE(collected.Out.contains(QStringLiteral("Jobs: 1 done, 1 failed"))) << collected.Out.toStdString();
+    EXPECT_TRUE(collected.Err.contains(QStringLiteral("job 2: ") + chap + QStringLiteral(": failed: \"") + jobs +
+                                       QStringLiteral("/results/00002.csv\" is missing or cannot be read")))
+        << collected.Err.toStdString();
+}
+
 // The run of jobs.txt through GNU parallel to a real ssh server on the loopback
-// address, two at a time; a job killed in the middle, then finished with
-// --resume-failed; --collect in between and after.
+// address, two at a time; a job killed in the middle, then finished
+// by running every job again; --collect in between and after.
 TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     if (::geteuid() != 0 && !QFileInfo::exists(QStringLiteral("/run/sshd")))
         GTEST_SKIP() << "sshd needs /run/sshd, which only root can make";
@@ -219,7 +262,13 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
 
     // Only the killed job runs again.
     const QDateTime firstDone = QFileInfo(outputs + QStringLiteral("/one.mp4")).lastModified();
-    TCliRun resumed = RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), parallel({QStringLiteral("--resume-failed")})});
+    // Run again as the README says, with the nodes file in the form that names a
+    // whole ssh command: the jobs still done end at once.
+    ASSERT_TRUE(WriteTestFile(jobs + QStringLiteral("/nodes"), (ssh + u' ' + login + u'\n').toUtf8()));
+    TCliRun resumed = RunWith(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("parallel --will-cite --sshloginfile %1/nodes --jobs 2 --joblog %1/joblog < %1/jobs.txt")
+                                   .arg(ShellQuote(jobs))});
     EXPECT_EQ(resumed.ExitCode, 0) << resumed.Out.toStdString() << resumed.Err.toStdString();
     EXPECT_EQ(QFileInfo(outputs + QStringLiteral("/one.mp4")).lastModified(), firstDone);
     collected = RunWith(head, {QStringLiteral("--collect=") + jobs,
@@ -231,27 +280,54 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files | QDir::Hidden).size(), 4);
     EXPECT_EQ(Lines(out.filePath(QStringLiteral("all.csv"))).size(), 6); // heading, four, total
 
-    // Without shared storage: each source goes to the node, its MP4 comes back into
-    // the current folder. On one machine the node's copies are the files themselves,
-    // which parallel's clean-up then removes: the sources and settings are copies.
-    const QString copies = out.filePath(QStringLiteral("copies"));
-    QDir().mkpath(copies + QStringLiteral("/back"));
-    QStringList sent;
-    for (const QString& file : files.mid(0, 2)) {
-        sent << copies + u'/' + QFileInfo(file).fileName();
-        ASSERT_TRUE(QFile::copy(file, sent.last()));
+    // Without shared storage, as the README prints it, with this machine among two
+    // nodes: the sources stay where and as they are, and every output comes back
+    // under the name decided at export, same-named sources, chapters and quotes too.
+    const QString far = out.filePath(QStringLiteral("far"));
+    QStringList sources{far + QStringLiteral("/in/a/clip.mkv"), far + QStringLiteral("/in/b/clip.mkv"),
+                        far + QStringLiteral("/in/it's a \"quoted\" name.mkv"), far + QStringLiteral("/in/chap.mkv")};
+    for (const QString& source : sources.mid(0, 3)) {
+        QDir().mkpath(QFileInfo(source).path());
+        ASSERT_TRUE(QFile::copy(Path("a.mkv"), source));
     }
-    ASSERT_EQ(RunWith(head, QStringList{QStringLiteral("--export-jobs=") + copies + QStringLiteral("/jobs")} + sent).ExitCode, 0);
-    const TCliRun far = RunWith(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("cd %1/back && parallel --will-cite --ssh %2 -S %3 --jobs 1 --workdir ... "
-                        "--basefile %1/jobs/settings.ini --trc '{/.}.mp4' %4 --profile=%1/jobs/settings.ini "
-                        "'--outfile=./{/.}.mp4' -- {} :::: %1/jobs/files.txt")
-             .arg(ShellQuote(copies), ShellQuote(ssh), login, ShellQuote(head))});
-    EXPECT_EQ(far.ExitCode, 0) << far.Out.toStdString() << far.Err.toStdString();
-    for (const char* name : {"one.mp4", "two.mp4"})
-        EXPECT_GT(QFileInfo(copies + QStringLiteral("/back/") + QLatin1String(name)).size(), 0) << name;
+    ASSERT_TRUE(MakeChapteredClip(sources[3], 2, 1000));
+    QFile::remove(sources[3] + QStringLiteral(".chapters.txt"));
+    const QString farJobs = far + QStringLiteral("/jobs"), farOut = far + QStringLiteral("/mp4");
+    ASSERT_EQ(RunWith(head, QStringList{QStringLiteral("--export-jobs=") + farJobs, QStringLiteral("--outdir=") + farOut} +
+                                sources)
+                  .ExitCode,
+              0);
+    const auto sizes = [&] {
+        QStringList list;
+        for (const QString& f : sources + QStringList{farJobs + QStringLiteral("/settings.ini")})
+            list << QString::number(QFileInfo(f).size());
+        return list;
+    };
+    const QStringList before = sizes();
+    const QString recipe = QStringLiteral(
+        "cd %1 && parallel --will-cite --ssh %2 -S %3,%4 --jobs 1 --workdir ... --rsync-opts -rLDzR "
+        "--transferfile settings.ini --transferfile 'sources/{}' --return 'returned/{}' --cleanup "
+        "%5 --profile=settings.ini --outdir='returned/{}' --summary='returned/{}/result.csv' "
+        "-- 'sources/{}'/'*' :::: numbers.txt");
+    const TCliRun remote = RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), recipe.arg(ShellQuote(farJobs), ShellQuote(ssh), login,
+                                                                                      user + QStringLiteral("@localhost"),
+                                                                                      ShellQuote(head))});
+    EXPECT_EQ(remote.ExitCode, 0) << remote.Out.toStdString() << remote.Err.toStdString();
+    const TCliRun placed = RunWith(head, {QStringLiteral("--collect=") + farJobs});
+    EXPECT_EQ(placed.ExitCode, 0) << placed.Out.toStdString() << placed.Err.toStdString();
+    EXPECT_TRUE(placed.Out.contains(QStringLiteral("Jobs: 4 done, 0 failed"))) << placed.Out.toStdString();
+    EXPECT_EQ(sizes(), before);
+    const QStringList decided = Lines(farJobs + QStringLiteral("/outputs.txt"));
+    ASSERT_EQ(decided.size(), 4);
+    EXPECT_EQ(QFileInfo(decided[0]).fileName(), QStringLiteral("clip.mp4"));
+    EXPECT_EQ(QFileInfo(decided[1]).fileName(), QStringLiteral("clip_001.mp4"));
+    QStringList expected{QFileInfo(decided[0]).fileName(), QFileInfo(decided[1]).fileName(),
+                         QFileInfo(decided[2]).fileName(), QStringLiteral("chap - 01 - Scene 1.mp4"),
+                         QStringLiteral("chap - 02 - Scene 2.mp4")};
+    expected.sort();
+    EXPECT_EQ(QDir(farOut).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : expected) EXPECT_GT(QFileInfo(farOut + u'/' + name).size(), 0) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(farJobs + QStringLiteral("/returned/00001")));
 
     // A job run again with its output there does nothing.
     const TCliRun again = RunWith(QStringLiteral("sh"), {QStringLiteral("-c"), Lines(jobs + QStringLiteral("/jobs.txt"))[0]});

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 
@@ -68,6 +69,31 @@ TEST_F(Cli, InterruptAbortsTheRun) {
     EXPECT_TRUE(r.Out.contains(QStringLiteral("  2  Not converted"))) << r.Out.toStdString();
     // Neither the stopped file nor the one after it is there, under any name.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A scheduler's cancel or Ctrl+C reaches ffmpeg and corvane-cli at once, as a
+// process group: whenever it comes, the row reads "Aborted", never an error, and
+// the run ends with 1.
+TEST_F(Cli, ASignalToTheProcessGroupIsAnAbortWheneverItComes) {
+    for (const int afterMs : {200, 600, 1500}) {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(afterMs);
+            SCOPED_TRACE(signal);
+            // A group of its own, as a scheduler's job or a terminal's command is.
+            QProcess p;
+            p.start(QStringLiteral("setsid"), {QStringLiteral(CORVANE_CLI_PATH), OutDir(), Path("long.mkv")});
+            ASSERT_TRUE(p.waitForStarted());
+            QThread::msleep(afterMs);
+            ::kill(-pid_t(p.processId()), signal);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p.exitCode(), 1) << output.toStdString();
+            EXPECT_FALSE(output.contains(QStringLiteral("Error")) || output.contains(QStringLiteral("damaged")))
+                << output.toStdString();
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
 }
 
 TEST_F(Cli, NamesInAnyLocale) {
@@ -216,7 +242,9 @@ TEST_F(Cli, NamesThatAreNotUtf8AreFailedFilesNeverPassedOver) {
         EXPECT_TRUE(r.Err.contains(QStringLiteral("caf")) &&
                     r.Err.contains(QStringLiteral(": the name is not valid text (UTF-8); rename the file to convert it")))
             << r.Err.toStdString();
-        if (c.Converts) EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/good.mp4"))) << r.Out.toStdString();
+        if (c.Converts) {
+            EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/good.mp4"))) << r.Out.toStdString();
+        }
     }
     EXPECT_EQ(ReadTestFile(out.filePath(QStringLiteral("jobs/files.txt"))), QFile::encodeName(folder) + "/good.mkv\n");
     ::unlink(raw.constData()); // no text of Qt's can remove it

@@ -157,7 +157,9 @@ TEST_F(CliWatch, AStopInTheMiddleLeavesNoPartialFileAndKeepsWhatWasDone) {
     const QByteArray recorded = ReadTestFile(state);
     EXPECT_TRUE(recorded.contains("/old.mkv\n")) << recorded.constData();
     for (const QByteArray& l : recorded.split('\n'))
-        if (l.endsWith("/old.mkv")) EXPECT_TRUE(l.startsWith("K ")) << l.constData();
+        if (l.endsWith("/old.mkv")) {
+            EXPECT_TRUE(l.startsWith("K ")) << l.constData();
+        }
 }
 
 // Two sources of one name, one after the other, under Overwrite with the source
@@ -174,6 +176,25 @@ TEST_F(CliWatch, AWatcherNeverReplacesAnOutputItMadeForAnotherSource) {
     EXPECT_TRUE(Output().contains(QStringLiteral("done: ") + In(QStringLiteral("s2/x.mkv")) + QStringLiteral(" -> ") +
                                   target + QStringLiteral("/x_001.mp4")))
         << Output().toStdString();
+    EXPECT_EQ(Stop(), 0);
+}
+
+// A source that grows while ffmpeg reads it is never deleted for an output of part
+// of it: it is converted again once it settles, in place of that output.
+TEST_F(CliWatch, ASourceThatChangedWhileConvertedIsConvertedAgainInPlace) {
+    StartWatching({QStringLiteral("--after=delete")});
+    ASSERT_TRUE(QFile::copy(Path("long.mkv"), In(QStringLiteral("long.mkv"))));
+    ASSERT_TRUE(Saw(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))));
+    QFile grow(In(QStringLiteral("long.mkv")));
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write(QByteArray(4096, '\0'));
+    grow.close();
+    ASSERT_TRUE(Saw(QStringLiteral("changed while it was converted: ") + In(QStringLiteral("long.mkv"))))
+        << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("long.mkv")), 60000)) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))), 2) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("deleted: ")), 1) << Output().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.mp4")});
     EXPECT_EQ(Stop(), 0);
 }
 

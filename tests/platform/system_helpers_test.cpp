@@ -169,3 +169,25 @@ TEST(SystemHelpers, PowerOffGoesThroughTheReplaceableHandler) {
     EXPECT_EQ(calls, 1);
     SetPowerOffHandler(previous);
 }
+
+// A move to another file system is a copy that takes the target's name only when
+// whole; one that cannot be made leaves the source and no half file.
+TEST(SystemHelpers, MoveFileWholeAcrossFileSystemsAndWhenItFails) {
+    QTemporaryDir here;
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/corvane-test-XXXXXX"));
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString source = here.filePath(QStringLiteral("clip.mkv"));
+    const QByteArray bytes(3 << 20, 'v');
+    ASSERT_TRUE(WriteTestFile(source, bytes));
+    QString error;
+    const QString target = elsewhere.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(MoveFileWhole(source, target, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(ReadTestFile(target), bytes);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mkv")});
+
+    ASSERT_TRUE(WriteTestFile(source, bytes));
+    EXPECT_FALSE(MoveFileWhole(source, elsewhere.filePath(QStringLiteral("missing/clip.mkv")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadTestFile(source), bytes);
+}
