@@ -466,12 +466,15 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         }
         if (s.VideoCodec == 2 && s.Video2Pass) text += QStringLiteral(" -q:v 9");
     }
-    if (!ep.VideoCodec.isEmpty()) text = QStringLiteral("-c:v ") + ep.VideoCodec + text;
+    // Apple's players take H.265 in MP4 only under the hvc1 tag; ffmpeg writes hev1.
+    const QString hvc1 = QStringLiteral(" -tag:v hvc1");
+    if (!ep.VideoCodec.isEmpty())
+        text = QStringLiteral("-c:v ") + ep.VideoCodec + (ep.bX265 && ep.bVideoConvert ? hvc1 : QString()) + text;
     text.remove(u'"');
     if (!missing.isEmpty() && ep.bVideoConvert) AddError(level, errorMessage, MissingEncoderMessage(missing));
     if (level > 0) return QStringLiteral("ERROR");
     if (ep.VideoCodec.isEmpty()) text = QStringLiteral("-vn");
-    else if (ep.VideoCodec == u"copy") text = QStringLiteral("-c:v copy");
+    else if (ep.VideoCodec == u"copy") text = QStringLiteral("-c:v copy") + (v.CodecFF == u"hevc" ? hvc1 : QString());
     if (ep.DisableSubtitles) text += QStringLiteral(" -sn");
     // The map is empty when no video is written, which leaves the trailing blank.
     return text + u' ' + GetMapParams_Video(c);

@@ -74,8 +74,11 @@ TEST(VideoParams, Examples) {
     } cases[] = {
         {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
         {"h265 auto", [](TJob& j) { j.Settings.VideoCodec = 1; },
-         "-c:v libx265 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -tag:v hvc1 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
         {"copy", [](TJob& j) { j.Settings.VideoCodec = 3; }, "-c:v copy -sn -map 0:0"},
+        {"copy of h265",
+         [](TJob& j) { j.Settings.VideoCodec = 3; j.Info.VideoStreams[0].CodecFF = "hevc"; },
+         "-c:v copy -tag:v hvc1 -sn -map 0:0"},
         {"do not copy", [](TJob& j) { j.Settings.VideoCodec = 4; }, "-vn -sn "},
         {"xvid two-pass", [](TJob& j) { j.Settings.VideoCodec = 2; j.Settings.Video2Pass = true; },
          "-c:v libxvid -r 25.000 -b:v 8000k -q:v 9 -sn -map 0:0"},
@@ -106,7 +109,7 @@ TEST(VideoParams, Examples) {
          "-c:v libx264 -r 25.000 -b:v 1500k -preset:v faster -sn -map 0:0"},
         {"no source bit rate, h265",
          [](TJob& j) { j.Settings.VideoCodec = 1; j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
-         "-c:v libx265 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -tag:v hvc1 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
         {"scale to height 720 at 0.3 bpp",
          [](TJob& j) {
              j.Info.VideoStreams[0].BitsPerPixel = 0.3;

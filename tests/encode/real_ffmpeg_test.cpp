@@ -15,19 +15,20 @@
 namespace {
 
 struct TProbe {
-    QStringList Codecs;
+    QStringList Codecs, Tags;
     double Duration = 0;
 };
 
 TProbe Probe(const QString& file) {
     QStringList lines;
     RunConsoleApp(QStringLiteral("ffprobe"),
-                  QStringLiteral("-v error -show_entries stream=codec_name:format=duration -of default=nw=1 ") +
+                  QStringLiteral("-v error -show_entries stream=codec_name,codec_tag_string:format=duration -of default=nw=1 ") +
                       QuotePath(file),
                   &lines);
     TProbe probe;
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("codec_name="))) probe.Codecs << line.mid(11);
+        if (line.startsWith(QStringLiteral("codec_tag_string="))) probe.Tags << line.mid(17);
         if (line.startsWith(QStringLiteral("duration="))) probe.Duration = line.mid(9).toDouble();
     }
     return probe;
@@ -64,11 +65,12 @@ protected:
     }
 
     // Converts the source (copied to inputName) and returns what ffprobe sees.
-    TProbe Convert(const QString& inputName, const QString& outputName, bool twoPass = false) {
+    TProbe Convert(const QString& inputName, const QString& outputName, bool twoPass = false,
+                   const QString& from = source) {
         const QString input = dir->filePath(inputName);
-        if (input != source) {
+        if (input != from) {
             QFile::remove(input);
-            EXPECT_TRUE(QFile::copy(source, input));
+            EXPECT_TRUE(QFile::copy(from, input));
         }
         const QString output = dir->filePath(outputName);
         QFile::remove(output);
@@ -136,6 +138,21 @@ TEST_F(RealFFmpeg, ProducesPlayableFiles) {
         EXPECT_EQ(probe.Codecs, c.codecs) << c.name;
         EXPECT_NEAR(probe.Duration, c.duration, 0.2) << c.name;
     }
+}
+
+// Apple's players want H.265 in MP4 tagged hvc1, whether it was encoded or copied.
+TEST_F(RealFFmpeg, H265IsTaggedHvc1EncodedAndCopied) {
+    settings.VideoCodec = 1;
+    const TProbe encoded = Convert(QFileInfo(source).fileName(), QStringLiteral("h265.mp4"));
+    EXPECT_EQ(encoded.Codecs.value(0), QStringLiteral("hevc"));
+    EXPECT_EQ(encoded.Tags.value(0), QStringLiteral("hvc1"));
+    SetDefaultParams(settings);
+    settings.VideoCodec = 3;
+    info.VideoStreams[0].CodecFF = QStringLiteral("hevc");
+    const TProbe copied = Convert(QStringLiteral("h265 source.mp4"), QStringLiteral("h265 copy.mp4"), false,
+                                  dir->filePath(QStringLiteral("h265.mp4")));
+    EXPECT_EQ(copied.Codecs.value(0), QStringLiteral("hevc"));
+    EXPECT_EQ(copied.Tags.value(0), QStringLiteral("hvc1"));
 }
 
 TEST_F(RealFFmpeg, TwoPassAndAwkwardNames) {
