@@ -65,6 +65,7 @@ struct TEncoderSettings {
     bool TimeEnd = false;
     int TimeEndH = 0, TimeEndM = 0, TimeEndS = 0, TimeEndMs = 0;
     QStringList Params; // one extra argument line each
+    bool WebOptimized = false; // the MP4's index before its media, for streaming
 
     // Output and after conversion
     int OutputExt = 0;      // ".mp4", ".m4v"

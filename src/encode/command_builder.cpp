@@ -644,7 +644,10 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
     const QString head = QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ") + QuotePath(ep.fIn) +
                          u' ' + exactSeek + ep.ParamsALL;
     const QString tail = QStringLiteral(" -f mp4 ") + QuotePath(ep.fOut);
-    ep.Params_OnePass = head + tail;
+    // The index first lets a player start before the whole file has come; the file
+    // is rewritten once at its end for it. The first pass writes nothing kept.
+    const QString index = s.WebOptimized ? QStringLiteral(" -movflags +faststart") : QString();
+    ep.Params_OnePass = head + index + tail;
     ep.Params_1stPass = head + QStringLiteral(" -pass 1") + tail;
-    ep.Params_2ndPass = head + QStringLiteral(" -pass 2") + tail;
+    ep.Params_2ndPass = head + QStringLiteral(" -pass 2") + index + tail;
 }

@@ -176,6 +176,7 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.Params.clear();
     s.AfterConversion = 0;
     s.TimeStart = s.TimeEnd = false;
+    s.WebOptimized = false;
     s.TimeStartH = s.TimeStartM = s.TimeStartS = s.TimeStartMs = 0;
     s.TimeEndH = s.TimeEndM = s.TimeEndS = s.TimeEndMs = 0;
 }

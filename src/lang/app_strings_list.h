@@ -266,6 +266,7 @@
     S(SubtitleNotConverted, "ffmpeg could not convert it")                                         \
     S(SubtitleCuesLost, "subtitle stream #%s: some cues could not be read")                        \
     S(chVideoCopyWhenPossible, "Copy the video when MP4 can carry it as it is")                    \
+    S(chWebOptimized, "Index at the start, for streaming")                                         \
     S(chAudioCopyWhenPossible, "Copy the audio when MP4 can carry it as it is")                    \
     S(lblSubtitles, "Subtitles:")                                                                  \
     S(cbSubtitles_None, "None")                                                                    \

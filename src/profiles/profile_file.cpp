@@ -52,7 +52,8 @@ const QString AdditionalParams = QStringLiteral("AdditionalParams"),
               TimeStartM = QStringLiteral("TimeStartM"), TimeStartS = QStringLiteral("TimeStartS"),
               TimeStartMs = QStringLiteral("TimeStartMs"), TimeEnd = QStringLiteral("TimeEnd"),
               TimeEndH = QStringLiteral("TimeEndH"), TimeEndM = QStringLiteral("TimeEndM"),
-              TimeEndS = QStringLiteral("TimeEndS"), TimeEndMs = QStringLiteral("TimeEndMs");
+              TimeEndS = QStringLiteral("TimeEndS"), TimeEndMs = QStringLiteral("TimeEndMs"),
+              WebOptimized = QStringLiteral("WebOptimized");
 } // namespace K
 
 const QString& AutoText() {
@@ -233,6 +234,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.TimeEndM = ClampInt(ini.ReadInteger(Additional, K::TimeEndM, s.TimeEndM), 0, 60);
     s.TimeEndS = ClampInt(ini.ReadInteger(Additional, K::TimeEndS, s.TimeEndS), 0, 60);
     s.TimeEndMs = ClampInt(ini.ReadInteger(Additional, K::TimeEndMs, s.TimeEndMs), 0, 999);
+    // Profiles from before it keep the index at the end.
+    s.WebOptimized = ini.ReadBool(Additional, K::WebOptimized, false);
 }
 
 void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
@@ -313,4 +316,5 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteInteger(Additional, K::TimeEndM, s.TimeEndM);
     ini.WriteInteger(Additional, K::TimeEndS, s.TimeEndS);
     ini.WriteInteger(Additional, K::TimeEndMs, s.TimeEndMs);
+    ini.WriteBool(Additional, K::WebOptimized, s.WebOptimized);
 }

@@ -410,6 +410,8 @@ void TSettingsPanel::BuildAdditional() {
     addRow(0, chTimeStart, {udTimeStartH, udTimeStartM, udTimeStartS, udTimeStartMs});
     addRow(2, chTimeEnd, {udTimeEndH, udTimeEndM, udTimeEndS, udTimeEndMs});
     fpAdditional->ContentLayout()->addWidget(gbTimeRange);
+    chWebOptimized = Check(QStringLiteral("chWebOptimized"));
+    fpAdditional->ContentLayout()->addWidget(chWebOptimized);
 
     gbFFmpegParams = new QGroupBox;
     gbFFmpegParams->setObjectName(QStringLiteral("gbFFmpegParams"));
@@ -537,6 +539,7 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     udCropLeft->setValue(s.CropLeft);
     udCropRight->setValue(s.CropRight);
     chTimeStart->setChecked(s.TimeStart);
+    chWebOptimized->setChecked(s.WebOptimized);
     udTimeStartH->setValue(s.TimeStartH);
     udTimeStartM->setValue(s.TimeStartM);
     udTimeStartS->setValue(s.TimeStartS);
@@ -603,6 +606,7 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.CropLeft = udCropLeft->value();
     s.CropRight = udCropRight->value();
     s.TimeStart = chTimeStart->isChecked();
+    s.WebOptimized = chWebOptimized->isChecked();
     s.TimeStartH = udTimeStartH->value();
     s.TimeStartM = udTimeStartM->value();
     s.TimeStartS = udTimeStartS->value();
@@ -734,6 +738,7 @@ void TSettingsPanel::SetLang() {
     lblVideoTune->setText(t.lblVideoTune);
     chVideo2Pass->setText(t.chVideo2Pass);
     chVideoCopyWhenPossible->setText(t.chVideoCopyWhenPossible);
+    chWebOptimized->setText(t.chWebOptimized);
     chAudioCopyWhenPossible->setText(t.chAudioCopyWhenPossible);
     lblSubtitles->setText(t.lblSubtitles);
     cbSubtitles->setItemText(0, t.cbSubtitles_None);

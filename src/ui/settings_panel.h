@@ -81,7 +81,7 @@ class TSettingsPanel : public QScrollArea {
     QComboBox *cbVideoCodec, *cbVideoBitrate, *cbVideoFPS, *cbVideoAspect, *cbVideoThreads,
         *cbVideoPreset;
     QComboBox *cbx264Profile, *cbx265Profile, *cbx264Level, *cbx265Level, *cbx264Tune, *cbx265Tune;
-    QCheckBox *chVideo2Pass, *chVideoCopyWhenPossible;
+    QCheckBox *chVideo2Pass, *chVideoCopyWhenPossible, *chWebOptimized;
     QLabel *lblVideoCodec, *lblVideoBitrate, *lblVideoFPS, *lblVideoAspect, *lblVideoThreads,
         *lblVideoPreset, *lblVideoProfile, *lblVideoLevel, *lblVideoTune;
     // Filters

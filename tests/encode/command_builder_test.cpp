@@ -275,6 +275,14 @@ TEST(CommandAssembly, Examples) {
     EXPECT_TRUE(job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"C:\\Video\\movie.mp4\""));
     EXPECT_EQ(job.Ep.DurationMs, 100000);
 
+    // The index at the start: the written passes, never the first.
+    TJob web;
+    web.Settings.WebOptimized = true;
+    web.Build();
+    EXPECT_TRUE(web.Ep.Params_OnePass.endsWith("-map 0:1   -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(web.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(web.Ep.Params_2ndPass.endsWith("-pass 2 -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
+
     const auto time = [](int& h, int& m, int& s, int& ms, int total) {
         h = total / 3600000; m = total % 3600000 / 60000; s = total % 60000 / 1000; ms = total % 1000;
     };

@@ -155,6 +155,41 @@ TEST_F(RealFFmpeg, H265IsTaggedHvc1EncodedAndCopied) {
     EXPECT_EQ(copied.Tags.value(0), QStringLiteral("hvc1"));
 }
 
+// The top-level boxes of an MP4, in file order.
+QStringList TopLevelBoxes(const QString& file) {
+    QFile f(file);
+    QStringList boxes;
+    if (!f.open(QIODevice::ReadOnly)) return boxes;
+    while (!f.atEnd()) {
+        const QByteArray header = f.read(16);
+        if (header.size() < 8) break;
+        quint64 size = quint32(quint8(header[0])) << 24 | quint32(quint8(header[1])) << 16 |
+                       quint32(quint8(header[2])) << 8 | quint32(quint8(header[3]));
+        if (size == 1 && header.size() == 16) {
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = size << 8 | quint8(header[i]);
+        }
+        boxes << QString::fromLatin1(header.mid(4, 4));
+        if (size < 8 || !f.seek(f.pos() - header.size() + qint64(size))) break;
+    }
+    return boxes;
+}
+
+// "Index at the start" puts the moov box before the media; without it, after.
+TEST_F(RealFFmpeg, TheIndexComesFirstOnlyWhenAsked) {
+    for (const bool web : {false, true}) {
+        SetDefaultParams(settings);
+        settings.WebOptimized = web;
+        const QString name = web ? QStringLiteral("web.mp4") : QStringLiteral("plain.mp4");
+        Convert(QFileInfo(source).fileName(), name);
+        const QStringList boxes = TopLevelBoxes(dir->filePath(name));
+        ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) && boxes.contains(QStringLiteral("mdat")))
+            << boxes.join(u' ').toStdString();
+        EXPECT_EQ(boxes.indexOf(QStringLiteral("moov")) < boxes.indexOf(QStringLiteral("mdat")), web)
+            << boxes.join(u' ').toStdString();
+    }
+}
+
 TEST_F(RealFFmpeg, TwoPassAndAwkwardNames) {
     settings.Video2Pass = true;
     TProbe probe = Convert(QFileInfo(source).fileName(), "two pass.mp4", true);
