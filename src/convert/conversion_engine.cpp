@@ -162,7 +162,8 @@ int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores) {
     if (setting > 0) return setting;
     if (cores <= 0) cores = std::max(1, QThread::idealThreadCount());
     const int threads = EncodeThreads(settings, cores);
-    return threads > 0 ? std::max(1, cores / threads) : 1;
+    // Held to what -JOBS takes, however many cores there are.
+    return threads > 0 ? std::clamp(cores / threads, 1, MaxFilesAtOnce) : 1;
 }
 
 void ClearLogs(const QString& logDir) {

@@ -48,13 +48,6 @@ QString MissingEncoderMessage(const QString& name) {
         .arg(name);
 }
 
-int ProcessorCount(const TBuildContext& c) {
-    int n = c.ProcessorCount > 0 ? c.ProcessorCount : QThread::idealThreadCount();
-    if (n <= 0) n = 2;
-    if (n > 32) n = 4;
-    return n;
-}
-
 // The thread count as text, or empty when there is no thread argument: for Auto,
 // and for text that is no number. With Auto the encoder sizes its threads to the
 // machine and the kernel shares the cores among the files running: a film alone
@@ -70,13 +63,11 @@ QString ThreadText(const TBuildContext& c) {
 int EncodeThreads(const TEncoderSettings& s, int processorCount) {
     if (s.VideoCodec == 3 || s.VideoCodec == 4) return 1;
     if (s.VideoCodec != 0 && s.VideoCodec != 1) return 0;
-    // Auto plans for two encodes sharing the machine.
+    // Auto plans for two encodes sharing the machine, from its real cores: the
+    // rule for a thread argument (above 32 counts as 4) is no plan for files.
     if (s.VideoThreads == AppStrings().Main.Auto) {
-        const TEncoderOptionTables tables;
-        const TVideoFileInfo info;
-        TBuildContext c{s, tables, info};
-        c.ProcessorCount = processorCount;
-        return std::max(1, ProcessorCount(c) / 2);
+        const int cores = processorCount > 0 ? processorCount : QThread::idealThreadCount();
+        return std::max(1, cores / 2);
     }
     return std::max(0, s.VideoThreads.toInt());
 }

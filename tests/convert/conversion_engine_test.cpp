@@ -811,6 +811,11 @@ TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
         {0, 2, autoText, 8, 1},   // ffmpeg's own threads take every core
         {0, 0, QString(), 8, 1},  // no thread count given: the same
         {3, 0, autoText, 2, 3},   // a number is kept as given
+        {0, 0, autoText, 33, 2},  // large machines: the real cores, not the thread rule
+        {0, 0, autoText, 64, 2},
+        {0, 0, autoText, 128, 2},
+        {0, 1, QStringLiteral("2"), 128, 32}, // at most what -JOBS takes
+        {0, 3, autoText, 128, 32},
     };
     for (const auto& c : cases) {
         s.VideoCodec = c.Codec;
