@@ -11,6 +11,7 @@
 #include "ui/conversion_controller.h"
 #include "ui/error_log_window.h"
 #include "ui/file_list_view.h"
+#include "ui/options_window.h"
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -76,6 +77,9 @@ void TFormMain::DisableAll() {
     tbMain->setEnabled(false);
     ng->setEnabled(false);
     panel->setEnabled(false);
+    // An Options window already open waits too: its language would change the texts
+    // the batch's workers are writing statuses from.
+    if (TFormOptions* options = optionsWindow.IfMade()) options->setEnabled(false);
     for (QAction* a : std::as_const(actions))
         if (!QStringList{QStringLiteral("actShowHideMainWindow"), QStringLiteral("actExit"),
                          QStringLiteral("actShowProgressWindow"),
@@ -88,6 +92,7 @@ void TFormMain::EnableAll() {
     tbMain->setEnabled(true);
     ng->setEnabled(true);
     panel->setEnabled(true);
+    if (TFormOptions* options = optionsWindow.IfMade()) options->setEnabled(true);
     for (QAction* a : std::as_const(actions))
         a->setEnabled(true);
     DisableLaterActions();

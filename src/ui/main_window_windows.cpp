@@ -61,6 +61,7 @@ void TFormMain::CreateWindows() {
             return names;
         };
         hooks.StyleChosen = [this](const QString& name) { ApplyStyle(name); };
+        hooks.Busy = [this] { return IsConverting(); };
         auto* w = new TFormOptions(listView, std::move(hooks), this);
         w->SetLang();
         w->SetStyleColors();

@@ -212,6 +212,10 @@ QStringList TFormOptions::LanguageNames() const {
 }
 
 void TFormOptions::ChooseLanguage(const QString& nativeName) {
+    if (hooks.Busy && hooks.Busy()) {
+        InitControls(); // the list shows the language in use again
+        return;
+    }
     if (nativeName.isEmpty()) {
         AppParams.LanguageIni.clear(); // follow the system again
     } else {

@@ -26,6 +26,8 @@ struct TOptionsHooks {
     std::function<void()> LanguageChanged;           // the new texts into every window
     std::function<QStringList()> StyleNames;         // the style list
     std::function<void(const QString&)> StyleChosen; // the new look for every window
+    // A batch runs: its workers read the string table, which must stay as it is.
+    std::function<bool()> Busy;
 };
 
 class TFormOptions : public QDialog {

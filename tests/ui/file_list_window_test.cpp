@@ -3,10 +3,12 @@
 #include "ui/main_window.h"
 
 #include "core/format_utils.h"
+#include "lang/app_strings.h"
 #include "media_maker.h"
 #include "ui/error_log_window.h"
 #include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
+#include "ui/options_window.h"
 #include "ui/preview_runner.h"
 #include "ui/progress_window.h"
 #include "ui/settings_panel.h"
@@ -152,6 +154,29 @@ TEST_F(WindowList, AbortStopsTheRunningRow) {
         << w->ErrorsWindow()->LogText().toStdString();
     EXPECT_EQ(w->FileList().Rows[1].Status, QStringLiteral("Ready"));
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("a.mp4"))));
+}
+
+// The workers of a batch write statuses from the string table: an Options window
+// left open cannot switch the language under them.
+TEST_F(WindowList, TheLanguageStaysWhileABatchRuns) {
+    QDir().mkpath(program.filePath(QStringLiteral("lang")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/lang/German.ini"),
+                            program.filePath(QStringLiteral("lang/German.ini"))));
+    Add({Media("long.mkv"), Media("folder/a.mkv")});
+    AppParams.FilesAtOnce = 1;
+    TFormOptions* options = w->OptionsWindow();
+    options->show();
+    ASSERT_TRUE(options->LanguageNames().contains(QStringLiteral("Deutsch")));
+    w->Action("actConvert")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
+    ASSERT_TRUE(w->IsConverting());
+    EXPECT_FALSE(options->isEnabled());
+    options->ChooseLanguage(QStringLiteral("Deutsch"));
+    EXPECT_EQ(AppStrings().Main.Done, QStringLiteral("Done"));
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }, 120000));
+    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Done"));
+    EXPECT_EQ(w->FileList().Rows[1].Status, QStringLiteral("Done"));
+    EXPECT_TRUE(options->isEnabled());
 }
 
 TEST_F(WindowList, SavingTheScriptConvertsNothing) {
