@@ -267,4 +267,6 @@ class TFormMain : public QMainWindow {
     QPushButton* btnStopAdding = nullptr;
     bool refreshPending = false;
     int audioTrackTicket = 0;
+    int cmdLineTicket = 0; // the latest command line asked for
+    int previewTicket = 0; // the latest preview asked for
 };

@@ -332,10 +332,13 @@ void TFormMain::ConnectWindowActions() {
     On("actPreview_Filters", [this] { StartPreview(false); });
     On("actPreview_Encoding", [this] { StartPreview(true); });
     On("actShowCmdLine", [this] {
-        if (cmdLineWindow.IsVisible())
+        if (cmdLineWindow.IsVisible()) {
             cmdLineWindow->hide();
-        else
+        } else {
+            // Shown at once; the text follows from a worker.
+            cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo, QString());
             RefreshCmdLine();
+        }
     });
     On("actShowHideFileInfo", [this] {
         if (fileInfoWindow.IsVisible()) {

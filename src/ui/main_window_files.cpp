@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 void TFormMain::RefreshList() {
     listView->Refresh();
     InitControls();
@@ -182,16 +184,27 @@ void TFormMain::UpdateCbAudioTrackNo(int row) {
 
 void TFormMain::RefreshCmdLine() {
     const int row = listView->CurrentRow();
-    const std::vector<TConversionRow> rows = ConversionRows(fileList);
+    std::optional<TConversionRow> current;
+    if (fileList.IsValidRowIndex(row)) current = ConversionRows(fileList)[size_t(row)];
     const QString ffmpeg = GetFFmpegExe(AppParams);
-    // Usually answered from the analysis cache: the file was analysed when it was added.
-    const TVideoFileInfo info = fileList.IsValidRowIndex(row)
-                                    ? GetVideoFileInfo(rows[row].FileName, ffmpeg)
-                                    : TVideoFileInfo();
-    cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo,
-                            CommandLineText(EncoderSettings(), tables,
-                                            fileList.IsValidRowIndex(row) ? &rows[row] : nullptr,
-                                            info, ffmpeg));
+    const TEncoderSettings settings = EncoderSettings();
+    const TEncoderOptionTables optionTables = tables;
+    // The analysis (usually from the cache) and ffmpeg's encoder list may each take
+    // seconds: they run on a worker, and only the answer for the latest request counts.
+    const int ticket = ++cmdLineTicket;
+    QPointer<TFormMain> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, current, ffmpeg, settings, optionTables] {
+        const TVideoFileInfo info = current ? GetVideoFileInfo(current->FileName, ffmpeg) : TVideoFileInfo();
+        const QString text = CommandLineText(settings, optionTables, current ? &*current : nullptr, info, ffmpeg);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, ticket, text] {
+                // A window closed meanwhile stays closed.
+                if (self && ticket == self->cmdLineTicket && self->cmdLineWindow.IsVisible())
+                    self->cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo, text);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TFormMain::StartPreview(bool encoding, int percent) {
@@ -199,31 +212,41 @@ void TFormMain::StartPreview(bool encoding, int percent) {
     if (fileList.RowCount() == 0) return;
     if (!fileList.IsValidRowIndex(listView->CurrentRow()))
         ng->setCurrentIndex(listView->Model()->index(0, colFileName));
-    const int row = listView->CurrentRow();
-    const std::vector<TConversionRow> rows = ConversionRows(fileList);
-    const TConversionRow& r = rows[row];
-    const TVideoFileInfo info = GetVideoFileInfo(r.FileName, GetFFmpegExe(AppParams));
-
-    TEncodingParams ep;
-    ep.fIn = r.FileName;
+    const TConversionRow r = ConversionRows(fileList)[size_t(listView->CurrentRow())];
+    const QString ffmpeg = GetFFmpegExe(AppParams);
     const TEncoderSettings settings = EncoderSettings();
-    const TChapterSpan span{r.ChapterStartMs, r.ChapterEndMs};
-    TBuildContext context{settings, tables, info};
-    context.Chapter = r.IsChapter ? &span : nullptr;
-    context.Encoders = GetFFmpegEncoders(GetFFmpegExe(AppParams));
-    // A start from the drop-down replaces the time range: that share of the file.
-    if (percent >= 0) {
-        context.StartFromPercentMode = true;
-        ep.StartOffsetMs =
-            percent >= 1 ? SaturateToInt(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
-        ep.EndOffsetMs = -1;
-        ep.DurationMs = -1;
-    }
-    GetEncodingParams(ep, context);
-    if (encoding)
-        preview->StartEncodingPreview(ep.ffmpeg, ep.ParamsPreviewEncoding);
-    else
-        preview->StartFilterPreview(ep.ffplay, ep.ParamsFFplay);
+    const TEncoderOptionTables optionTables = tables;
+    // The analysis and ffmpeg's encoder list on a worker, as for the command line;
+    // the player starts when they are known, unless another preview was asked for.
+    const int ticket = ++previewTicket;
+    QPointer<TFormMain> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, r, ffmpeg, settings, optionTables, encoding, percent] {
+        const TVideoFileInfo info = GetVideoFileInfo(r.FileName, ffmpeg);
+        TEncodingParams ep;
+        ep.fIn = r.FileName;
+        const TChapterSpan span{r.ChapterStartMs, r.ChapterEndMs};
+        TBuildContext context{settings, optionTables, info};
+        context.Chapter = r.IsChapter ? &span : nullptr;
+        context.Encoders = GetFFmpegEncoders(ffmpeg);
+        // A start from the drop-down replaces the time range: that share of the file.
+        if (percent >= 0) {
+            context.StartFromPercentMode = true;
+            ep.StartOffsetMs = percent >= 1 ? SaturateToInt(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
+            ep.EndOffsetMs = -1;
+            ep.DurationMs = -1;
+        }
+        GetEncodingParams(ep, context);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, ticket, ep, encoding] {
+                if (!self || ticket != self->previewTicket) return;
+                if (encoding)
+                    self->preview->StartEncodingPreview(ep.ffmpeg, ep.ParamsPreviewEncoding);
+                else
+                    self->preview->StartFilterPreview(ep.ffplay, ep.ParamsFFplay);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TFormMain::StopAdding() {

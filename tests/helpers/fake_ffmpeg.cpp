@@ -12,6 +12,8 @@
 //              as ffmpeg 5.1 does when the disk fills while the trailer is written
 //   invalid    reports an unreadable input and exits 1
 //   lines:N    prints N progress lines, then converts with the real ffmpeg
+// CORVANE_FAKE_SLOW_MS makes the calls that only read wait that long first: an
+// ffmpeg on a slow disk or network share.
 #include <unistd.h>
 
 #include <csignal>
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    if (const char* slow = std::getenv("CORVANE_FAKE_SLOW_MS"); slow && !converting)
+        usleep(useconds_t(std::atoi(slow)) * 1000);
     if (!converting || !modeText) return runReal();
 
     const std::string mode = modeText;

@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -266,28 +268,76 @@ TEST_F(WindowList, CommandLineWindowFollowsTheRow) {
     w->Action("actShowCmdLine")->trigger();
     TFormText* window = w->CmdLineWindow();
     EXPECT_TRUE(window->isVisible());
+    // The text is made on a worker and comes when it is ready.
+    ASSERT_TRUE(WaitUntil([&] { return !window->Text().isEmpty(); }, 30000));
     EXPECT_TRUE(window->Text().contains(QStringLiteral("-i \"") + Media("folder/a.mkv") + u'"'));
     EXPECT_TRUE(window->Text().endsWith(QStringLiteral("\"output_file.mp4\"")));
     w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(1, colFileName));
-    EXPECT_TRUE(window->Text().contains(Media("folder/b.mkv")));
+    EXPECT_TRUE(WaitUntil([&] { return window->Text().contains(Media("folder/b.mkv")); }, 30000));
     w->Action("actShowCmdLine")->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+// An ffmpeg slow to list its encoders (a first call, a slow share) never holds the
+// window: an event posted after the command is handled before the answer comes.
+TEST_F(WindowList, TheCommandLineAndThePreviewNeverWaitOnTheWindowsThread) {
+    Add({Media("folder/a.mkv")});
+    const QString real = GetFFmpegExe(AppParams);
+    qputenv("CORVANE_REAL_FFMPEG", QFile::encodeName(real));
+    qputenv("CORVANE_FAKE_SLOW_MS", "2000");
+    const auto restore = qScopeGuard([&] {
+        qunsetenv("CORVANE_FAKE_SLOW_MS");
+        AppParams.ffmpeg.clear();
+    });
+    // Each case an ffmpeg this run has not asked yet, so that nothing is cached.
+    const auto slowFFmpeg = [&](const char* name) {
+        const QString path = program.filePath(QLatin1String(name) + QStringLiteral("/ffmpeg"));
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(FAKE_FFMPEG_PATH), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        AppParams.ffmpeg = path;
+    };
+    const auto answersFirst = [](const std::function<bool()>& answerCame) {
+        bool answered = false;
+        QTimer::singleShot(0, [&] { answered = true; });
+        EXPECT_TRUE(WaitUntil([&] { return answered || answerCame(); }));
+        return answered && !answerCame();
+    };
+
+    slowFFmpeg("slow1");
+    w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
+    w->Action("actShowCmdLine")->trigger();
+    TFormText* window = w->CmdLineWindow();
+    EXPECT_TRUE(answersFirst([&] { return !window->Text().isEmpty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return window->Text().contains(Media("folder/a.mkv")); }, 30000))
+        << window->Text().toStdString();
+    w->Action("actShowCmdLine")->trigger();
+
+    slowFFmpeg("slow2");
+    TPreviewRunner* preview = w->Preview();
+    w->Action("actPreview_Filters")->trigger();
+    EXPECT_TRUE(answersFirst([&] { return preview->IsRunning(); }));
+    EXPECT_TRUE(WaitUntil([&] { return preview->IsRunning(); }, 30000));
+    preview->ClosePreview();
 }
 
 TEST_F(WindowList, PreviewsPlayAndClose) {
     Add({Media("long.mkv")});
     TPreviewRunner* preview = w->Preview();
+    // The player starts once the worker has made its command.
     w->Action("actPreview_Filters")->trigger();
-    EXPECT_TRUE(preview->IsRunning());
+    EXPECT_TRUE(WaitUntil([&] { return preview->IsRunning(); }, 30000));
     EXPECT_TRUE(preview->PlayerArguments().contains(Media("long.mkv")));
     EXPECT_FALSE(preview->PlayerArguments().contains(QStringLiteral("-ss")));
 
     w->StartPreview(false, 50); // "Start from 50%" of a 60 s file
+    ASSERT_TRUE(WaitUntil([&] { return preview->PlayerArguments().contains(QStringLiteral("-ss")); }, 30000));
     const QStringList args = preview->PlayerArguments();
     ASSERT_TRUE(args.contains(QStringLiteral("-ss")));
     EXPECT_EQ(args[args.indexOf(QStringLiteral("-ss")) + 1], QStringLiteral("0030.000"));
 
     w->StartPreview(true, 0);
+    EXPECT_TRUE(WaitUntil([&] { return preview->IsRunning() && preview->PlayerArguments().mid(0, 1) == QStringList{QStringLiteral("-i")}; }, 30000));
     EXPECT_TRUE(preview->IsRunning());
     EXPECT_EQ(preview->PlayerArguments().mid(0, 2),
               (QStringList{QStringLiteral("-i"), QStringLiteral("-")}));

@@ -603,6 +603,8 @@ TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
             options->ChooseLanguage(QString::fromUtf8(language));
             EXPECT_NE(bitrates->findText(QStringLiteral("1234")), -1);
             w->Action("actShowCmdLine")->trigger();
+            // Made on a worker; each time the window opens it is asked for anew.
+            EXPECT_TRUE(WaitUntil([&] { return w->CmdLineWindow()->Text().contains(QStringLiteral(" -f mp4 ")); }, 30000));
             const QString command = w->CmdLineWindow()->Text();
             EXPECT_TRUE(command.contains(QStringLiteral("-b:v 1234k"))) << command.toStdString();
             EXPECT_FALSE(command.contains(QStringLiteral("ERROR")));
