@@ -37,7 +37,9 @@
 #include <limits>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -442,9 +444,15 @@ int WatchFolders(TCliTarget& target, const TCommandLine& line) {
 // row's status and every output written.
 // A job's output names were decided for it alone at export: what stands under
 // them was made by an earlier run of the same job, and is replaced, never renamed.
-void OwnJobOutputs(TCliTarget& target) {
+struct TKeptOutputs {
+    QMutex Mutex;
+    QStringList Paths;
+};
+
+std::shared_ptr<TKeptOutputs> OwnJobOutputs(TCliTarget& target, const TJobRecord& previous) {
+    auto kept = std::make_shared<TKeptOutputs>();
     // Exported jobs name their outputs by absolute paths.
-    if (QDir::isRelativePath(AppParams.RunParams.OutFile) || target.List.RowCount() == 0) return;
+    if (QDir::isRelativePath(AppParams.RunParams.OutFile) || target.List.RowCount() == 0) return kept;
     const QString outFile = QDir::cleanPath(AppParams.RunParams.OutFile);
     const QString input = target.List.GetNgFullFileName(0);
     const QString chapters = QFileInfo(outFile).path() + u'/' + QFileInfo(outFile).completeBaseName() +
@@ -453,9 +461,26 @@ void OwnJobOutputs(TCliTarget& target) {
         const QString path = QDir::cleanPath(output);
         return path == outFile || path.startsWith(chapters) ? input : QString();
     };
+    // Only what is missing is made again: an output the last run recorded at its
+    // size, or, when that run never ended, any under its name, which only ever
+    // holds a checked output.
+    target.Job.KeepOutput = [previous, kept](const QString& output) {
+        const qint64 size = QFileInfo(output).size();
+        const bool keep = previous.Started.isValid() &&
+                          (previous.Exit < 0 || std::ranges::any_of(previous.Outputs, [&](const TJobRecord::TOutput& o) {
+                               return QDir::cleanPath(o.Path) == QDir::cleanPath(output) && o.Size == size;
+                           }));
+        if (keep) {
+            QMutexLocker lock(&kept->Mutex);
+            kept->Paths << output;
+        }
+        return keep;
+    };
+    return kept;
 }
 
-int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record) {
+int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobRecord& record,
+                 const TJobRecord& previous) {
     // ffmpeg's encoder list is asked for while the files are analysed.
     const QString ffmpeg = GetFFmpegExe(AppParams);
     std::thread encoders([ffmpeg] { GetFFmpegEncoders(ffmpeg); });
@@ -475,7 +500,9 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     }
     // Stopped while the files were read: nothing was started.
     if (interrupts.load() > 0) return 1;
-    if (record.Started.isValid()) OwnJobOutputs(target);
+    // A job's record names what it kept from an earlier run as well as what it made.
+    const std::shared_ptr<TKeptOutputs> kept =
+        record.Started.isValid() ? OwnJobOutputs(target, previous) : std::make_shared<TKeptOutputs>();
 
     TConversionEngine engine;
     target.Job.StopSignals = &interrupts;
@@ -500,6 +527,7 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     record.Statuses = observer.FinalStatuses();
     for (const TRowSummary& r : result.Summary)
         if (r.Converted) record.Outputs.push_back({r.Output, QFileInfo(r.Output).size()});
+    for (const QString& path : std::as_const(kept->Paths)) record.Outputs.push_back({path, QFileInfo(path).size()});
 
     if (target.Job.ExportMode) {
         if (result.ScriptWritten && silent < 2)
@@ -684,7 +712,7 @@ int RunCli(const QStringList& allArgs) {
     // nothing when its record says it was done and its outputs are still there.
     const bool isJob = target.JobsProfile && !line.SummaryFile.isEmpty() && line.ExportFile.isEmpty();
     const QString recordFile = isJob ? JobRecordFile(line.SummaryFile) : QString();
-    TJobRecord record;
+    TJobRecord record, previous;
     if (isJob) {
         if (ReadJobRecord(recordFile, record) && JobStillDone(record)) {
             QStringList outputs;
@@ -696,13 +724,13 @@ int RunCli(const QStringList& allArgs) {
                       << Qt::endl;
             return 0;
         }
-        record = {};
+        previous = std::exchange(record, {});
         record.Host = QSysInfo::machineHostName();
         record.Pid = QCoreApplication::applicationPid();
         record.Started = QDateTime::currentDateTimeUtc();
         SaveRecord(recordFile, record);
     }
-    const int status = ConvertBatch(target, line, silent, record);
+    const int status = ConvertBatch(target, line, silent, record, previous);
     if (isJob) {
         record.Statuses = target.Problems + record.Statuses;
         record.Ended = QDateTime::currentDateTimeUtc();

@@ -498,6 +498,11 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         observer.Warning(run.Name.Error);
         return TRowEnd::Stopped;
     }
+    if (!job.ExportMode && job.KeepOutput && QFileInfo(run.Name.Path).isFile() && job.KeepOutput(run.Name.Path)) {
+        observer.OutputChosen(run.Row, run.Name.Path);
+        observer.RowStatus(run.Row, t.Done, TStatusKind::OK);
+        return TRowEnd::Next;
+    }
     const QString outDir = QFileInfo(run.Name.Path).absolutePath();
     if (run.Name.Path.isEmpty() || (!QDir().mkpath(outDir) && !IsDirectory(outDir))) {
         batch.Outputs.Release(run.Name.Path);

@@ -63,6 +63,9 @@ struct TConversionJob {
     // Set from a signal handler when the program is asked to stop: a signal to the
     // process group reaches ffmpeg too, which may end before Abort is called.
     const std::atomic<int>* StopSignals = nullptr;
+    // For a job run again: an output of an earlier run that is still whole, whose
+    // row is then done without running again.
+    std::function<bool(const QString& output)> KeepOutput;
 };
 
 // The files converted at once for a setting (0 Auto, else the number): Auto is the

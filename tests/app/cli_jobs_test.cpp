@@ -157,9 +157,12 @@ TEST_F(CliJobs, AJobRunAgainReplacesItsOwnOutputsAndCollectNamesWhatIsMissing) {
     QFile cut(outputs + QStringLiteral("/clip.mp4"));
     ASSERT_TRUE(cut.resize(whole / 2));
     ASSERT_TRUE(QFile::remove(outputs + QStringLiteral("/chap - 02 - Scene 2.mp4")));
+    const QDateTime first = QFileInfo(outputs + QStringLiteral("/chap - 01 - Scene 1.mp4")).lastModified();
     runAll();
     EXPECT_EQ(QDir(outputs).entryList(QDir::Files, QDir::Name), made);
     EXPECT_EQ(QFileInfo(outputs + QStringLiteral("/clip.mp4")).size(), whole);
+    // Only what was missing was made again.
+    EXPECT_EQ(QFileInfo(outputs + QStringLiteral("/chap - 01 - Scene 1.mp4")).lastModified(), first);
 
     ASSERT_TRUE(QFile::remove(jobs + QStringLiteral("/results/00002.csv")));
     ASSERT_TRUE(QFile::copy(outputs + QStringLiteral("/clip.mp4"), outputs + QStringLiteral("/clip_001.mp4")));
