@@ -198,6 +198,23 @@ TEST_F(CliWatch, ASourceThatChangedWhileConvertedIsConvertedAgainInPlace) {
     EXPECT_EQ(Stop(), 0);
 }
 
+// A partial download within the length tolerance fails, and its source is never
+// deleted for it.
+TEST_F(CliWatch, APartialDownloadIsNeverDoneNorDeleted) {
+    const QString whole = out.filePath(QStringLiteral("whole.mkv"));
+    ASSERT_TRUE(MakeChapteredClip(whole, 3, 3000));
+    const QByteArray bytes = ReadTestFile(whole);
+    StartWatching({QStringLiteral("--after=delete")});
+    WriteTestFile(In(QStringLiteral("partial.mkv")), bytes.left(bytes.size() * 9 / 10));
+    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("partial.mkv")), 30000)) << Output().toStdString();
+    Quiet();
+    EXPECT_TRUE(Output().contains(QStringLiteral("incomplete download?"))) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("deleted: ")), 0) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("done: ")), 0) << Output().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(In(QStringLiteral("partial.mkv"))));
+    EXPECT_EQ(Stop(), 0);
+}
+
 // A name that is not UTF-8 is said once, as a failed file; the others convert.
 TEST_F(CliWatch, ANameThatIsNotUtf8IsNamedOnce) {
     StartWatching();
