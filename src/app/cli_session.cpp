@@ -659,7 +659,8 @@ int RunCli(const QStringList& allArgs) {
     // Answers that need no tools come first, so that they come at once.
     const QString early = HelpOrVersionSwitch(allArgs);
     if (early == QStringLiteral("--version")) {
-        Out() << AppFullName << Qt::endl;
+        // Its own name, as other command-line tools answer.
+        Out() << QStringLiteral("corvane-cli ") << AppVersion << QStringLiteral(" [64-bit]") << Qt::endl;
         return 0;
     }
     // The usage is in the language the window program would speak.

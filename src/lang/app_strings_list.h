@@ -96,7 +96,7 @@
     S(actClearFileList, "Clear file list")                                                         \
     S(actBrowseOutDir, "Browse...")                                                                \
     S(actExploreOutDir, "Explore...")                                                              \
-    S(actSaveBAT, "Save BAT file...")                                                              \
+    S(actSaveBAT, "Save script...")                                                                \
     S(actExportJobs, "Export jobs for several machines...")                                        \
     S(JobsExported, "Jobs written to %s: %s.\\nRun them with GNU parallel or Slurm (see the README), then: corvane-cli --collect=%s")\
     S(actSetDefaultEncoderSettings, "Default encoder settings")                                    \

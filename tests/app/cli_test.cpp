@@ -17,7 +17,7 @@
 
 TEST_F(Cli, UsageAndNothingToDo) {
     EXPECT_EQ(Run({QStringLiteral("--version")}).Out.trimmed(),
-              QStringLiteral("Corvane 1.2  [64-bit]"));
+              QStringLiteral("corvane-cli 1.2 [64-bit]"));
     EXPECT_EQ(Run({QStringLiteral("--help")}).ExitCode, 0);
     EXPECT_EQ(Run({}).ExitCode, 2);
     WriteTestFile(out.filePath(QStringLiteral("notes.txt")), "x");

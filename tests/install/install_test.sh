@@ -32,7 +32,7 @@ check_programs() {
   local prefix=$1 name=$2
   local home=$work/home-$name out=$work/out-$name
   user_dir "$home"; user_dir "$out"
-  as_user "$home" "$prefix/bin/corvane-cli" --version | grep -q '^Corvane ' ||
+  as_user "$home" "$prefix/bin/corvane-cli" --version | grep -q '^corvane-cli ' ||
     fail "$name: corvane-cli --version"
   # A fresh HOME on a German or French system: the shipped texts of that language.
   LANG=de_DE.UTF-8 as_user "$home" "$prefix/bin/corvane-cli" --help | grep -q '^Aufruf' ||
