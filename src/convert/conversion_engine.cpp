@@ -370,6 +370,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         // Even a clean stop after "q" leaves only part of the file.
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
+        summary.Aborted = true;
         addSummary(t.Aborted);
         return;
     }

@@ -152,7 +152,7 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
 QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     QString csv = QStringLiteral(
         "row,input,output,input_bytes,output_bytes,output_share_percent,duration_s,time_s,"
-        "speed,video,audio,status,chapter,started_s\r\n");
+        "speed,video,audio,status,chapter,started_s,result\r\n");
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
         for (const QString& f : fields) quoted << CsvField(f);
@@ -179,14 +179,16 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
                      ok ? action(r.Video) : QStringLiteral("failed"),
                      ok ? action(r.Audio) : QStringLiteral("failed"), r.Status,
                      r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString(),
-                     SecondsText(r.StartedMs)});
+                     SecondsText(r.StartedMs),
+                     // The same words in every language, for scripts.
+                     ok ? QStringLiteral("done") : r.Aborted ? QStringLiteral("aborted") : QStringLiteral("failed")});
     }
     const TSummaryTotals t = SummaryTotals(rows);
     csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
                  QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
                  SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
                  QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString(),
-                 QString()});
+                 QString(), QString()});
     return csv;
 }
 
@@ -264,6 +266,7 @@ std::optional<std::vector<TRowSummary>> ParseSummaryCsv(const QString& text) {
         r.Status = f[11];
         r.ChapterNo = f[12].toInt();
         if (f.size() > 13) r.StartedMs = MsOf(f[13]);
+        if (f.size() > 14) r.Aborted = f[14] == QStringLiteral("aborted");
         rows.push_back(r);
     }
     return rows;

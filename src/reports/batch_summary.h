@@ -27,6 +27,7 @@ struct TRowSummary {
     bool NoVideo = false, NoAudio = false; // the source has no such stream
     int ChapterNo = 0;                     // a chapter row's chapter, from 1
     QString ChapterTitle = {};
+    bool Aborted = false; // stopped by the user or a signal, not failed
 };
 
 // How the summary names a row: its file, and its chapter when it is one.

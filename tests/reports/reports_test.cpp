@@ -160,9 +160,20 @@ TEST(BatchSummary, CsvReadsBackWhatItWrote) {
     failed.Status = QStringLiteral("Error");
     failed.ChapterNo = 2;
     failed.StartedMs = 9000;
-    const auto parsed = ParseSummaryCsv(SummaryCsv({done, failed}));
+    TRowSummary aborted = failed;
+    aborted.Row = 4;
+    aborted.Aborted = true;
+    aborted.Status = QStringLiteral("Abgebrochen"); // the status is the user's language
+    const QString csv = SummaryCsv({done, failed, aborted});
+    // The result column reads the same in every language.
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("row,")) && csv.contains(QStringLiteral(",started_s,result\r\n")));
+    for (const char* result : {",done\r\n", ",failed\r\n", ",aborted\r\n"})
+        EXPECT_EQ(csv.count(QLatin1String(result)), 1) << result << csv.toStdString();
+    const auto parsed = ParseSummaryCsv(csv);
     ASSERT_TRUE(parsed);
-    ASSERT_EQ(parsed->size(), 2u);
+    ASSERT_EQ(parsed->size(), 3u);
+    EXPECT_TRUE((*parsed)[2].Aborted);
+    EXPECT_FALSE((*parsed)[1].Aborted);
     for (size_t i = 0; i < 2; ++i) {
         const TRowSummary& in = i == 0 ? done : failed;
         const TRowSummary& out = (*parsed)[i];
@@ -180,6 +191,6 @@ TEST(BatchSummary, CsvReadsBackWhatItWrote) {
     EXPECT_EQ((*parsed)[0].DurationMs, 61250);
     EXPECT_EQ((*parsed)[0].Video, QStringLiteral("copy"));
     EXPECT_EQ((*parsed)[0].Audio, QStringLiteral("aac"));
-    EXPECT_EQ(SummaryTotals(*parsed).ElapsedMs, SummaryTotals({done, failed}).ElapsedMs);
+    EXPECT_EQ(SummaryTotals(*parsed).ElapsedMs, SummaryTotals({done, failed, aborted}).ElapsedMs);
     EXPECT_FALSE(ParseSummaryCsv(QStringLiteral("not,a,summary\r\n")));
 }
