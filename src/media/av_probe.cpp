@@ -126,15 +126,32 @@ void AddChapters(const AVFormatContext* context, TVideoFileInfo& info) {
 
 } // namespace
 
-std::int64_t MediaStreamsLengthMs(const QString& fileName) {
+namespace {
+
+// Opens the file with the library, its log kept quiet, hands it to use and
+// closes it; fallback when the library or the file cannot be opened.
+template <typename T, typename F>
+T WithOpenInput(const QString& fileName, T fallback, F use) {
     const TLibav& lib = Libav();
-    if (!lib.Loaded) return -1;
+    if (!lib.Loaded) return fallback;
     const QByteArray name = QFile::encodeName(fileName);
     QByteArray ignored;
     capture = &ignored;
     AVFormatContext* context = nullptr;
-    std::int64_t longest = -1;
+    T result = std::move(fallback);
     if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+        result = use(lib, context);
+        lib.CloseInput(&context);
+    }
+    capture = nullptr;
+    return result;
+}
+
+} // namespace
+
+std::int64_t MediaStreamsLengthMs(const QString& fileName) {
+    return WithOpenInput<std::int64_t>(fileName, -1, [](const TLibav&, AVFormatContext* context) {
+        std::int64_t longest = -1;
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             const AVStream* stream = context->streams[i];
             const AVMediaType type = stream->codecpar->codec_type;
@@ -145,21 +162,13 @@ std::int64_t MediaStreamsLengthMs(const QString& fileName) {
             const double ms = double(stream->duration) * av_q2d(stream->time_base) * 1000;
             longest = std::max(longest, std::int64_t(std::min(ms, 9.0e15)));
         }
-        lib.CloseInput(&context);
-    }
-    capture = nullptr;
-    return longest;
+        return longest;
+    });
 }
 
 std::int64_t MediaDataEndMs(const QString& fileName) {
-    const TLibav& lib = Libav();
-    if (!lib.Loaded) return -1;
-    const QByteArray name = QFile::encodeName(fileName);
-    QByteArray ignored;
-    capture = &ignored;
-    AVFormatContext* context = nullptr;
-    std::int64_t end = -1;
-    if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+    return WithOpenInput<std::int64_t>(fileName, -1, [](const TLibav& lib, AVFormatContext* context) {
+        std::int64_t end = -1;
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             const AVMediaType type = context->streams[i]->codecpar->codec_type;
             if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) context->streams[i]->discard = AVDISCARD_ALL;
@@ -177,26 +186,19 @@ std::int64_t MediaDataEndMs(const QString& fileName) {
             lib.PacketUnref(packet);
         }
         lib.PacketFree(&packet);
-        lib.CloseInput(&context);
-    }
-    capture = nullptr;
-    return end;
+        return end;
+    });
 }
 
 std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
                                                  const QList<int>& streams) {
-    std::map<int, TSubtitleFault> faults;
-    const TLibav& lib = Libav();
-    if (!lib.Loaded || streams.isEmpty()) return faults;
-    const QByteArray name = QFile::encodeName(fileName);
-    QByteArray ignored;
-    capture = &ignored;
-    AVFormatContext* context = nullptr;
-    if (lib.OpenInput(&context, name.constData(), nullptr, nullptr) >= 0) {
+    using TFaults = std::map<int, TSubtitleFault>;
+    if (streams.isEmpty()) return {};
+    return WithOpenInput<TFaults>(fileName, {}, [&streams](const TLibav& lib, AVFormatContext* context) {
+        TFaults faults;
         // Only the cues are wanted; the demuxer passes over the rest.
         for (unsigned i = 0; i < context->nb_streams; ++i)
-            context->streams[i]->discard =
-                streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+            context->streams[i]->discard = streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
         AVPacket* packet = lib.PacketAlloc();
         while (packet && lib.ReadFrame(context, packet) >= 0) {
             const int index = packet->stream_index;
@@ -214,10 +216,8 @@ std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
             if (int(faults.size()) == int(streams.size())) break;
         }
         lib.PacketFree(&packet);
-        lib.CloseInput(&context);
-    }
-    capture = nullptr;
-    return faults;
+        return faults;
+    });
 }
 
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {

@@ -163,14 +163,15 @@ void TFormMain::InitControls() {
 }
 
 void TFormMain::LoadProfileFile(const QString& file) {
-    TEncoderSettings s = EncoderSettings();
-    // A mistyped value keeps its control's setting; said where someone may read it.
-    for (const QString& problem : ProfileValueProblems(TIniFile(file)))
+    if (!FileExists(file)) return;
+    // Read once: a mistyped value keeps its control's setting, said where someone may read it.
+    const TIniFile ini(file);
+    for (const QString& problem : ProfileValueProblems(ini))
         std::fprintf(stderr, "%s: %s: %s\n", qPrintable(AppName), qPrintable(file), qPrintable(problem));
-    if (LoadProfile(file, s, tables)) {
-        panel->SetTables(tables);
-        panel->SetSettings(s);
-    }
+    TEncoderSettings s = EncoderSettings();
+    ReadProfile(ini, s, tables);
+    panel->SetTables(tables);
+    panel->SetSettings(s);
 }
 
 void TFormMain::GetProfiles() {
