@@ -19,22 +19,5 @@ for web in 0 1; do
       "$codec" "$web" >"$work/$kind-$web.ini"
   done
 done
-now() { date +%s.%N; }
-declare -A times
-for ((i = 0; i < runs; i++)); do
-  for kind in remux encode; do
-    for web in 0 1; do
-      rm -rf "$work/out"
-      start=$(now)
-      "$cli" --silent=2 "--profile=$work/$kind-$web.ini" "--outdir=$work/out" "$work/film.mkv"
-      times[$kind-$web]+="$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }') "
-    done
-  done
-done
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-for kind in remux encode; do
-  a=$(median "${times[$kind-0]}")
-  b=$(median "${times[$kind-1]}")
-  printf '%-7s index at the end %7.2f s   at the start %7.2f s   ratio %.3f\n' "$kind" "$a" "$b" \
-    "$(awk -v a="$a" -v b="$b" 'BEGIN { print b / a }')"
-done
+source benchmarks/paired_runs.sh
+paired_cli_runs "$cli" "$work" "$runs" "remux encode" "index at the end" "at the start"

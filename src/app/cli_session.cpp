@@ -145,6 +145,10 @@ class TCliTarget : public TCommandLineTarget {
     }
     void SetDefaultEncoderSettings() override { SetDefaultParams(Job.Settings); }
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
+    void SetAudioTracks(int mode, const QString& languages) override {
+        Job.Settings.AudioTracks = mode;
+        if (mode == atLanguages) Job.Settings.AudioLanguages = languages;
+    }
     void LoadFileList(const QString& lstFile) override {
         try {
             const QStringList names = ReadFileList(lstFile);

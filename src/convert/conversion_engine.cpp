@@ -425,7 +425,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     if (const std::int64_t played = MediaStreamsLengthMs(run.Temp); played >= 0)
         written.Duration = double(played);
     // A file that fails a check never gets the final name.
-    QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info));
+    QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info), AudioStreamLengthsMs(run.Temp));
     if (InputEndedEarly(run.EncoderOutput))
         problem = SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),
                                        RoundHalfEven(run.Info.Duration));
@@ -542,14 +542,24 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
     const bool twoPass = settings.Video2Pass && !ep.bVideoDontCopy;
     run.Progress.bTwoPassStatus = twoPass;
-    // MP4 has no place for bitmap subtitles; the log says which were left out.
-    if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0) {
-        const QString note = leftOut == 1 ? t.BitmapSubtitleLeftOut
-                                          : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut));
+    const auto addNote = [&](const QString& note) {
         if (job.ExportMode)
             batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
         else
-            run.Note = note;
+            run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + note;
+    };
+    // MP4 has no place for bitmap subtitles; the log says which were left out.
+    if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0)
+        addNote(leftOut == 1 ? t.BitmapSubtitleLeftOut
+                             : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut)));
+    if (UsesAudioPlan(settings)) {
+        const TAudioPlan plan = PlanAudioTracks(settings, run.Info, row.IsChapter);
+        if (plan.LanguageMissing)
+            addNote(FormatAppString(t.AudioLanguagesMissing, AudioLanguageList(settings.AudioLanguages).join(u',')));
+        for (const TAudioTrackPlan& track : plan.Tracks)
+            if (track.ToAac)
+                addNote(FormatAppString(t.AudioTrackToAac, QString::number(track.Source + 1),
+                                        run.Info.AudioStreams[track.Source].CodecFF));
     }
 
     // A track the file lacks would map another stream as the audio.

@@ -154,25 +154,39 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
     e.Range = ep.StartOffsetMs > 0 || ep.EndOffsetMs > 0;
     e.Video = !ep.bVideoDontCopy && source.NumberOfVideoStreams > 0;
     e.Audio = !ep.bAudioDontCopy && source.NumberOfAudioStreams > 0;
+    for (const int track : ep.MappedAudio) {
+        // A track of its own length (a commentary that ends early) is held to that.
+        const std::int64_t trackMs = track >= 0 && track < MaxAudioStreams ? source.AudioStreams[track].DurationMs : 0;
+        e.AudioMs << (trackMs > 0 ? std::min<std::int64_t>(e.DurationMs, std::max<std::int64_t>(0, trackMs - std::max(0, ep.StartOffsetMs))) : 0);
+    }
+    e.SubtitleStreams = ep.MappedSubtitles;
     return e;
 }
 
 QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
-                    const TOutputExpectation& expected) {
+                    const TOutputExpectation& expected, const QList<std::int64_t>& audioMs) {
     const TMainModuleStrings& t = AppStrings().Main;
     if (fileSize <= 0) return t.OutputMissing;
     if (expected.Video && output.NumberOfVideoStreams == 0) return t.OutputWithoutVideo;
     if (expected.Audio && output.NumberOfAudioStreams == 0) return t.OutputWithoutAudio;
-    if (expected.DurationMs > 0) {
-        const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
-        // Audio ends up to a frame before the video; a short span has no room for more.
-        const std::int64_t allowed =
-            std::max<std::int64_t>(expected.Range ? 500 : 2000, expected.DurationMs / 20);
-        if (expected.DurationMs - actual > allowed)
-            return FormatAppString(t.OutputTooShort,
-                                   MsToTimeStr(actual, true),
-                                   MsToTimeStr(expected.DurationMs, true));
-    }
+    if (output.NumberOfAudioStreams < expected.AudioMs.size())
+        return FormatAppString(t.OutputAudioTracks, QString::number(output.NumberOfAudioStreams),
+                               QString::number(expected.AudioMs.size()));
+    if (output.SubtitleStreams.size() < expected.SubtitleStreams)
+        return FormatAppString(t.OutputSubtitleTracks, QString::number(output.SubtitleStreams.size()),
+                               QString::number(expected.SubtitleStreams));
+    // Audio ends up to a frame before the video; a short span has no room for more.
+    const auto tooShort = [&](std::int64_t wanted, std::int64_t actual) {
+        const std::int64_t allowed = std::max<std::int64_t>(expected.Range ? 500 : 2000, wanted / 20);
+        return wanted > 0 && wanted - actual > allowed;
+    };
+    if (const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
+        tooShort(expected.DurationMs, actual))
+        return FormatAppString(t.OutputTooShort, MsToTimeStr(actual, true), MsToTimeStr(expected.DurationMs, true));
+    for (qsizetype i = 0; i < expected.AudioMs.size() && i < audioMs.size(); ++i)
+        if (audioMs[i] >= 0 && tooShort(expected.AudioMs[i], audioMs[i]))
+            return FormatAppString(t.OutputAudioTrackTooShort, QString::number(i + 1),
+                                   MsToTimeStr(audioMs[i], true), MsToTimeStr(expected.AudioMs[i], true));
     return QString();
 }
 

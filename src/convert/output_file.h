@@ -6,6 +6,7 @@
 
 #include "core/types.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct TOutputExpectation {
     bool Video = false;
     bool Audio = false;
     bool Range = false; // a time range or a chapter: a short span, held to a tighter tolerance
+    // Per audio track of the output, its length, where the source gives its track's.
+    QList<std::int64_t> AudioMs;
+    int SubtitleStreams = 0;
 };
 
 // The length and streams the row should give: the time range or chapter, else
@@ -40,8 +44,9 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
 // ("Output 00:00:18 of 00:01:00"). An output may be longer than expected (stream
 // copies start at a key frame) and short by the larger of 2 s and 5 %; a time
 // range or chapter by the larger of 0.5 s and 5 %.
+// With the lengths of the output's audio tracks given, every track is held to its own.
 QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
-                    const TOutputExpectation& expected);
+                    const TOutputExpectation& expected, const QList<std::int64_t>& audioMs = {});
 
 // ffmpeg found the input shorter than its container says: a download or copy cut short.
 bool InputEndedEarly(const QStringList& ffmpegOutput);

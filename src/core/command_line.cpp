@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,7 @@ enum class TSw {
     OutDir,
     OutFile,
     Jobs,
+    AudioTracks,
     Export,
     ExportJobs,
     Collect,
@@ -73,6 +75,10 @@ constexpr TKnownSwitch Switches[] = {
     {"OUTDIR", TSw::OutDir, TValue::Required, false, "a folder", "DIR"},
     {"OUTFILE", TSw::OutFile, TValue::Required, false, "a file name", "FILE"},
     {"JOBS", TSw::Jobs, TValue::Required, false, "a number of files from 1, or AUTO", "N|AUTO"},
+    {"AUDIOTRACKS", TSw::AudioTracks, TValue::Required, false,
+     "FIRST, ALL or a list of languages (eng,jpn)", "first|all|LANGS"},
+    {"AUDIO-TRACKS", TSw::AudioTracks, TValue::Required, false,
+     "FIRST, ALL or a list of languages (eng,jpn)", "first|all|LANGS"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
     {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
@@ -346,6 +352,20 @@ class TParser {
                 return invalid();
             break;
         }
+        case TSw::AudioTracks: {
+            static const QRegularExpression languages(QStringLiteral("^[a-z]{3}([,;][a-z]{3})*$"));
+            const QString lower = RemoveSpaces(value).toLower();
+            if (upper == QStringLiteral("FIRST"))
+                item.Number = 0;
+            else if (upper == QStringLiteral("ALL"))
+                item.Number = 1;
+            else if (languages.match(lower).hasMatch()) {
+                item.Number = 2;
+                item.Value = lower;
+            } else
+                return invalid();
+            break;
+        }
         case TSw::OutDir:
             // "/" stays the root folder.
             item.Value = NormalizeDirName(AbsolutePath(value));
@@ -468,6 +488,9 @@ class TParser {
             break;
         case TSw::Jobs:
             run.Jobs = item.Number;
+            break;
+        case TSw::AudioTracks:
+            target.SetAudioTracks(item.Number, item.Number == 2 ? item.Value : QString());
             break;
         case TSw::Export:
             result.ExportFile = item.Value;

@@ -29,6 +29,8 @@ class TCommandLineTarget {
     virtual void LoadProfile(const QString& presetFile) = 0;
     virtual void SetDefaultEncoderSettings() = 0;
     virtual void SetSaveHtml(bool checked) = 0;
+    // The audio tracks kept: 0 the selected one, 1 all, 2 those of the languages.
+    virtual void SetAudioTracks(int /*mode*/, const QString& /*languages*/) {}
     virtual void LoadFileList(const QString& lstFile) = 0;
     virtual void AddFile(const QString& fileName) = 0;
     // The media files below a folder named on the command line.

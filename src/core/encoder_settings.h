@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+enum TAudioTracks : int { atSelected = 0, atAll = 1, atLanguages = 2 };
+
 struct TEncoderSettings {
     // Video
     int VideoCodec = 0; // H.264, H.265, Xvid, copy, do not copy
@@ -34,6 +36,9 @@ struct TEncoderSettings {
     int AudioVolume = 100; // percent, 0-300
     int AudioTrackNo = 0;  // -1 when no entry is selected
     bool AudioCopyWhenPossible = false;
+    int AudioTracks = 0;    // TAudioTracks: the selected track, every track, or by language
+    QString AudioLanguages; // "eng,jpn": ISO 639-2 codes, "und" for a track without one
+    bool StereoCompanion = false; // an AAC stereo track before every surround one
 
     // Subtitles: none, or the text streams as MP4 text
     int Subtitles = 0;

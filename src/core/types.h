@@ -66,6 +66,9 @@ struct TAudioStreamInfo {
     QString EncodedLibrary;
     std::uint8_t StreamIndex = 0;
     int DurationMs = 0;
+    QString LanguageCode; // as ffmpeg names it: "eng", "ger"; empty when the file gives none
+    QString Title;
+    bool Default = false;
     bool operator==(const TAudioStreamInfo&) const = default;
 };
 
@@ -82,6 +85,14 @@ struct TSubtitleStreamInfo {
     QString Title;
     int StreamIndex = 0;
     bool operator==(const TSubtitleStreamInfo&) const = default;
+};
+
+// A picture carried as a stream: a cover, or an image attachment of a Matroska file.
+struct TPictureStreamInfo {
+    QString CodecFF;
+    QString FileName; // the attachment's name; empty for a picture typed as the cover
+    int StreamIndex = 0;
+    bool operator==(const TPictureStreamInfo&) const = default;
 };
 
 struct TMediaChapter {
@@ -114,6 +125,7 @@ struct TVideoFileInfo {
     std::uint8_t NumberOfVideoStreams = 0;
     std::uint16_t NumberOfDataStreams = 0;
     QList<TSubtitleStreamInfo> SubtitleStreams;
+    QList<TPictureStreamInfo> Pictures; // not counted among the video streams
     QString EncodedApplication;
     bool MenuExists = false;
     // The container says it is longer than the file: a download or copy cut short.
@@ -212,6 +224,10 @@ struct TEncodingParams {
     int DurationMs = -1;
     int StartOffsetQuickMs = -1;
     int StartOffsetSlowMs = -1;
+    // What the command maps, for the check of the output: per audio track of the
+    // output, its element of the source's AudioStreams.
+    QList<int> MappedAudio;
+    int MappedSubtitles = 0;
 };
 
 struct TRunParams {

@@ -6,6 +6,8 @@
 #include "process/arg_split.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cmath>
@@ -107,9 +109,10 @@ int AutoVideoBitrate(const TEncodingParams& ep, const TBuildContext& c) {
     return bitrate;
 }
 
-int AutoAudioBitrate(const QString& codec, const TBuildContext& c) {
-    // An unknown rate stored as a negative number counts as larger than any maximum.
-    const int source = static_cast<std::uint16_t>(c.FileInfo.AudioStreams[0].Bitrate);
+// The standard rate at or above the source's, within the encoder's cap. An
+// unknown rate stored as a negative number counts as larger than any maximum.
+int AutoAudioBitrateFrom(const QString& codec, int sourceBitrate) {
+    const int source = static_cast<std::uint16_t>(sourceBitrate);
     const int max = codec.trimmed().toLower() == u"libmp3lame" ? 320 : 500;
     int bitrate = 0;
     if (source > max) {
@@ -125,6 +128,19 @@ int AutoAudioBitrate(const QString& codec, const TBuildContext& c) {
         }
     }
     return bitrate == 0 ? 128 : bitrate;
+}
+
+int AutoAudioBitrate(const QString& codec, const TBuildContext& c) {
+    return AutoAudioBitrateFrom(codec, c.FileInfo.AudioStreams[0].Bitrate);
+}
+
+// A kept track's own rate: its source rate, shared out over fewer channels when
+// it is mixed down, and for a source that gives none, 64 kbit/s a channel.
+int TrackAutoBitrate(const QString& codec, const TAudioStreamInfo& a, int outChannels) {
+    const int in = a.Channels > 0 ? a.Channels : 2;
+    const int out = outChannels > 0 ? outChannels : in;
+    if (a.Bitrate <= 0) return AutoAudioBitrateFrom(codec, 64 * out);
+    return AutoAudioBitrateFrom(codec, out < in ? a.Bitrate * out / in : a.Bitrate);
 }
 
 QString SecondsText(int ms, int digits) { return MsToSecStr(ms, digits); }
@@ -174,13 +190,105 @@ bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cha
     return !filters && !changes && !IsCut(s, chapterRow);
 }
 
+namespace {
+
+// Any audio setting that a copy would not apply.
+bool AudioChanged(const TEncoderSettings& s) {
+    return s.AudioVolume != 100 || !IsAuto(s.AudioSampling) || s.AudioChannels != 0 || !IsAuto(s.AudioBitrate);
+}
+
+// Matroska stores the bibliographic codes (ger, fre); a user may type the
+// terminological ones (deu, fra). A track without a language is "und".
+QString LanguageKey(const QString& code) {
+    static const QHash<QString, QString> bibliographic{
+        {QStringLiteral("deu"), QStringLiteral("ger")}, {QStringLiteral("fra"), QStringLiteral("fre")},
+        {QStringLiteral("nld"), QStringLiteral("dut")}, {QStringLiteral("zho"), QStringLiteral("chi")},
+        {QStringLiteral("ces"), QStringLiteral("cze")}, {QStringLiteral("ell"), QStringLiteral("gre")},
+        {QStringLiteral("fas"), QStringLiteral("per")}, {QStringLiteral("ron"), QStringLiteral("rum")},
+        {QStringLiteral("slk"), QStringLiteral("slo")}, {QStringLiteral("cym"), QStringLiteral("wel")},
+        {QStringLiteral("hye"), QStringLiteral("arm")}, {QStringLiteral("eus"), QStringLiteral("baq")},
+        {QStringLiteral("mya"), QStringLiteral("bur")}, {QStringLiteral("kat"), QStringLiteral("geo")},
+        {QStringLiteral("isl"), QStringLiteral("ice")}, {QStringLiteral("mkd"), QStringLiteral("mac")},
+        {QStringLiteral("mri"), QStringLiteral("mao")}, {QStringLiteral("msa"), QStringLiteral("may")},
+        {QStringLiteral("sqi"), QStringLiteral("alb")}, {QStringLiteral("bod"), QStringLiteral("tib")}};
+    const QString key = code.trimmed().toLower();
+    if (key.isEmpty()) return QStringLiteral("und");
+    return bibliographic.value(key, key);
+}
+
+} // namespace
+
+QStringList AudioLanguageList(const QString& text) {
+    QStringList codes;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
+        if (const QString key = LanguageKey(part); !codes.contains(key)) codes << key;
+    return codes;
+}
+
+bool UsesAudioPlan(const TEncoderSettings& s) {
+    return s.AudioCodec != 4 && (s.AudioTracks != atSelected || s.StereoCompanion);
+}
+
+TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+    TAudioPlan plan;
+    const int count = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
+    if (count == 0 || s.AudioCodec == 4) return plan;
+    QList<int> kept;
+    int defaultTrack = -1;
+    if (s.AudioTracks == atAll) {
+        for (int i = 0; i < count; ++i) kept << i;
+    } else if (s.AudioTracks == atLanguages) {
+        const QStringList wanted = AudioLanguageList(s.AudioLanguages);
+        for (int i = 0; i < count; ++i)
+            if (wanted.contains(LanguageKey(info.AudioStreams[i].LanguageCode))) kept << i;
+        // The first language of the list that the file has gives the default track.
+        for (const QString& language : wanted) {
+            for (const int i : kept)
+                if (LanguageKey(info.AudioStreams[i].LanguageCode) == language) {
+                    defaultTrack = i;
+                    break;
+                }
+            if (defaultTrack >= 0) break;
+        }
+        if (kept.isEmpty()) {
+            kept << 0;
+            plan.LanguageMissing = true;
+        }
+    } else {
+        kept << (s.AudioTrackNo >= 1 && s.AudioTrackNo <= count ? s.AudioTrackNo - 1 : 0);
+    }
+    for (const int i : kept)
+        if (defaultTrack < 0 && info.AudioStreams[i].Default) defaultTrack = i;
+    if (defaultTrack < 0) defaultTrack = kept.first();
+
+    const bool cut = IsCut(s, chapterRow);
+    const bool copyAsked = s.AudioCodec == 3;
+    const bool copyAllowed = s.AudioCopyWhenPossible && s.AudioCodec >= 0 && s.AudioCodec <= 2 &&
+                             !AudioChanged(s) && !cut;
+    for (const int i : kept) {
+        const TAudioStreamInfo& a = info.AudioStreams[i];
+        const bool copyable = IsCopyableAudioCodec(a.CodecFF);
+        const bool companion = s.StereoCompanion && a.Channels > 2;
+        // Players without the surround codec take the stereo track, which comes first.
+        if (companion) plan.Tracks.append({i, true, false, false, i == defaultTrack});
+        TAudioTrackPlan track{i, false, false, false, i == defaultTrack && !companion};
+        // Beside its stereo companion a surround track is kept as it is where it can be.
+        track.Copy = copyable && (copyAsked || copyAllowed ||
+                                  (companion && s.AudioVolume == 100 && IsAuto(s.AudioSampling) && !cut));
+        track.ToAac = copyAsked && !copyable;
+        plan.Tracks.append(track);
+    }
+    return plan;
+}
+
 bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+    // With several tracks in play, each is copied or converted on its own.
+    if (UsesAudioPlan(s)) return false;
     if (!s.AudioCopyWhenPossible || s.AudioCodec < 0 || s.AudioCodec > 2) return false;
     const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo : 1;
     if (track > std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams)) return false;
     if (!IsCopyableAudioCodec(info.AudioStreams[track - 1].CodecFF)) return false;
-    return s.AudioVolume == 100 && IsAuto(s.AudioSampling) && s.AudioChannels == 0 &&
-           IsAuto(s.AudioBitrate) && !IsCut(s, chapterRow);
+    return !AudioChanged(s) && !IsCut(s, chapterRow);
 }
 
 TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
@@ -199,6 +307,20 @@ int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info) 
     for (const TSubtitleStreamInfo& sub : info.SubtitleStreams)
         count += IsTextSubtitleCodec(sub.CodecFF) ? 0 : 1;
     return count;
+}
+
+int CoverStreamIndex(const TVideoFileInfo& info) {
+    // MP4 holds a JPEG, PNG or BMP cover. Matroska names its cover "cover.jpg" or
+    // "cover.png" (and "small_cover..."); a picture without a name is one typed as the cover.
+    int named = -1, other = -1, typed = -1;
+    for (const TPictureStreamInfo& p : info.Pictures) {
+        if (p.CodecFF != u"mjpeg" && p.CodecFF != u"png" && p.CodecFF != u"bmp") continue;
+        const QString name = p.FileName.toLower();
+        if (name.startsWith(QStringLiteral("cover.")) && named < 0) named = p.StreamIndex;
+        if (name.contains(QStringLiteral("cover")) && other < 0) other = p.StreamIndex;
+        if (name.isEmpty() && typed < 0) typed = p.StreamIndex;
+    }
+    return named >= 0 ? named : other >= 0 ? other : typed;
 }
 
 QList<int> KeptTextSubtitles(const TBuildContext& c) {
@@ -458,7 +580,7 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         if (s.VideoCodec == 2 && s.Video2Pass) text += QStringLiteral(" -q:v 9");
     }
     // Apple's players take H.265 in MP4 only under the hvc1 tag; ffmpeg writes hev1.
-    const QString hvc1 = QStringLiteral(" -tag:v hvc1");
+    const QString hvc1 = QStringLiteral(" -tag:v:0 hvc1");
     if (!ep.VideoCodec.isEmpty())
         text = QStringLiteral("-c:v ") + ep.VideoCodec + (ep.bX265 && ep.bVideoConvert ? hvc1 : QString()) + text;
     text.remove(u'"');
@@ -470,6 +592,58 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     // The map is empty when no video is written, which leaves the trailing blank.
     return text + u' ' + GetMapParams_Video(c);
 }
+
+namespace {
+
+// Every kept track with its own map, codec and options, addressed by its place
+// among the output's audio streams; then its name and whether it is the default.
+QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QString& wanted, int level) {
+    const TEncoderSettings& s = c.Settings;
+    const TAudioPlan plan = PlanAudioTracks(s, c.FileInfo, c.Chapter != nullptr);
+    const QString aac = AvailableEncoder(QStringLiteral("libfdk_aac"), c, nullptr);
+    const bool typedBitrate = !IsAuto(s.AudioBitrate) && ep.AudioBitrate >= 0;
+    const bool lame = wanted == u"libmp3lame";
+    QString text;
+    bool converts = false, usesSettings = false; // a wrong typed value matters only to the latter
+    for (int o = 0; o < plan.Tracks.size(); ++o) {
+        const TAudioTrackPlan& track = plan.Tracks[o];
+        const TAudioStreamInfo& a = c.FileInfo.AudioStreams[track.Source];
+        const QString at = QStringLiteral(":a:") + QString::number(o) + u' ';
+        text += QStringLiteral(" -map 0:") + QString::number(a.StreamIndex);
+        if (track.Copy) {
+            text += QStringLiteral(" -c") + at + QStringLiteral("copy");
+        } else if (track.ToAac) {
+            text += QStringLiteral(" -c") + at + aac + QStringLiteral(" -b") + at +
+                    QString::number(TrackAutoBitrate(aac, a, a.Channels)) + u'k';
+            converts = true;
+        } else {
+            const QString encoder = track.Companion ? aac : ep.AudioCodec;
+            int channels = track.Companion ? 2 : ep.AudioChannels;
+            if (!track.Companion && lame && a.Channels > 2 && channels <= 0) channels = 2;
+            const int bitrate = typedBitrate ? ep.AudioBitrate : TrackAutoBitrate(encoder, a, channels);
+            text += QStringLiteral(" -c") + at + encoder + QStringLiteral(" -b") + at + QString::number(bitrate) + u'k';
+            if (ep.AudioSampling > 0) text += QStringLiteral(" -ar") + at + QString::number(ep.AudioSampling);
+            if (channels > 0) text += QStringLiteral(" -ac") + at + QString::number(channels);
+            if (ep.AudioVolume != 100) text += QStringLiteral(" -filter") + at + QStringLiteral("volume=") + VolumeText(ep.AudioVolume);
+            converts = usesSettings = true;
+        }
+        // The language goes along by itself; MP4 keeps a track's name as its handler name.
+        if (!a.Title.isEmpty())
+            text += QStringLiteral(" -metadata:s") + at + QuotePath(QStringLiteral("handler_name=") + a.Title);
+        text += QStringLiteral(" -disposition") + at + (track.Default ? QStringLiteral("default") : QStringLiteral("0"));
+    }
+    ep.MappedAudio.clear();
+    for (const TAudioTrackPlan& track : plan.Tracks) ep.MappedAudio << track.Source;
+    // What the summary names: a copy only when every track is one.
+    if (!plan.Tracks.isEmpty() && !converts) ep.AudioCodec = QStringLiteral("copy");
+    else if (!usesSettings) ep.AudioCodec = aac;
+    if (usesSettings && level > 0) return QStringLiteral("ERROR");
+    if (plan.Tracks.isEmpty()) return QStringLiteral("-an");
+    if (converts && ep.bAudioAsync) text += QStringLiteral(" -async 1");
+    return text.trimmed();
+}
+
+} // namespace
 
 QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage) {
     const TEncoderSettings& s = c.Settings;
@@ -507,6 +681,11 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     if (wanted == u"libmp3lame" && ep.AudioChannels > 2) ep.AudioChannels = 2;
     ep.AudioVolume = s.AudioVolume;
 
+    if (UsesAudioPlan(s)) {
+        if (!missing.isEmpty() && ep.bAudioConvert) AddError(level, errorMessage, MissingEncoderMessage(missing));
+        return PlannedAudioParams(ep, c, wanted, level);
+    }
+
     QString text;
     if (ep.bAudioConvert) {
         if (ep.AudioBitrate < 0) ep.AudioBitrate = 128;
@@ -523,6 +702,10 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     else if (ep.AudioCodec == u"copy") text = QStringLiteral("-c:a copy");
     else if (level > 0) return QStringLiteral("ERROR");
     if (!ep.bAudioDontCopy) text += u' ' + GetMapParams(c);
+    ep.MappedAudio.clear();
+    const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo - 1 : 0;
+    if (!ep.bAudioDontCopy && track < std::min<int>(c.FileInfo.NumberOfAudioStreams, MaxAudioStreams))
+        ep.MappedAudio << track;
     return text.trimmed();
 }
 
@@ -627,10 +810,19 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
 
     ep.ParamsFFplay = GetFFplayParamsStr(ep, c);
     ep.ParamsPreviewEncoding = GetPreviewParams_Encoding(ep);
+    ep.MappedSubtitles = int(KeptTextSubtitles(c).size());
+    // The cover goes along as it is. Filters would then reach it as well, and a
+    // copied stream takes none: they are addressed to the first video stream.
+    const int cover = ep.bVideoDontCopy ? -1 : CoverStreamIndex(c.FileInfo);
+    QString filters = ep.ParamsFilters;
+    if (cover >= 0 && filters.startsWith(QStringLiteral("-vf "))) filters.replace(0, 3, QStringLiteral("-filter:v:0"));
+    const QString coverParams =
+        cover < 0 ? QString()
+                  : QStringLiteral(" -map 0:%1 -c:v:1 copy -disposition:v:1 attached_pic").arg(cover);
     // Subtitle maps follow the audio's, so the streams come out video, audio, subtitles.
     ep.ParamsALL = ep.ParamsVideo + u' ' + ep.ParamsAudio + u' ' +
-                   (ep.DisableSubtitles ? QString() : ep.ParamsSubtitles + u' ') + ep.ParamsFilters +
-                   u' ' + ep.ParamsAdditional;
+                   (ep.DisableSubtitles ? QString() : ep.ParamsSubtitles + u' ') + filters +
+                   u' ' + ep.ParamsAdditional + coverParams;
 
     const QString head = QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ") + QuotePath(ep.fIn) +
                          u' ' + exactSeek + ep.ParamsALL;

@@ -58,6 +58,27 @@ TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& in
 // The bitmap subtitle streams a row leaves out when text subtitles are kept.
 int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info);
 
+// The audio tracks a row writes, in their order in the output.
+struct TAudioTrackPlan {
+    int Source = 0;         // the element of AudioStreams
+    bool Companion = false; // the AAC stereo track made before a surround one
+    bool Copy = false;
+    bool ToAac = false;     // a copy was asked for a codec MP4 cannot carry
+    bool Default = false;
+};
+struct TAudioPlan {
+    QList<TAudioTrackPlan> Tracks;
+    bool LanguageMissing = false; // no track has a listed language: the first is kept
+};
+// Whether the tracks are planned one by one: every track, by language, or with
+// stereo companions. The selected track alone keeps its one set of options.
+bool UsesAudioPlan(const TEncoderSettings& s);
+TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+// "eng, DEU;jpn" gives eng, ger, jpn: lower case, bibliographic, each once.
+QStringList AudioLanguageList(const QString& text);
+// The picture stream written as the MP4's cover, or -1.
+int CoverStreamIndex(const TVideoFileInfo& info);
+
 QString GetVideoCodecStr(const TBuildContext& c);
 QString GetAudioCodecStr(const TBuildContext& c);
 QString GetMapParams_Video(const TBuildContext& c);

@@ -172,6 +172,9 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.AudioBitrate = s.AudioSampling = autoText;
     s.AudioChannels = 0;
     s.AudioTrackNo = 0;
+    s.AudioTracks = atSelected;
+    s.AudioLanguages.clear();
+    s.StereoCompanion = false;
     s.AudioVolume = 100;
     s.Params.clear();
     s.AfterConversion = 0;

@@ -23,7 +23,7 @@ void PutBack(const std::vector<T>& used, std::array<T, N>& all) {
 
 // Every field of TVideoFileInfo is copied here; a field added there must be added here too.
 #if defined(__x86_64__)
-static_assert(sizeof(TVideoFileInfo) == 67416,
+static_assert(sizeof(TVideoFileInfo) == 72928,
               "TVideoFileInfo changed: keep TStoredAnalysis in step");
 #endif
 
@@ -51,6 +51,7 @@ TStoredAnalysis TStoredAnalysis::Compact(const TVideoFileInfo& info) {
     s.AudioStreams = UsedPart(info.AudioStreams);
     s.Chapters = UsedPart(info.Chapters);
     s.SubtitleStreams = info.SubtitleStreams;
+    s.Pictures = info.Pictures;
     return s;
 }
 
@@ -78,6 +79,7 @@ TVideoFileInfo TStoredAnalysis::Expand() const {
     PutBack(AudioStreams, info.AudioStreams);
     PutBack(Chapters, info.Chapters);
     info.SubtitleStreams = SubtitleStreams;
+    info.Pictures = Pictures;
     return info;
 }
 

@@ -32,6 +32,7 @@ struct TStoredAnalysis {
     std::vector<TAudioStreamInfo> AudioStreams;
     std::vector<TMediaChapter> Chapters;
     QList<TSubtitleStreamInfo> SubtitleStreams;
+    QList<TPictureStreamInfo> Pictures;
 
     static TStoredAnalysis Compact(const TVideoFileInfo& info);
     TVideoFileInfo Expand() const;

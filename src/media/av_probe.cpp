@@ -166,6 +166,20 @@ std::int64_t MediaStreamsLengthMs(const QString& fileName) {
     });
 }
 
+QList<std::int64_t> AudioStreamLengthsMs(const QString& fileName) {
+    return WithOpenInput<QList<std::int64_t>>(fileName, {}, [](const TLibav&, AVFormatContext* context) {
+        QList<std::int64_t> lengths;
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVStream* stream = context->streams[i];
+            if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+            const bool known = stream->duration != AV_NOPTS_VALUE && stream->duration >= 0;
+            const double ms = known ? double(stream->duration) * av_q2d(stream->time_base) * 1000 : -1;
+            lengths << std::int64_t(std::min(ms, 9.0e15));
+        }
+        return lengths;
+    });
+}
+
 std::int64_t MediaDataEndMs(const QString& fileName) {
     return WithOpenInput<std::int64_t>(fileName, -1, [](const TLibav& lib, AVFormatContext* context) {
         std::int64_t end = -1;

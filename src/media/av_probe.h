@@ -29,6 +29,10 @@ TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters = n
 // library cannot open the file or gives no stream a length.
 std::int64_t MediaStreamsLengthMs(const QString& fileName);
 
+// The length in milliseconds of each audio stream, in the file's order; -1 for a
+// stream without one. Empty when the library cannot open the file.
+QList<std::int64_t> AudioStreamLengthsMs(const QString& fileName);
+
 // Where the video and audio packets of the file end, in milliseconds from its
 // start: for a file cut short, how far it really goes. Reads every packet, so
 // meant for a file already known to be short. -1 when it cannot be read.

@@ -14,6 +14,7 @@
 #include "process/console_runner.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 
 
@@ -172,6 +173,14 @@ void ReadVideoLine(const QString& line, const TVideoFileInfo& info, TVideoStream
         SaturateCast<std::uint32_t>(RoundHalfEven(info.Seconds * v.FPS));
 }
 
+// The language in the stream's name: "eng" of "Stream #0:1(eng): Audio: ...".
+QString StreamLanguage(const QString& line) {
+    const qsizetype named = line.indexOf(QStringLiteral(": "));
+    const QString head = named < 0 ? line : line.left(named);
+    const qsizetype open = head.indexOf(u'('), close = head.indexOf(u')');
+    return open >= 0 && close > open ? head.mid(open + 1, close - open - 1).trimmed() : QString();
+}
+
 // "Stream #0:1(eng): Audio: ac3, 48000 Hz, 5.1(side), fltp, 384 kb/s (default)"
 void ReadAudioLine(const QString& line, TAudioStreamInfo& a) {
     int index = 0;
@@ -196,6 +205,8 @@ void ReadAudioLine(const QString& line, TAudioStreamInfo& a) {
         if (part == QStringLiteral("stereo") && a.Channels == 0) a.Channels = 2;
         if (part == QStringLiteral("mono") && a.Channels == 0) a.Channels = 1;
     }
+    a.LanguageCode = StreamLanguage(line);
+    a.Default = line.contains(QStringLiteral(" (default)"));
 }
 
 bool IsReadableMediaFile(const QString& fileName) {
@@ -219,13 +230,24 @@ TSubtitleStreamInfo ReadSubtitleLine(const QString& line) {
     TSubtitleStreamInfo s;
     int index = 0;
     if (ReadStreamIndex(line, index)) s.StreamIndex = index;
-    const qsizetype named = line.indexOf(QStringLiteral(": "));
-    const QString head = named < 0 ? line : line.left(named);
-    const qsizetype open = head.indexOf(u'('), close = head.indexOf(u')');
-    if (open >= 0 && close > open) s.Language = head.mid(open + 1, close - open - 1).trimmed();
+    s.Language = StreamLanguage(line);
     const QString codec = CodecAfter(SplitStreamLine(line).value(0), QStringLiteral("Subtitle:"));
     s.CodecFF = codec.left(codec.indexOf(u' ')).trimmed();
     return s;
+}
+
+// A cover or an attached image: a video stream ffmpeg marks "(attached pic)".
+bool IsPictureLine(const QString& line) {
+    return line.contains(QStringLiteral(": Video: ")) && line.contains(QStringLiteral(" (attached pic)"));
+}
+
+TPictureStreamInfo ReadPictureLine(const QString& line) {
+    TPictureStreamInfo p;
+    int index = 0;
+    if (ReadStreamIndex(line, index)) p.StreamIndex = index;
+    const QString codec = CodecAfter(SplitStreamLine(line).value(0), QStringLiteral("Video:"));
+    p.CodecFF = codec.left(codec.indexOf(u' ')).trimmed();
+    return p;
 }
 
 } // namespace
@@ -237,19 +259,27 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     bool inInput = false;
     int metadataIndent = -1; // the indent of the open "Metadata:" line
     int streamLines = 0;
-    qsizetype subtitle = -1; // the subtitle stream whose metadata may follow
+    // The stream whose metadata may follow, and the texts read from it.
+    enum class TKind { None, Subtitle, Audio, Picture } kind = TKind::None;
+    qsizetype subtitle = -1, picture = -1;
+    int audioLines = 0;
+    QHash<int, QString> audioTitles; // by the audio stream's number, from 1
     for (const QString& line : lines) {
         qsizetype indent = 0;
         while (indent < line.size() && line[indent] == u' ') ++indent;
         const QStringView text = QStringView(line).mid(indent);
         if (metadataIndent >= 0 && indent > metadataIndent) {
-            // A subtitle stream's own title, the first key of that name in its block.
-            if (subtitle >= 0 && metadataIndent == 4 && indent == 6 &&
-                info.SubtitleStreams[subtitle].Title.isEmpty() && text.startsWith(u"title ")) {
-                const qsizetype colon = text.indexOf(u':');
-                if (colon > 0 && text.left(colon).trimmed() == u"title")
-                    info.SubtitleStreams[subtitle].Title = text.mid(colon + 1).trimmed().toString();
-            }
+            // A stream's own value, the first key of that name in its block.
+            const qsizetype colon = text.indexOf(u':');
+            if (kind == TKind::None || metadataIndent != 4 || indent != 6 || colon <= 0) continue;
+            const QStringView key = text.left(colon).trimmed();
+            const QString value = text.mid(colon + 1).trimmed().toString();
+            if (kind == TKind::Subtitle && key == u"title" && info.SubtitleStreams[subtitle].Title.isEmpty())
+                info.SubtitleStreams[subtitle].Title = value;
+            if (kind == TKind::Audio && key == u"title" && !audioTitles.contains(audioLines))
+                audioTitles.insert(audioLines, value);
+            if (kind == TKind::Picture && key == u"filename" && info.Pictures[picture].FileName.isEmpty())
+                info.Pictures[picture].FileName = value;
             continue;
         }
         metadataIndent = -1;
@@ -259,7 +289,7 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             if (text.startsWith(u"Input #") || text.startsWith(u"Output #") ||
                 text.startsWith(u"Stream mapping"))
                 inInput = text.startsWith(u"Input #0,");
-            subtitle = -1;
+            kind = TKind::None;
             continue;
         }
         if (!inInput) continue;
@@ -268,17 +298,25 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             continue;
         }
         if (indent != 2) continue;
-        subtitle = -1;
+        kind = TKind::None;
         if (text.startsWith(u"Duration:")) ReadDurationLine(line, info);
         if (text.startsWith(u"Stream #")) {
             ++streamLines;
             if (streamLines < MaxStreamLines)
                 info.StreamsStr[streamLines - 1] = {true, line.trimmed()};
             const qsizetype named = line.indexOf(QStringLiteral(": "));
-            if (named >= 0 && line.mid(named + 2).startsWith(u"Subtitle:") &&
-                info.SubtitleStreams.size() < MaxStreamLines) {
+            const QString described = named < 0 ? QString() : line.mid(named + 2);
+            if (described.startsWith(u"Subtitle:") && info.SubtitleStreams.size() < MaxStreamLines) {
+                kind = TKind::Subtitle;
                 subtitle = info.SubtitleStreams.size();
                 info.SubtitleStreams.append(ReadSubtitleLine(line.trimmed()));
+            } else if (described.startsWith(u"Audio:")) {
+                kind = TKind::Audio;
+                ++audioLines;
+            } else if (IsPictureLine(line) && info.Pictures.size() < MaxStreamLines) {
+                kind = TKind::Picture;
+                picture = info.Pictures.size();
+                info.Pictures.append(ReadPictureLine(line.trimmed()));
             }
         }
     }
@@ -287,16 +325,17 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
         const QString& line = entry.Str1;
         // The kind is the word after the stream's name: "Stream #0:1(eng): Audio: ...".
         const qsizetype named = line.indexOf(QStringLiteral(": "));
-        const QString kind = named < 0 ? QString() : line.mid(named + 2).section(u':', 0, 0).trimmed();
-        if (kind == u"Video") {
+        const QString kindWord = named < 0 ? QString() : line.mid(named + 2).section(u':', 0, 0).trimmed();
+        if (kindWord == u"Video" && !IsPictureLine(line)) {
             const int n = ++info.NumberOfVideoStreams;
             if (n > MaxVideoStreams) continue;
             ReadVideoLine(line, info, info.VideoStreams[n - 1]);
         }
-        if (kind == u"Audio") {
+        if (kindWord == u"Audio") {
             const int n = ++info.NumberOfAudioStreams;
             if (n > MaxAudioStreams) continue;
             ReadAudioLine(line, info.AudioStreams[n - 1]);
+            info.AudioStreams[n - 1].Title = audioTitles.value(n);
         }
     }
 }

@@ -45,7 +45,10 @@ const QString AudioCodec = QStringLiteral("AudioCodec"),
               AudioBitrate = QStringLiteral("AudioBitrate"),
               AudioSampling = QStringLiteral("AudioSampling"),
               AudioChannels = QStringLiteral("AudioChannels"), Volume = QStringLiteral("Volume"),
-              AudioCopyWhenPossible = QStringLiteral("AudioCopyWhenPossible");
+              AudioCopyWhenPossible = QStringLiteral("AudioCopyWhenPossible"),
+              AudioTracks = QStringLiteral("AudioTracks"),
+              AudioLanguages = QStringLiteral("AudioLanguages"),
+              StereoCompanion = QStringLiteral("StereoCompanion");
 const QString Subtitles = QStringLiteral("SUBTITLES"), SubtitleMode = QStringLiteral("Subtitles");
 const QString AdditionalParams = QStringLiteral("AdditionalParams"),
               TimeStart = QStringLiteral("TimeStart"), TimeStartH = QStringLiteral("TimeStartH"),
@@ -121,7 +124,7 @@ QStringList ProfileValueProblems(const TIniFile& ini) {
         {Video, K::CropLeft, TKind::Whole},            {Video, K::CropRight, TKind::Whole},
         {Audio, K::AudioCodec, TKind::Whole},          {Audio, K::AudioBitrate, TKind::WholeOrAuto},
         {Audio, K::AudioSampling, TKind::WholeOrAuto}, {Audio, K::AudioChannels, TKind::Whole},
-        {Audio, K::Volume, TKind::Whole},
+        {Audio, K::Volume, TKind::Whole},              {Audio, K::AudioTracks, TKind::Whole},
     };
     const TCliModuleStrings& t = AppStrings().Cli;
     QStringList problems;
@@ -216,6 +219,11 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.AudioChannels = ReadEntry(ini, Audio, K::AudioChannels, s.AudioChannels);
     s.AudioVolume = ClampInt(ini.ReadInteger(Audio, K::Volume, s.AudioVolume), 0, 300);
     s.AudioCopyWhenPossible = ini.ReadBool(Audio, K::AudioCopyWhenPossible, false);
+    // Profiles from before these keys keep the one selected track.
+    s.AudioTracks = InRangeOr(ini.ReadInteger(Audio, K::AudioTracks, atSelected), atSelected, atLanguages,
+                              atSelected);
+    s.AudioLanguages = RemoveSpaces(ini.ReadString(Audio, K::AudioLanguages, QString())).toLower();
+    s.StereoCompanion = ini.ReadBool(Audio, K::StereoCompanion, false);
     s.Subtitles = InRangeOr(ini.ReadInteger(K::Subtitles, K::SubtitleMode, 0), 0, 1, 0);
 
     // Without the key the extra lines stay as they are.
@@ -300,6 +308,9 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteInteger(Audio, K::AudioChannels, s.AudioChannels);
     ini.WriteInteger(Audio, K::Volume, s.AudioVolume);
     ini.WriteBool(Audio, K::AudioCopyWhenPossible, s.AudioCopyWhenPossible);
+    ini.WriteInteger(Audio, K::AudioTracks, s.AudioTracks);
+    ini.WriteString(Audio, K::AudioLanguages, s.AudioLanguages);
+    ini.WriteBool(Audio, K::StereoCompanion, s.StereoCompanion);
     ini.WriteInteger(K::Subtitles, K::SubtitleMode, s.Subtitles);
 
     // One line in the file; quotes would end the value for some readers.

@@ -80,6 +80,17 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
         lines << QStringLiteral("<p>") << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
         if (abr != QStringLiteral("0"))
             lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
+        // The other tracks, one line each: codec, language, name, rate.
+        const int tracks = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
+        for (int i = 1; i < tracks; ++i) {
+            const TAudioStreamInfo& t = info.AudioStreams[i];
+            QStringList parts{HtmlEscape(t.Codec)};
+            if (!t.LanguageCode.isEmpty()) parts << HtmlEscape(t.LanguageCode);
+            if (!t.Title.isEmpty()) parts << HtmlEscape(t.Title);
+            if (t.Bitrate > 0) parts << InsertNumSep(t.Bitrate, u' ') + QStringLiteral(" kbit/s");
+            if (!lines.last().endsWith(QStringLiteral("<br>"))) lines.last() += QStringLiteral("<br>");
+            lines << QStringLiteral("Audio track %1: ").arg(i + 1) + parts.join(QStringLiteral(", "));
+        }
         lines << QStringLiteral("</p>") << QString();
     }
     lines << player << QString() << QStringLiteral("<p>")

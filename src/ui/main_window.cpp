@@ -44,6 +44,12 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
         s.SaveHtml = checked;
         w->panel->SetSettings(s);
     }
+    void SetAudioTracks(int mode, const QString& languages) override {
+        TEncoderSettings s = w->EncoderSettings();
+        s.AudioTracks = mode;
+        if (mode == atLanguages) s.AudioLanguages = languages;
+        w->panel->SetSettings(s);
+    }
     void LoadFileList(const QString& lstFile) override { w->AddListFile(lstFile); }
     void AddFile(const QString& fileName) override { w->AddFiles({fileName}); }
     void AddFolder(const QString& dir) override { w->AddFolder(dir); }

@@ -377,7 +377,18 @@ void TSettingsPanel::BuildAudio() {
     auto* track = new QVBoxLayout(gbAudioTrackNo);
     track->setContentsMargins(6, 6, 6, 6);
     cbAudioTrackNo = Combo(QStringLiteral("cbAudioTrackNo"));
+    {
+        const QSignalBlocker quiet(cbAudioTrackNo); // Auto, all tracks, by language
+        cbAudioTrackNo->addItems({QString(), QString(), QString()});
+    }
     track->addWidget(cbAudioTrackNo);
+    edAudioLanguages = new QLineEdit;
+    edAudioLanguages->setObjectName(QStringLiteral("edAudioLanguages"));
+    edAudioLanguages->setPlaceholderText(QStringLiteral("eng,jpn"));
+    connect(edAudioLanguages, &QLineEdit::textChanged, this, &TSettingsPanel::OnChanged);
+    track->addWidget(edAudioLanguages);
+    chStereoCompanion = Check(QStringLiteral("chStereoCompanion"));
+    track->addWidget(chStereoCompanion);
     form->addRow(gbAudioTrackNo);
     fpAudio->ContentLayout()->addWidget(box);
 }
@@ -456,9 +467,10 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
     Refill(cbOutputExists, t.OutputExists);
     Refill(cbOutDirMode, t.OutDirMode);
     Refill(cbAfterConversion, t.AfterConversion);
-    if (cbAudioTrackNo->count() == 0) cbAudioTrackNo->addItem(QString());
     cbAudioTrackNo->setItemText(0,
                                 AppStrings().Main.Auto + u' ' + AppStrings().Main.FirstAudioTrack);
+    cbAudioTrackNo->setItemText(1, AppStrings().Main.cbAudioTrackNo_All);
+    cbAudioTrackNo->setItemText(2, AppStrings().Main.cbAudioTrackNo_Languages);
     // After a language change a typed number stays; any other text was the old
     // Auto and becomes the new one, or the commands would carry the old word.
     const QString autoText = AppStrings().Main.Auto;
@@ -486,8 +498,8 @@ void TSettingsPanel::SetOutputDirectories(const QStringList& dirs) {
 void TSettingsPanel::SetAudioTracks(const QStringList& tracks) {
     const int index = cbAudioTrackNo->currentIndex();
     const QSignalBlocker block(cbAudioTrackNo);
-    while (cbAudioTrackNo->count() > 1)
-        cbAudioTrackNo->removeItem(1);
+    while (cbAudioTrackNo->count() > FirstTrackEntry)
+        cbAudioTrackNo->removeItem(FirstTrackEntry);
     cbAudioTrackNo->addItems(tracks);
     cbAudioTrackNo->setCurrentIndex(index >= 0 && index < cbAudioTrackNo->count() ? index : 0);
 }
@@ -516,7 +528,12 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     SetText(cbAudioSampling, s.AudioSampling);
     SetEntry(cbAudioChannels, s.AudioChannels);
     tbAudioVolume->setValue(s.AudioVolume);
-    SetEntry(cbAudioTrackNo, s.AudioTrackNo);
+    SetEntry(cbAudioTrackNo, s.AudioTracks == atAll         ? 1
+                             : s.AudioTracks == atLanguages ? 2
+                             : s.AudioTrackNo >= 1          ? s.AudioTrackNo + FirstTrackEntry - 1
+                                                            : s.AudioTrackNo);
+    edAudioLanguages->setText(s.AudioLanguages);
+    chStereoCompanion->setChecked(s.StereoCompanion);
     SetEntry(cbInterlacing, s.Interlacing);
     chConvertColors->setChecked(s.ConvertColors);
     SetEntry(cbConvertColors, s.ConvertColorsIndex);
@@ -585,7 +602,11 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.AudioSampling = cbAudioSampling->currentText();
     s.AudioChannels = cbAudioChannels->currentIndex();
     s.AudioVolume = tbAudioVolume->value();
-    s.AudioTrackNo = cbAudioTrackNo->currentIndex();
+    const int track = cbAudioTrackNo->currentIndex();
+    s.AudioTracks = track == 1 ? atAll : track == 2 ? atLanguages : atSelected;
+    s.AudioTrackNo = track >= FirstTrackEntry ? track - FirstTrackEntry + 1 : track > 0 ? 0 : track;
+    s.AudioLanguages = RemoveSpaces(edAudioLanguages->text()).toLower();
+    s.StereoCompanion = chStereoCompanion->isChecked();
     s.Interlacing = cbInterlacing->currentIndex();
     s.ConvertColors = chConvertColors->isChecked();
     s.ConvertColorsIndex = cbConvertColors->currentIndex();
@@ -666,6 +687,7 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
          std::initializer_list<QWidget*>{tbAudioVolume, lblAudioVolume, lblAudioVolumeInfo})
         w->setEnabled(c.AudioVolume);
     gbAudioTrackNo->setEnabled(c.AudioTrack);
+    edAudioLanguages->setEnabled(cbAudioTrackNo->currentIndex() == 2);
     for (QWidget* w : std::initializer_list<QWidget*>{cbInterlacing, lblInterlacing})
         w->setEnabled(c.Interlacing);
     chConvertColors->setEnabled(c.ConvertColorsCheck);
@@ -740,6 +762,7 @@ void TSettingsPanel::SetLang() {
     chVideoCopyWhenPossible->setText(t.chVideoCopyWhenPossible);
     chWebOptimized->setText(t.chWebOptimized);
     chAudioCopyWhenPossible->setText(t.chAudioCopyWhenPossible);
+    chStereoCompanion->setText(t.chStereoCompanion);
     lblSubtitles->setText(t.lblSubtitles);
     cbSubtitles->setItemText(0, t.cbSubtitles_None);
     cbSubtitles->setItemText(1, t.cbSubtitles_Text);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
@@ -99,6 +100,10 @@ class TSettingsPanel : public QScrollArea {
     QLabel *lblAudioCodec, *lblAudioBitrate, *lblAudioSampling, *lblAudioChannels,
         *lblAudioVolumeInfo, *lblAudioVolume;
     QGroupBox* gbAudioTrackNo;
+    // The track list: Auto, all tracks, by language, then the current file's tracks.
+    static constexpr int FirstTrackEntry = 3;
+    QLineEdit* edAudioLanguages;
+    QCheckBox* chStereoCompanion;
     QCheckBox* chAudioCopyWhenPossible;
     QComboBox* cbSubtitles;
     QLabel* lblSubtitles;

@@ -1,5 +1,6 @@
 // The conversion engine over real files with this machine's ffmpeg.
 #include "convert/conversion_engine.h"
+#include "convert/output_file.h"
 
 #include "lang/app_strings.h"
 #include "media/video_file_info.h"
@@ -383,6 +384,55 @@ TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
     EXPECT_EQ(many.Status[0], QStringLiteral("Done"));
     EXPECT_EQ(FilesIn(out.path()), QStringList{QStringLiteral("good.mp4")});
     qunsetenv("CORVANE_FAKE_MODE");
+}
+
+// Every stream the command maps must be in the output: a missing one fails the row.
+TEST_F(Engine, AnOutputWithoutAMappedTrackFailsItsRow) {
+    ASSERT_TRUE(MakeMedia(Src("two tracks.mkv"),
+                          QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi -i sine=d=1 "
+                                         "-f lavfi -i sine=f=300:d=1 -map 0 -map 1 -map 2 -c:v libx264 "
+                                         "-preset ultrafast -c:a aac")));
+    qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
+    job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    job.Settings.AudioTracks = atAll;
+    qputenv("CORVANE_FAKE_MODE", "dropmap:3"); // the video's, the first track's, the second's
+    const TBatchResult result = engine.Run({Row(Src("two tracks.mkv"))}, job, rec);
+    qputenv("CORVANE_FAKE_MODE", "dropmap:0");
+    TRecorder whole;
+    engine.Run({Row(Src("two tracks.mkv"))}, job, whole);
+    qunsetenv("CORVANE_FAKE_MODE");
+    EXPECT_EQ(result.ErrorCount, 1);
+    EXPECT_EQ(rec.Status[0], QStringLiteral("Output holds 1 of 2 audio tracks"));
+    EXPECT_EQ(whole.Status[0], QStringLiteral("Done"));
+    EXPECT_EQ(FilesIn(out.path()), QStringList{QStringLiteral("two tracks.mp4")});
+}
+
+TEST(OutputCheck, EveryAudioTrackIsHeldToItsOwnLength) {
+    TVideoFileInfo output;
+    output.NumberOfVideoStreams = 1;
+    output.NumberOfAudioStreams = 2;
+    output.Duration = 60000;
+    TOutputExpectation expected;
+    expected.DurationMs = 60000;
+    expected.Video = expected.Audio = true;
+    expected.AudioMs = {60000, 30000}; // the second, a commentary, ends at half time
+    const struct {
+        QList<std::int64_t> AudioMs;
+        const char* Problem;
+    } cases[] = {
+        {{59990, 29900}, ""},
+        {{59990, -1}, ""},     // a track without a length is not held to one
+        {{}, ""},              // nor are tracks when the library cannot say
+        {{59990, 20000}, "Output audio track #2: 00:00:20 of 00:00:30"},
+        {{40000, 30000}, "Output audio track #1: 00:00:40 of 00:01:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckOutput(output, 1000, expected, c.AudioMs), QString::fromUtf8(c.Problem));
+    output.NumberOfAudioStreams = 1;
+    EXPECT_EQ(CheckOutput(output, 1000, expected), QStringLiteral("Output holds 1 of 2 audio tracks"));
+    output.NumberOfAudioStreams = 2;
+    expected.SubtitleStreams = 1;
+    EXPECT_EQ(CheckOutput(output, 1000, expected), QStringLiteral("Output holds 0 of 1 subtitle tracks"));
 }
 
 TEST_F(Engine, AnFFmpegThatShowsNoSignOfWorkFailsItsRowAndTheBatchGoesOn) {

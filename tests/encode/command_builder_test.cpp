@@ -74,11 +74,11 @@ TEST(VideoParams, Examples) {
     } cases[] = {
         {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
         {"h265 auto", [](TJob& j) { j.Settings.VideoCodec = 1; },
-         "-c:v libx265 -tag:v hvc1 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
         {"copy", [](TJob& j) { j.Settings.VideoCodec = 3; }, "-c:v copy -sn -map 0:0"},
         {"copy of h265",
          [](TJob& j) { j.Settings.VideoCodec = 3; j.Info.VideoStreams[0].CodecFF = "hevc"; },
-         "-c:v copy -tag:v hvc1 -sn -map 0:0"},
+         "-c:v copy -tag:v:0 hvc1 -sn -map 0:0"},
         {"do not copy", [](TJob& j) { j.Settings.VideoCodec = 4; }, "-vn -sn "},
         {"xvid two-pass", [](TJob& j) { j.Settings.VideoCodec = 2; j.Settings.Video2Pass = true; },
          "-c:v libxvid -r 25.000 -b:v 8000k -q:v 9 -sn -map 0:0"},
@@ -109,7 +109,7 @@ TEST(VideoParams, Examples) {
          "-c:v libx264 -r 25.000 -b:v 1500k -preset:v faster -sn -map 0:0"},
         {"no source bit rate, h265",
          [](TJob& j) { j.Settings.VideoCodec = 1; j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
-         "-c:v libx265 -tag:v hvc1 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
+         "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
         {"scale to height 720 at 0.3 bpp",
          [](TJob& j) {
              j.Info.VideoStreams[0].BitsPerPixel = 0.3;
@@ -473,4 +473,118 @@ TEST(Subtitles, TextStreamsBecomeMP4TextAndBitmapOnesAreLeftOut) {
     j.Build();
     EXPECT_TRUE(j.Ep.ParamsVideo.contains(QStringLiteral("-sn")));
     EXPECT_EQ(LeftOutSubtitleCount(j.Settings, j.Info), 1);
+}
+
+namespace {
+
+// Three tracks: AAC stereo eng at 128 kbit/s, AC-3 5.1 ger at 448 (the source's
+// default), Opus stereo jpn without a known rate.
+TJob ThreeTracks() {
+    TJob j;
+    const auto track = [](const char* codec, int channels, int bitrate, const char* language, int index,
+                          const char* title = "", bool isDefault = false) {
+        TAudioStreamInfo a;
+        a.Exists = true;
+        a.CodecFF = QString::fromLatin1(codec);
+        a.Channels = static_cast<std::uint8_t>(channels);
+        a.Bitrate = bitrate;
+        a.LanguageCode = QString::fromLatin1(language);
+        a.StreamIndex = static_cast<std::uint8_t>(index);
+        a.Title = QString::fromUtf8(title);
+        a.Default = isDefault;
+        return a;
+    };
+    j.Info.NumberOfAudioStreams = 3;
+    j.Info.AudioStreams[0] = track("aac", 2, 128, "eng", 1, "English stereo");
+    j.Info.AudioStreams[1] = track("ac3", 6, 448, "ger", 2, "Deutsch 5.1", true);
+    j.Info.AudioStreams[2] = track("opus", 2, 0, "jpn", 3);
+    return j;
+}
+
+} // namespace
+
+TEST(AudioTracks, EachKeptTrackHasItsOwnMapCodecRateNameAndDefault) {
+    const QString eng = QStringLiteral(" -metadata:s:a:%1 \"handler_name=English stereo\" -disposition:a:%1 ");
+    const QString ger = QStringLiteral(" -metadata:s:a:%1 \"handler_name=Deutsch 5.1\" -disposition:a:%1 ");
+    const struct {
+        const char* Name;
+        std::function<void(TEncoderSettings&)> Setup;
+        QString Audio;
+    } cases[] = {
+        {"all, each at its own rate; an unknown rate is 64 kbit/s a channel",
+         [](TEncoderSettings& s) { s.AudioTracks = atAll; },
+         "-map 0:1 -c:a:0 libfdk_aac -b:a:0 128k" + eng.arg(0) + "0 -map 0:2 -c:a:1 libfdk_aac -b:a:1 448k" +
+             ger.arg(1) + "default -map 0:3 -c:a:2 libfdk_aac -b:a:2 128k -disposition:a:2 0 -async 1"},
+        {"by language: the list's first present language is the default",
+         [](TEncoderSettings& s) { s.AudioTracks = atLanguages; s.AudioLanguages = "jpn, deu"; },
+         "-map 0:2 -c:a:0 libfdk_aac -b:a:0 448k" + ger.arg(0) +
+             "0 -map 0:3 -c:a:1 libfdk_aac -b:a:1 128k -disposition:a:1 default -async 1"},
+        {"none present: the first track",
+         [](TEncoderSettings& s) { s.AudioTracks = atLanguages; s.AudioLanguages = "spa"; },
+         "-map 0:1 -c:a:0 libfdk_aac -b:a:0 128k" + eng.arg(0) + "default -async 1"},
+        {"copy: what MP4 cannot carry becomes AAC",
+         [](TEncoderSettings& s) { s.AudioTracks = atAll; s.AudioCodec = 3; },
+         "-map 0:1 -c:a:0 copy" + eng.arg(0) + "0 -map 0:2 -c:a:1 copy" + ger.arg(1) +
+             "default -map 0:3 -c:a:2 libfdk_aac -b:a:2 128k -disposition:a:2 0 -async 1"},
+        {"settings apply to every converted track; MP3 mixes surround down",
+         [](TEncoderSettings& s) {
+             s.AudioTracks = atAll;
+             s.AudioCodec = 2;
+             s.AudioSampling = "44100";
+             s.AudioVolume = 150;
+         },
+         "-map 0:1 -c:a:0 libmp3lame -b:a:0 128k -ar:a:0 44100 -filter:a:0 volume=1.50" + eng.arg(0) +
+             "0 -map 0:2 -c:a:1 libmp3lame -b:a:1 160k -ar:a:1 44100 -ac:a:1 2 -filter:a:1 volume=1.50" +
+             ger.arg(1) + "default -map 0:3 -c:a:2 libmp3lame -b:a:2 128k -ar:a:2 44100 -filter:a:2 volume=1.50 "
+             "-disposition:a:2 0 -async 1"},
+        {"stereo companion before the surround track, which is copied; the companion is the default",
+         [](TEncoderSettings& s) { s.StereoCompanion = true; s.AudioTrackNo = 2; },
+         "-map 0:2 -c:a:0 libfdk_aac -b:a:0 160k -ac:a:0 2" + ger.arg(0) + "default -map 0:2 -c:a:1 copy" +
+             ger.arg(1) + "0 -async 1"},
+    };
+    for (const auto& c : cases) {
+        TJob j = ThreeTracks();
+        c.Setup(j.Settings);
+        j.Build();
+        EXPECT_EQ(j.Ep.ParamsAudio, c.Audio) << c.Name;
+    }
+}
+
+TEST(AudioTracks, TheSelectedTrackAloneKeepsItsCommandAndTypedValuesAreChecked) {
+    TJob j = ThreeTracks();
+    j.Settings.AudioTrackNo = 2;
+    j.Build();
+    EXPECT_EQ(j.Ep.ParamsAudio, QStringLiteral("-c:a libfdk_aac -b:a 128k -async 1 -map 0:2"));
+    EXPECT_EQ(j.Ep.MappedAudio, QList<int>{1});
+    j.Settings.AudioTracks = atAll;
+    j.Settings.AudioBitrate = QStringLiteral("lots");
+    j.Build();
+    EXPECT_EQ(j.Ep.ParamsAudio, QStringLiteral("ERROR"));
+    j.Settings.AudioCodec = 3; // a copy needs no rate, but the Opus track is converted with its own
+    j.Build();
+    EXPECT_NE(j.Ep.ParamsAudio, QStringLiteral("ERROR"));
+    EXPECT_EQ(j.Ep.MappedAudio, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(AudioLanguageList(QStringLiteral(" ENG;fra  deu,eng")), (QStringList{"eng", "fre", "ger"}));
+}
+
+TEST(Cover, TheCoverGoesAlongAndTheFiltersReachOnlyTheVideo) {
+    TJob j;
+    j.Info.Pictures = {{QStringLiteral("mjpeg"), QStringLiteral("small_cover.jpg"), 5},
+                       {QStringLiteral("png"), QStringLiteral("cover.png"), 6},
+                       {QStringLiteral("mjpeg"), QStringLiteral("poster.jpg"), 7}};
+    j.Settings.Resolution = 1;
+    j.Build();
+    const QString all = j.Ep.ParamsALL.simplified();
+    EXPECT_TRUE(all.contains(QStringLiteral("-filter:v:0 scale=854:480"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("-vf "))) << all.toStdString();
+    EXPECT_TRUE(all.endsWith(QStringLiteral("-map 0:6 -c:v:1 copy -disposition:v:1 attached_pic"))) << all.toStdString();
+    j.Info.Pictures.removeAt(1);
+    EXPECT_EQ(CoverStreamIndex(j.Info), 5);
+    j.Info.Pictures = {{QStringLiteral("mjpeg"), QStringLiteral("poster.jpg"), 7}};
+    EXPECT_EQ(CoverStreamIndex(j.Info), -1);
+    j.Info.Pictures = {{QStringLiteral("gif"), QString(), 4}, {QStringLiteral("png"), QString(), 5}};
+    EXPECT_EQ(CoverStreamIndex(j.Info), 5);
+    j.Settings.VideoCodec = 4; // no video, no cover
+    j.Build();
+    EXPECT_FALSE(j.Ep.ParamsALL.contains(QStringLiteral("attached_pic")));
 }

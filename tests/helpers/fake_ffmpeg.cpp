@@ -12,6 +12,8 @@
 //              as ffmpeg 5.1 does when the disk fills while the trailer is written
 //   invalid    reports an unreadable input and exits 1
 //   lines:N    prints N progress lines, then converts with the real ffmpeg
+//   dropmap:K  converts with the real ffmpeg without the K-th "-map" (from 1):
+//              an output that lacks a stream the command mapped
 // CORVANE_FAKE_SLOW_MS makes the calls that only read wait that long first: an
 // ffmpeg on a slow disk or network share.
 #include <unistd.h>
@@ -90,6 +92,20 @@ int main(int argc, char** argv) {
     if (mode == "invalid") {
         std::fprintf(stderr, "%s: Invalid data found when processing input\n", argv[argc - 1]);
         return 1;
+    }
+    if (mode.rfind("dropmap:", 0) == 0) {
+        const long drop = std::atol(mode.c_str() + 8);
+        long seen = 0;
+        int kept = 1;
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], "-map") == 0 && ++seen == drop && i + 1 < argc) {
+                ++i;
+                continue;
+            }
+            argv[kept++] = argv[i];
+        }
+        argv[kept] = nullptr;
+        return runReal();
     }
     if (mode.rfind("lines:", 0) == 0) {
         const long n = std::atol(mode.c_str() + 6);

@@ -227,3 +227,39 @@ TEST(FFmpegBanner, SubtitleStreamsWithLanguageAndTitle) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(info.SubtitleStreams[i], expected[i]) << i;
     EXPECT_EQ(info.NumberOfAudioStreams, 2);
 }
+
+// Each audio track's language, title and default flag; a cover is a picture, not a video stream.
+TEST(FFmpegBanner, AudioTracksAndPictures) {
+    const TVideoFileInfo info = Parse(QStringLiteral(
+        "  Duration: 00:00:01.04, start: 0.000000, bitrate: 646 kb/s\n"
+        "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc), 600x600, 90k tbr, 90k tbn (attached pic)\n"
+        "  Stream #0:1: Video: h264 (High), yuv420p(progressive), 160x90, 25 fps, 25 tbr, 1k tbn\n"
+        "  Stream #0:2(eng): Audio: aac (LC), 44100 Hz, stereo, fltp\n"
+        "    Metadata:\n"
+        "      title           : English (default) mix\n"
+        "      ENCODER         : Lavc59.37.100 aac\n"
+        "  Stream #0:3(ger): Audio: ac3, 44100 Hz, 5.1(side), fltp, 448 kb/s (default) (forced)\n"
+        "    Metadata:\n"
+        "      title           : Deutsch 5.1\n"
+        "  Stream #0:4: Audio: opus, 48000 Hz, mono, fltp\n"
+        "  Stream #0:5: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)\n"
+        "    Metadata:\n"
+        "      filename        : cover.png\n"
+        "      mimetype        : image/png\n"));
+    EXPECT_EQ(info.NumberOfVideoStreams, 1);
+    EXPECT_EQ(info.VideoStreams[0].StreamIndex, 1);
+    ASSERT_EQ(info.NumberOfAudioStreams, 3);
+    const struct {
+        const char* Language;
+        const char* Title;
+        bool Default;
+    } audio[] = {{"eng", "English (default) mix", false}, {"ger", "Deutsch 5.1", true}, {"", "", false}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(info.AudioStreams[i].LanguageCode, QString::fromUtf8(audio[i].Language)) << i;
+        EXPECT_EQ(info.AudioStreams[i].Title, QString::fromUtf8(audio[i].Title)) << i;
+        EXPECT_EQ(info.AudioStreams[i].Default, audio[i].Default) << i;
+    }
+    const QList<TPictureStreamInfo> pictures{{QStringLiteral("mjpeg"), QString(), 0},
+                                             {QStringLiteral("png"), QStringLiteral("cover.png"), 5}};
+    EXPECT_EQ(info.Pictures, pictures);
+}

@@ -45,6 +45,9 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     s.TimeEndS = 42;
     s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = true;
     s.Subtitles = 1;
+    s.AudioTracks = atLanguages;
+    s.AudioLanguages = QStringLiteral("eng,jpn");
+    s.StereoCompanion = true;
     WriteTestFile(file, "[MAIN]\nBgColor=$FF0000\n");
     SaveProfile(file, s, tables, QStringLiteral("user"), QStringLiteral("-997"));
 
@@ -75,6 +78,9 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     EXPECT_EQ(loaded.TimeEndS, 42);
     EXPECT_TRUE(loaded.VideoCopyWhenPossible && loaded.AudioCopyWhenPossible);
     EXPECT_EQ(loaded.Subtitles, 1);
+    EXPECT_EQ(loaded.AudioTracks, atLanguages);
+    EXPECT_EQ(loaded.AudioLanguages, QStringLiteral("eng,jpn"));
+    EXPECT_TRUE(loaded.StereoCompanion);
     const qsizetype entries = fresh.VideoBitrate.size();
     LoadProfile(file, loaded, fresh);
     EXPECT_EQ(fresh.VideoBitrate.size(), entries); // not added twice
@@ -84,7 +90,7 @@ TEST_F(ProfileFile, LoadingRules) {
     Load(QStringLiteral(
         "[VIDEO]\nVideoBitrate= 2 000\nVideoFPS=\nx264Profile=99\nx264Level=99\nInterlacing=3\n"
         "SaturationValue=0\nBrightnessValue=25\nRotateValue=400\nResolution=auto\n"
-        "[AUDIO]\nAudioSampling=\nVolume=500\n"));
+        "[AUDIO]\nAudioSampling=\nVolume=500\nAudioTracks=7\nAudioLanguages= ENG, Jpn\n"));
     EXPECT_EQ(s.VideoBitrate, QStringLiteral("2000"));
     EXPECT_EQ(s.VideoFPS, QStringLiteral("Auto"));
     EXPECT_EQ(s.x264Profile, 0);
@@ -96,6 +102,8 @@ TEST_F(ProfileFile, LoadingRules) {
     EXPECT_EQ(s.Resolution, 0); // "auto" is not "Auto" and names no entry
     EXPECT_EQ(s.AudioSampling, QStringLiteral("Auto"));
     EXPECT_EQ(s.AudioVolume, 300);
+    EXPECT_EQ(s.AudioTracks, atSelected); // no such entry: the one selected track
+    EXPECT_EQ(s.AudioLanguages, QStringLiteral("eng,jpn"));
 
     Load(QStringLiteral("[AUDIO]\nVolume=-5\n[VIDEO]\nResolution=| scale to height: 720\n"));
     EXPECT_EQ(s.AudioVolume, 0);

@@ -55,22 +55,27 @@ TEST(ProfileList, ColourMarkers) {
 TEST(ProfileList, ShippedProfilesAreListedAndLoad) {
     const QString dir = QStringLiteral(CORVANE_DATA_DIR "/profiles");
     const auto profiles = GetProfiles({dir}, QString());
-    ASSERT_EQ(profiles.size(), 4u);
+    ASSERT_EQ(profiles.size(), 5u);
     EXPECT_EQ(ProfileDisplayText(profiles[0].DisplayName),
               QStringLiteral("H.264 fast\nquick sharing copies"));
     TEncoderOptionTables tables = PrepareOptionTables(QString());
-    const int codecs[] = {0, 1, 3, 0};
+    const int codecs[] = {0, 1, 3, 0, 0};
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         TEncoderSettings s;
         SetDefaultParams(s);
         ASSERT_TRUE(LoadProfile(dir + u'/' + profiles[i].ShortFileName, s, tables));
         EXPECT_EQ(s.VideoCodec, codecs[i]);
         EXPECT_EQ(s.AudioCodec, 1);
-        // Only "Remux when possible" copies what it can and keeps the text subtitles.
+        // Only "Remux when possible" and the one for phones copy what they can, keep
+        // the text subtitles and put the index first; the latter keeps every track.
         const bool remux = profiles[i].ShortFileName == u"Remux when possible.ini";
-        EXPECT_EQ(s.VideoCopyWhenPossible, remux) << i;
-        EXPECT_EQ(s.AudioCopyWhenPossible, remux) << i;
-        EXPECT_EQ(s.Subtitles, remux ? 1 : 0) << i;
+        const bool phones = profiles[i].ShortFileName == u"Phones, TVs and the web.ini";
+        EXPECT_EQ(s.VideoCopyWhenPossible, remux || phones) << i;
+        EXPECT_EQ(s.AudioCopyWhenPossible, remux || phones) << i;
+        EXPECT_EQ(s.Subtitles, remux || phones ? 1 : 0) << i;
+        EXPECT_EQ(s.WebOptimized, remux || phones) << i;
+        EXPECT_EQ(s.AudioTracks, phones ? atAll : atSelected) << i;
+        EXPECT_EQ(s.StereoCompanion, phones) << i;
     }
 }
 
@@ -86,7 +91,7 @@ TEST(ProfileList, TheUsersOwnAndTheShippedOnesBothList) {
     SaveProfile(user.filePath(QStringLiteral("__Last.ini")), s, tables, QStringLiteral("last"));
     const auto profiles =
         GetProfiles({user.path(), shipped}, user.filePath(QStringLiteral("__Last.ini")));
-    ASSERT_EQ(profiles.size(), 5u);
+    ASSERT_EQ(profiles.size(), 6u);
     QStringList files;
     for (const TProfileInfo& p : profiles) files << p.FileName;
     // The user's file of a shipped name is the one taken.

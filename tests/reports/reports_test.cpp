@@ -61,6 +61,19 @@ TEST(HtmlReport, EscapesEveryValueForItsPlace) {
         EXPECT_FALSE(audioPage.contains(QLatin1String(absent))) << absent;
     EXPECT_TRUE(audioPage.contains(QStringLiteral("Audio codec: AAC<br>")));
     EXPECT_TRUE(audioPage.contains(QStringLiteral("<audio controls>")));
+
+    // Every track of the output, the first as before.
+    TVideoFileInfo tracks = VideoInfo();
+    tracks.NumberOfAudioStreams = 3;
+    tracks.AudioStreams[0].Bitrate = 128;
+    tracks.AudioStreams[1].Codec = QStringLiteral("ac3");
+    tracks.AudioStreams[1].LanguageCode = QStringLiteral("ger");
+    tracks.AudioStreams[1].Title = QStringLiteral("Deutsch <5.1>");
+    tracks.AudioStreams[1].Bitrate = 448;
+    tracks.AudioStreams[2].Codec = QStringLiteral("aac");
+    EXPECT_TRUE(HtmlReportText(f, tracks, 1).contains(QStringLiteral(
+        "Audio bitrate: 128 kbit/s<br>\r\nAudio track 2: ac3, ger, Deutsch &lt;5.1&gt;, 448 kbit/s<br>\r\n"
+        "Audio track 3: aac\r\n</p>")));
 }
 
 TEST(HtmlReport, WritesThePageBesideARealFile) {

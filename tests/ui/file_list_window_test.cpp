@@ -194,10 +194,10 @@ TEST_F(WindowList, SavingTheScriptConvertsNothing) {
 TEST_F(WindowList, TheAudioTrackListFollowsTheCurrentRow) {
     Add({Media("folder/a.mkv")});
     auto* tracks = w->findChild<QComboBox*>(QStringLiteral("cbAudioTrackNo"));
-    ASSERT_EQ(tracks->count(), 1);
+    ASSERT_EQ(tracks->count(), 3); // Auto, all tracks, by language
     w->ListView()->Table()->setCurrentIndex(w->ListView()->Model()->index(0, colFileName));
-    ASSERT_TRUE(WaitUntil([&] { return tracks->count() == 2; }, 10000));
-    EXPECT_TRUE(tracks->itemText(1).startsWith(QStringLiteral("1: AAC")));
+    ASSERT_TRUE(WaitUntil([&] { return tracks->count() == 4; }, 10000));
+    EXPECT_TRUE(tracks->itemText(3).startsWith(QStringLiteral("1: AAC")));
 }
 
 TEST(WindowCommandLine, AutoConvertAndAutoCloseRunWithoutAUser) {

@@ -94,6 +94,9 @@ TEncoderSettings Changed(TEncoderSettings s) {
     s.AudioSampling = QStringLiteral("44100");
     s.AudioChannels = 2;
     s.AudioVolume = 150;
+    s.AudioTracks = atLanguages;
+    s.AudioLanguages = QStringLiteral("eng,jpn");
+    s.StereoCompanion = true;
     s.Interlacing = 1;
     s.ConvertColors = true;
     s.ConvertColorsIndex = 1;
@@ -757,8 +760,8 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
         auto* profiles = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
         QStringList names;
         for (int i = 0; i < profiles->count(); ++i) names << profiles->itemText(i);
-        EXPECT_EQ(names.size(), 6) << names.join(u'|').toStdString();
-        for (const char* name : {"H.264 fast", "Remux when possible", "Copy video", "high quality"})
+        EXPECT_EQ(names.size(), 7) << names.join(u'|').toStdString();
+        for (const char* name : {"H.264 fast", "Remux when possible", "Copy video", "high quality", "Phones"})
             EXPECT_TRUE(names.filter(QLatin1String(name)).isEmpty()) << names.join(u'|').toStdString();
     }
     w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
