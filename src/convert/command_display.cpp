@@ -23,7 +23,7 @@ QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTa
 
     const QString program = u'"' + ffmpegExe + QStringLiteral("\" ");
     QString text =
-        rowSettings.Video2Pass && !ep.bVideoDontCopy
+        TwoPasses(rowSettings)
             ? program + ep.Params_1stPass + QStringLiteral("\r\n\r\n") + program + ep.Params_2ndPass
             : program + ep.Params_OnePass;
     text.replace(QStringLiteral("   "), QStringLiteral(" "));

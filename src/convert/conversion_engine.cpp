@@ -342,7 +342,10 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                         0,
                         run.Clock.isValid() ? run.Clock.elapsed() : 0,
                         run.StartedMs,
-                        ep.VideoCodec,
+                        // A constant quality is named where a rate would say nothing.
+                        ep.VideoQuality >= 0 ? ep.VideoCodec + QStringLiteral(" quality ") +
+                                                   QString::number(ep.VideoQuality)
+                                             : ep.VideoCodec,
                         ep.bAudioDontCopy ? QString() : ep.AudioCodec};
     if (const TConversionRow& row = batch.Rows[run.Row]; row.IsChapter) {
         summary.ChapterNo = row.ChapterNo;
@@ -540,7 +543,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         run.Progress.DurationSec = std::int64_t(run.Info.Seconds) - ep.StartOffsetMs / 1000;
     run.Progress.ExpectedFrames = run.Info.VideoStreams[0].Frames;
     run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
-    const bool twoPass = settings.Video2Pass && !ep.bVideoDontCopy;
+    const bool twoPass = TwoPasses(settings);
     run.Progress.bTwoPassStatus = twoPass;
     const auto addNote = [&](const QString& note) {
         if (job.ExportMode)

@@ -33,6 +33,8 @@ enum class TSw {
     OutFile,
     Jobs,
     AudioTracks,
+    Codec,
+    Quality,
     Export,
     ExportJobs,
     Collect,
@@ -79,6 +81,9 @@ constexpr TKnownSwitch Switches[] = {
      "FIRST, ALL or a list of languages (eng,jpn)", "first|all|LANGS"},
     {"AUDIO-TRACKS", TSw::AudioTracks, TValue::Required, false,
      "FIRST, ALL or a list of languages (eng,jpn)", "first|all|LANGS"},
+    {"CODEC", TSw::Codec, TValue::Required, false, "H264, H265, XVID, AV1, COPY or NONE",
+     "h264|h265|xvid|av1|copy|none"},
+    {"QUALITY", TSw::Quality, TValue::Required, false, "a whole number from 0 (the encoder's scale)", "N"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
     {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
@@ -366,6 +371,20 @@ class TParser {
                 return invalid();
             break;
         }
+        case TSw::Codec: {
+            // The entries' numbers as profiles store them.
+            const auto choice = ChoiceOf(upper, {{"H264", 0}, {"H265", 1}, {"XVID", 2}, {"COPY", 3},
+                                                 {"NONE", 4}, {"AV1", 5}});
+            if (!choice) return invalid();
+            item.Number = *choice;
+            break;
+        }
+        case TSw::Quality: {
+            bool number = false;
+            item.Number = upper.toInt(&number);
+            if (!number || item.Number < 0 || item.Number > 63) return invalid();
+            break;
+        }
         case TSw::OutDir:
             // "/" stays the root folder.
             item.Value = NormalizeDirName(AbsolutePath(value));
@@ -488,6 +507,12 @@ class TParser {
             break;
         case TSw::Jobs:
             run.Jobs = item.Number;
+            break;
+        case TSw::Codec:
+            target.SetVideoCodec(item.Number);
+            break;
+        case TSw::Quality:
+            target.SetVideoQuality(item.Number);
             break;
         case TSw::AudioTracks:
             target.SetAudioTracks(item.Number, item.Number == 2 ? item.Value : QString());

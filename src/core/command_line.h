@@ -31,6 +31,9 @@ class TCommandLineTarget {
     virtual void SetSaveHtml(bool checked) = 0;
     // The audio tracks kept: 0 the selected one, 1 all, 2 those of the languages.
     virtual void SetAudioTracks(int /*mode*/, const QString& /*languages*/) {}
+    // The video codec entry; constant quality with the encoder's own number.
+    virtual void SetVideoCodec(int /*entry*/) {}
+    virtual void SetVideoQuality(int /*quality*/) {}
     virtual void LoadFileList(const QString& lstFile) = 0;
     virtual void AddFile(const QString& fileName) = 0;
     // The media files below a folder named on the command line.

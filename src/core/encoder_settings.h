@@ -9,10 +9,11 @@
 #include <QStringList>
 
 enum TAudioTracks : int { atSelected = 0, atAll = 1, atLanguages = 2 };
+enum TRateControl : int { rcBitrate = 0, rcQuality = 1 };
 
 struct TEncoderSettings {
     // Video
-    int VideoCodec = 0; // H.264, H.265, Xvid, copy, do not copy
+    int VideoCodec = 0; // TVideoCodecEntry: H.264, H.265, Xvid, copy, do not copy, AV1
     QString VideoBitrate;  // editable lists: the text as typed or chosen
     QString VideoFPS;
     QString VideoAspect;
@@ -27,6 +28,9 @@ struct TEncoderSettings {
     bool Video2Pass = false;
     // A row whose video MP4 carries as it is, and that no setting changes, is copied.
     bool VideoCopyWhenPossible = false;
+    int RateControl = 0;  // TRateControl: a bit rate, or constant quality
+    QString VideoQuality; // Auto (by the source's size) or the encoder's own number
+    int AV1Preset = 10;   // SVT-AV1's preset number
 
     // Audio
     int AudioCodec = 0; // Auto, AAC, MP3, copy, do not copy

@@ -162,6 +162,7 @@ struct TEncodingParams {
     bool bVideoDontCopy = false;
     QString VideoCodec;
     int VideoBitrate = -1;
+    int VideoQuality = -1; // constant quality: the encoder's own number
     QString VideoFPS;
     QString VideoAspect;
     bool bVideo2Pass = false;

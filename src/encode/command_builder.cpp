@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "lang/app_strings.h"
+#include "encode/video_encoders.h"
 #include "process/arg_split.h"
 
 #include <QFileInfo>
@@ -25,7 +26,7 @@ bool IsAuto(const QString& text) {
 
 QString Entry(const QStringList& list, int index) { return list.value(index); }
 
-bool VideoConverted(const TBuildContext& c) { return c.Settings.VideoCodec >= 0 && c.Settings.VideoCodec < 3; }
+bool VideoConverted(const TBuildContext& c) { return ConvertsVideo(c.Settings); }
 
 const TVideoStreamInfo& Video0(const TBuildContext& c) { return c.FileInfo.VideoStreams[0]; }
 
@@ -63,8 +64,8 @@ QString ThreadText(const TBuildContext& c) {
 } // namespace
 
 int EncodeThreads(const TEncoderSettings& s, int processorCount) {
-    if (s.VideoCodec == 3 || s.VideoCodec == 4) return 1;
-    if (s.VideoCodec != 0 && s.VideoCodec != 1) return 0;
+    if (CopiesVideoEntry(s) || DropsVideo(s)) return 1;
+    if (s.VideoCodec != vcH264 && s.VideoCodec != vcH265) return 0;
     // Auto plans for two encodes sharing the machine, from its real cores: the
     // rule for a thread argument (above 32 counts as 4) is no plan for files.
     if (s.VideoThreads == AppStrings().Main.Auto) {
@@ -105,7 +106,8 @@ int AutoVideoBitrate(const TEncodingParams& ep, const TBuildContext& c) {
         if (bitrate <= 0) bitrate = 1500;
     }
     if (bitrate < 150) bitrate = 150;
-    if (c.Settings.VideoCodec == 1) bitrate = SaturateToInt(RoundHalfEven(75.0 * bitrate / 100.0));
+    if (const int percent = VideoEncoderOf(c.Settings.VideoCodec).AutoRatePercent; percent != 100)
+        bitrate = SaturateToInt(RoundHalfEven(percent * bitrate / 100.0));
     return bitrate;
 }
 
@@ -152,7 +154,7 @@ QString QuotePath(const QString& path) { return QuoteArgAlways(path); }
 QString VolumeText(int volume) { return QString::number(volume / 100.0, 'f', 2); }
 
 bool IsCopyableVideoCodec(const QString& codecFF) {
-    return codecFF == u"h264" || codecFF == u"hevc" || codecFF == u"mpeg4";
+    return codecFF == u"h264" || codecFF == u"hevc" || codecFF == u"mpeg4" || codecFF == u"av1";
 }
 
 bool IsCopyableAudioCodec(const QString& codecFF) {
@@ -175,8 +177,14 @@ bool IsCut(const TEncoderSettings& s, bool chapterRow) {
 
 } // namespace
 
+bool TwoPasses(const TEncoderSettings& s) {
+    // A constant quality is one pass by nature, SVT-AV1 through ffmpeg has no
+    // second, and a copy gains nothing from writing the file twice.
+    return s.Video2Pass && ConvertsVideo(s) && !UsesConstantQuality(s) && VideoEncoderOf(s.VideoCodec).TwoPass;
+}
+
 bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
-    if (!s.VideoCopyWhenPossible || s.VideoCodec < 0 || s.VideoCodec > 2) return false;
+    if (!s.VideoCopyWhenPossible || !ConvertsVideo(s)) return false;
     if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
         return false;
     const bool deinterlace =
@@ -186,7 +194,9 @@ bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cha
                          s.FlipHorizontal || s.FlipVertical || s.Negative || s.Rotate ||
                          s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 ||
                          s.CropLeft > 0 || s.CropRight > 0;
-    const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) || !IsAuto(s.VideoBitrate);
+    // A typed rate or quality asks for an encode.
+    const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) ||
+                         !IsAuto(UsesConstantQuality(s) ? s.VideoQuality : s.VideoBitrate);
     return !filters && !changes && !IsCut(s, chapterRow);
 }
 
@@ -352,18 +362,18 @@ QString GetSubtitleParamsStr(const TBuildContext& c) {
 }
 
 QString GetVideoCodecStr(const TBuildContext& c) {
-    switch (c.Settings.VideoCodec) {
-    case 1: return QStringLiteral("libx265");
-    case 2: return QStringLiteral("libxvid");
-    case 3: return QStringLiteral("copy");
-    case 4: return QString();
-    default: return QStringLiteral("libx264");
+    const TVideoEncoderInfo& row = VideoEncoderOf(c.Settings.VideoCodec);
+    switch (row.Action) {
+    case TVideoAction::Copy: return QStringLiteral("copy");
+    case TVideoAction::Drop: return QString();
+    case TVideoAction::Convert: break;
     }
+    return QString::fromLatin1(row.Encoder);
 }
 
 QString GetAudioCodecStr(const TBuildContext& c) {
     switch (c.Settings.AudioCodec) {
-    case 0: return c.Settings.VideoCodec == 2 ? QStringLiteral("libmp3lame") : QStringLiteral("libfdk_aac");
+    case 0: return c.Settings.VideoCodec == vcXvid ? QStringLiteral("libmp3lame") : QStringLiteral("libfdk_aac");
     case 2: return QStringLiteral("libmp3lame");
     case 3: return QStringLiteral("copy");
     case 4: return QString();
@@ -372,7 +382,7 @@ QString GetAudioCodecStr(const TBuildContext& c) {
 }
 
 QString GetMapParams_Video(const TBuildContext& c) {
-    if (c.Settings.VideoCodec == 4 || c.FileInfo.NumberOfVideoStreams == 0) return QString();
+    if (DropsVideo(c.Settings) || c.FileInfo.NumberOfVideoStreams == 0) return QString();
     return QStringLiteral("-map 0:") + QString::number(Video0(c).StreamIndex);
 }
 
@@ -518,8 +528,10 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     const TVideoStreamInfo& v = Video0(c);
     QString missing;
     ep.VideoCodec = AvailableEncoder(GetVideoCodecStr(c), c, &missing);
-    ep.bX264 = s.VideoCodec == 0;
-    ep.bX265 = s.VideoCodec == 1;
+    ep.bX264 = s.VideoCodec == vcH264;
+    ep.bX265 = s.VideoCodec == vcH265;
+    const bool av1 = s.VideoCodec == vcAV1;
+    const bool quality = UsesConstantQuality(s);
     int level = 0;
 
     ep.VideoFPS.clear();
@@ -539,8 +551,21 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     }
 
     ep.VideoBitrate = -1;
+    ep.VideoQuality = -1;
     const QString bitrate = s.VideoBitrate.trimmed().toUpper();
-    if (!IsAuto(bitrate)) {
+    if (quality) {
+        // No rate to work out: the encoder spends what each picture needs.
+        const TVideoEncoderInfo& row = VideoEncoderOf(s.VideoCodec);
+        int value = 0;
+        if (IsAuto(s.VideoQuality))
+            ep.VideoQuality = DefaultVideoQuality(s.VideoCodec, v.Height);
+        else if (TryStrToInt(s.VideoQuality.trimmed(), value) && value >= row.QualityMin && value <= row.QualityMax)
+            ep.VideoQuality = value;
+        else
+            AddError(level, errorMessage,
+                     FormatAppString(m.VideoQualityOutOfRange, s.VideoQuality, QString::number(row.QualityMin),
+                                     QString::number(row.QualityMax)));
+    } else if (!IsAuto(bitrate)) {
         int value = 0;
         if (TryStrToInt(bitrate, value))
             ep.VideoBitrate = value;
@@ -550,7 +575,7 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         ep.VideoBitrate = AutoVideoBitrate(ep, c);
     }
 
-    ep.bVideo2Pass = s.Video2Pass && ep.bVideoConvert;
+    ep.bVideo2Pass = TwoPasses(s) && ep.bVideoConvert;
     ep.x264Profile = s.x264Profile;
     ep.x264Level = s.x264Level > 0 ? Entry(c.Tables.x264Level, s.x264Level).trimmed() : QString();
     ep.x264Tune = s.x264Tune > 0 ? Entry(c.Tables.x264Tune, s.x264Tune).trimmed() : QString();
@@ -561,7 +586,11 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     QString text;
     if (ep.bVideoConvert) {
         if (!ep.VideoFPS.isEmpty()) text += QStringLiteral(" -r ") + ep.VideoFPS;
-        text += QStringLiteral(" -b:v ") + QString::number(ep.VideoBitrate) + u'k';
+        if (quality)
+            text += u' ' + QString::fromLatin1(VideoEncoderOf(s.VideoCodec).QualityOption) + u' ' +
+                    QString::number(ep.VideoQuality);
+        else
+            text += QStringLiteral(" -b:v ") + QString::number(ep.VideoBitrate) + u'k';
         const QString threads = ThreadText(c);
         if (ep.bX264 || ep.bX265) ep.VideoThreads = threads.toInt();
         if (ep.bX264) {
@@ -577,7 +606,15 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
             text += QStringLiteral(" -preset:v ") + PresetName(s.VideoPreset);
             if (!ep.x265Tune.isEmpty()) text += QStringLiteral(" -tune:v ") + ep.x265Tune;
         }
-        if (s.VideoCodec == 2 && s.Video2Pass) text += QStringLiteral(" -q:v 9");
+        if (av1) {
+            // SVT-AV1 sizes its threads to the machine; a typed number is its "lp".
+            if (!threads.isEmpty()) text += QStringLiteral(" -svtav1-params lp=") + threads;
+            text += QStringLiteral(" -preset ") + QString::number(s.AV1Preset);
+            // It takes 4:2:0 only, and keeps a 10-bit source's depth.
+            const bool deep = v.PixelFormat.contains(QStringLiteral("p10")) || v.PixelFormat.contains(QStringLiteral("p12"));
+            text += deep ? QStringLiteral(" -pix_fmt yuv420p10le") : QStringLiteral(" -pix_fmt yuv420p");
+        }
+        if (s.VideoCodec == vcXvid && ep.bVideo2Pass) text += QStringLiteral(" -q:v 9");
     }
     // Apple's players take H.265 in MP4 only under the hvc1 tag; ffmpeg writes hev1.
     const QString hvc1 = QStringLiteral(" -tag:v:0 hvc1");
@@ -773,9 +810,9 @@ QString GetPreviewParams_Encoding(const TEncodingParams& ep) {
 
 void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage) {
     const TEncoderSettings& s = c.Settings;
-    ep.bVideoConvert = s.VideoCodec >= 0 && s.VideoCodec < 3;
-    ep.bVideoCopy = s.VideoCodec == 3;
-    ep.bVideoDontCopy = s.VideoCodec == 4;
+    ep.bVideoConvert = ConvertsVideo(s);
+    ep.bVideoCopy = CopiesVideoEntry(s);
+    ep.bVideoDontCopy = DropsVideo(s);
     ep.ParamsSubtitles = GetSubtitleParamsStr(c);
     ep.DisableSubtitles = ep.ParamsSubtitles == u"-sn";
     ep.ffmpeg = GetFFmpegExe(AppParams);

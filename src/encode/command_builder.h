@@ -51,6 +51,8 @@ bool IsTextSubtitleCodec(const QString& codecFF);
 // carries, and no setting needs a new encode. A cut (the time range, or a chapter
 // row) is only exact when encoded.
 bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+// Whether the row runs ffmpeg twice: asked, and the encoder and rate control allow it.
+bool TwoPasses(const TEncoderSettings& s);
 bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
 // The settings a row is converted with: the chosen ones, with "copy" where the
 // boxes allow it for this file.

@@ -1,8 +1,8 @@
 #include "encode/control_states.h"
 
+#include "encode/video_encoders.h"
+
 namespace {
-constexpr int VideoCodecX264 = 0;
-constexpr int VideoCodecX265 = 1;
 constexpr int AudioCodecDontCopy = 4;
 constexpr int ResolutionCustom = 1;
 constexpr int OutDirModeCustom = 4;
@@ -10,14 +10,21 @@ constexpr int OutDirModeCustom = 4;
 
 TControlStates InitControls(const TEncoderSettings& s, int fileListRowCount) {
     TControlStates c;
-    const bool videoConvert = s.VideoCodec >= 0 && s.VideoCodec <= 2;
-    const bool x264 = s.VideoCodec == VideoCodecX264;
-    const bool x265 = s.VideoCodec == VideoCodecX265;
+    const bool videoConvert = ConvertsVideo(s);
+    const bool x264 = s.VideoCodec == vcH264;
+    const bool x265 = s.VideoCodec == vcH265;
+    const bool av1 = s.VideoCodec == vcAV1;
+    const bool quality = UsesConstantQuality(s);
     const bool audioConvert = s.AudioCodec >= 0 && s.AudioCodec <= 2;
 
-    c.VideoFPS = c.VideoAspect = c.VideoBitrate = c.Video2Pass = videoConvert;
+    c.VideoFPS = c.VideoAspect = c.RateControl = videoConvert;
+    c.VideoBitrate = videoConvert && !quality;
+    c.VideoQuality = quality;
+    c.Video2Pass = videoConvert && !quality && VideoEncoderOf(s.VideoCodec).TwoPass;
     c.VideoCopyWhenPossible = videoConvert;
-    c.VideoThreads = c.VideoPreset = c.TuneLabel = x264 || x265;
+    c.VideoThreads = x264 || x265 || av1;
+    c.VideoPreset = c.TuneLabel = x264 || x265;
+    c.AV1PresetVisible = av1;
     c.x264Profile = c.x264Level = c.x264Tune = x264;
     c.x264TuneVisible = x264 || !x265;
     c.x265Tune = c.x265TuneVisible = x265;

@@ -1,5 +1,7 @@
 #include "encode/option_tables.h"
 
+#include "encode/video_encoders.h"
+
 #include "core/format_utils.h"
 #include "core/text_file.h"
 #include "lang/app_strings.h"
@@ -106,8 +108,13 @@ QStringList ResolutionEntries(const QString& resolutionTxt) {
 TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
     const TMainModuleStrings& m = AppStrings().Main;
     TEncoderOptionTables t;
-    t.VideoCodec = {QStringLiteral("H.264 / AVC"), QStringLiteral("H.265 / HEVC"), QStringLiteral("Xvid"),
-                    m.VideoCodec_Copy, m.VideoCodec_DontCopy};
+    for (const TVideoEncoderInfo& row : VideoEncoders())
+        t.VideoCodec << (row.Entry == vcCopy   ? m.VideoCodec_Copy
+                         : row.Entry == vcNone ? m.VideoCodec_DontCopy
+                                               : QString::fromLatin1(row.Name));
+    t.RateControl = {m.RateControl_Bitrate, m.RateControl_Quality};
+    t.VideoQuality = QStringList{m.Auto} + Range(14, 40, 2);
+    for (const int preset : AV1Presets()) t.AV1Preset << QString::number(preset);
     t.VideoBitrate = QStringList{m.Auto} + Range(50, 500, 50) + Range(600, 1500, 100) +
                      Range(1750, 5000, 250) + Range(5500, 10000, 500) + Range(11000, 20000, 1000) +
                      Range(22500, 45000, 2500);
@@ -153,6 +160,9 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.x264Tune = s.x265Tune = 0;
     s.VideoBitrate = s.VideoFPS = s.VideoAspect = s.VideoThreads = autoText;
     s.Video2Pass = false;
+    s.RateControl = rcBitrate;
+    s.VideoQuality = autoText;
+    s.AV1Preset = DefaultAV1Preset;
     s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = false;
     s.Subtitles = 0;
     s.Resolution = 0;

@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "core/format_utils.h"
 #include "core/ini_file.h"
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "platform/system_error.h"
 #include "platform/system_helpers.h"
@@ -40,7 +41,9 @@ const QString VideoCodec = QStringLiteral("VideoCodec"),
               SaturationValue = QStringLiteral("SaturationValue"),
               FlipHorizontal = QStringLiteral("FlipHorizontal"),
               FlipVertical = QStringLiteral("FlipVertical"), Negative = QStringLiteral("Negative"),
-              Rotate = QStringLiteral("Rotate"), RotateValue = QStringLiteral("RotateValue");
+              Rotate = QStringLiteral("Rotate"), RotateValue = QStringLiteral("RotateValue"),
+              RateControl = QStringLiteral("RateControl"), VideoQuality = QStringLiteral("VideoQuality"),
+              AV1Preset = QStringLiteral("AV1Preset");
 const QString AudioCodec = QStringLiteral("AudioCodec"),
               AudioBitrate = QStringLiteral("AudioBitrate"),
               AudioSampling = QStringLiteral("AudioSampling"),
@@ -125,6 +128,8 @@ QStringList ProfileValueProblems(const TIniFile& ini) {
         {Audio, K::AudioCodec, TKind::Whole},          {Audio, K::AudioBitrate, TKind::WholeOrAuto},
         {Audio, K::AudioSampling, TKind::WholeOrAuto}, {Audio, K::AudioChannels, TKind::Whole},
         {Audio, K::Volume, TKind::Whole},              {Audio, K::AudioTracks, TKind::Whole},
+        {Video, K::RateControl, TKind::Whole},         {Video, K::VideoQuality, TKind::WholeOrAuto},
+        {Video, K::AV1Preset, TKind::Whole},
     };
     const TCliModuleStrings& t = AppStrings().Cli;
     QStringList problems;
@@ -169,6 +174,11 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.x264Tune = ReadEntry(ini, Video, K::x264Tune, s.x264Tune);
     s.x265Tune = ReadEntry(ini, Video, K::x265Tune, s.x265Tune);
     s.Interlacing = InRangeOr(ReadEntry(ini, Video, K::Interlacing, s.Interlacing), 0, 2, 0);
+    // Profiles from before these keys encode to a bit rate.
+    s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate, rcQuality, rcBitrate);
+    s.VideoQuality = ReadNumberList(ini, Video, K::VideoQuality, s.VideoQuality, tables.VideoQuality, false);
+    if (!ini.ValueExists(Video, K::VideoQuality)) s.VideoQuality = AutoText();
+    s.AV1Preset = ClampInt(ini.ReadInteger(Video, K::AV1Preset, DefaultAV1Preset), -1, 13);
 
     const QString current = s.Resolution >= 0 && s.Resolution < tables.Resolution.size()
                                 ? tables.Resolution[s.Resolution]
@@ -301,6 +311,9 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteBool(Video, K::Negative, s.Negative);
     ini.WriteBool(Video, K::Rotate, s.Rotate);
     ini.WriteInteger(Video, K::RotateValue, StrToIntDef(s.RotateText.trimmed(), 180));
+    ini.WriteInteger(Video, K::RateControl, s.RateControl);
+    ini.WriteString(Video, K::VideoQuality, IntegerOrEmpty(s.VideoQuality));
+    ini.WriteInteger(Video, K::AV1Preset, s.AV1Preset);
 
     ini.WriteInteger(Audio, K::AudioCodec, s.AudioCodec);
     ini.WriteString(Audio, K::AudioBitrate, IntegerOrEmpty(s.AudioBitrate));

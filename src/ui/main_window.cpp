@@ -6,6 +6,7 @@
 #include "core/format_utils.h"
 #include "core/ini_file.h"
 #include "core/item_list_file.h"
+#include "encode/encoder_availability.h"
 #include "lang/app_strings.h"
 #include "lang/language_list.h"
 #include "platform/system_error.h"
@@ -26,7 +27,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,6 +45,17 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
     void SetSaveHtml(bool checked) override {
         TEncoderSettings s = w->EncoderSettings();
         s.SaveHtml = checked;
+        w->panel->SetSettings(s);
+    }
+    void SetVideoCodec(int entry) override {
+        TEncoderSettings s = w->EncoderSettings();
+        s.VideoCodec = entry;
+        w->panel->SetSettings(s);
+    }
+    void SetVideoQuality(int quality) override {
+        TEncoderSettings s = w->EncoderSettings();
+        s.RateControl = rcQuality;
+        s.VideoQuality = QString::number(quality);
         w->panel->SetSettings(s);
     }
     void SetAudioTracks(int mode, const QString& languages) override {
@@ -138,6 +152,19 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
         std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(warning));
     InitControls();
     ConnectConversion();
+    LookUpEncoders();
+}
+
+void TFormMain::LookUpEncoders() {
+    // ffmpeg's list takes a moment to come: read on a worker, shown when it is there.
+    QPointer<TFormMain> self(this);
+    QThreadPool::globalInstance()->start([self, ffmpeg = GetFFmpegExe(AppParams)] {
+        const QSet<QString>* encoders = FileExists(ffmpeg) ? GetFFmpegEncoders(ffmpeg) : nullptr;
+        if (!encoders) return;
+        QMetaObject::invokeMethod(
+            qApp, [self, list = *encoders] { if (self) self->panel->SetAvailableEncoders(list); },
+            Qt::QueuedConnection);
+    });
 }
 
 TFormMain::~TFormMain() {

@@ -208,6 +208,7 @@ class TFormMain : public QMainWindow {
     void OnAddsFinished();
     // Refills the audio-track list with the streams of the row's file.
     void UpdateCbAudioTrackNo(int row);
+    void LookUpEncoders();
 
     QMap<QString, QAction*> actions;
     QList<QAction*> startFromItems; // "Start from N%" of the two previews

@@ -2,6 +2,7 @@
 #include "ui/profile_combo_box.h"
 
 #include "core/format_utils.h"
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "ui/collapsible_panel.h"
 #include "ui/window_helpers.h"
@@ -21,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,9 +220,15 @@ void TSettingsPanel::BuildVideo() {
     lblVideoCodec = Label(QStringLiteral("lblVideoCodec"));
     cbVideoCodec = Combo(QStringLiteral("cbVideoCodec"));
     form->addRow(lblVideoCodec, cbVideoCodec);
+    lblRateControl = Label(QStringLiteral("lblRateControl"));
+    cbRateControl = Combo(QStringLiteral("cbRateControl"));
+    form->addRow(lblRateControl, cbRateControl);
     lblVideoBitrate = Label(QStringLiteral("lblVideoBitrate"));
     cbVideoBitrate = Combo(QStringLiteral("cbVideoBitrate"), true);
     form->addRow(lblVideoBitrate, cbVideoBitrate);
+    lblVideoQuality = Label(QStringLiteral("lblVideoQuality"));
+    cbVideoQuality = Combo(QStringLiteral("cbVideoQuality"), true);
+    form->addRow(lblVideoQuality, cbVideoQuality);
     lblVideoFPS = Label(QStringLiteral("lblVideoFPS"));
     cbVideoFPS = Combo(QStringLiteral("cbVideoFPS"), true);
     form->addRow(lblVideoFPS, cbVideoFPS);
@@ -232,7 +240,11 @@ void TSettingsPanel::BuildVideo() {
     form->addRow(lblVideoThreads, cbVideoThreads);
     lblVideoPreset = Label(QStringLiteral("lblVideoPreset"));
     cbVideoPreset = Combo(QStringLiteral("cbVideoPreset"));
-    form->addRow(lblVideoPreset, cbVideoPreset);
+    cbAV1Preset = Combo(QStringLiteral("cbAV1Preset"));
+    form->addRow(lblVideoPreset, Row({cbVideoPreset, cbAV1Preset}, 0));
+    cbVideoPreset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cbAV1Preset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cbAV1Preset->setVisible(false);
     lblVideoProfile = Label(QStringLiteral("lblVideoProfile"));
     cbx264Profile = Combo(QStringLiteral("cbx264Profile"));
     // The H.265 profile and level are kept in the settings but never shown: they
@@ -449,6 +461,10 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
     Refill(cbVideoAspect, t.VideoAspect);
     Refill(cbVideoThreads, t.VideoThreads);
     Refill(cbVideoPreset, t.VideoPreset);
+    Refill(cbRateControl, t.RateControl);
+    Refill(cbVideoQuality, t.VideoQuality);
+    Refill(cbAV1Preset, t.AV1Preset);
+    ApplyEncoderAvailability();
     Refill(cbx264Profile, t.x264Profile);
     Refill(cbx265Profile, t.x265Profile);
     Refill(cbx264Level, t.x264Level);
@@ -478,13 +494,31 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
         const auto retype = [&](QComboBox* box, bool keep) {
             if (!keep) box->setEditText(autoText);
         };
-        for (QComboBox* box : {cbVideoThreads, cbVideoBitrate, cbAudioBitrate, cbAudioSampling})
+        for (QComboBox* box : {cbVideoThreads, cbVideoBitrate, cbVideoQuality, cbAudioBitrate, cbAudioSampling})
             retype(box, IsValidIntStr(box->currentText().trimmed()));
         retype(cbVideoFPS, StrToFloatDefEx(cbVideoFPS->currentText(), -1) != -1);
         retype(cbVideoAspect, IsAspectText(cbVideoAspect->currentText()));
     }
     shownAuto = autoText;
     updating = was;
+}
+
+void TSettingsPanel::SetAvailableEncoders(const QSet<QString>& encoders) {
+    availableEncoders = encoders;
+    knowsEncoders = true;
+    ApplyEncoderAvailability();
+}
+
+void TSettingsPanel::ApplyEncoderAvailability() {
+    // An entry whose encoder this ffmpeg lacks stays in its place, greyed, and says
+    // why. x264, x265 and Xvid have built-in stand-ins; SVT-AV1 has none.
+    auto* model = qobject_cast<QStandardItemModel*>(cbVideoCodec->model());
+    QStandardItem* item = model && knowsEncoders ? model->item(vcAV1) : nullptr;
+    if (!item) return;
+    const QString encoder = QString::fromLatin1(VideoEncoderOf(vcAV1).Encoder);
+    const bool present = availableEncoders.contains(encoder);
+    item->setEnabled(present);
+    item->setToolTip(present ? QString() : FormatAppString(AppStrings().Main.EncoderMissing, encoder));
 }
 
 void TSettingsPanel::SetOutputDirectories(const QStringList& dirs) {
@@ -513,6 +547,9 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     SetText(cbVideoAspect, s.VideoAspect);
     SetText(cbVideoThreads, s.VideoThreads);
     SetEntry(cbVideoPreset, s.VideoPreset);
+    SetEntry(cbRateControl, s.RateControl);
+    SetText(cbVideoQuality, s.VideoQuality);
+    SetEntry(cbAV1Preset, int(AV1Presets().indexOf(s.AV1Preset)));
     SetEntry(cbx264Profile, s.x264Profile);
     SetEntry(cbx265Profile, s.x265Profile);
     SetEntry(cbx264Level, s.x264Level);
@@ -587,6 +624,9 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.VideoAspect = cbVideoAspect->currentText();
     s.VideoThreads = cbVideoThreads->currentText();
     s.VideoPreset = cbVideoPreset->currentIndex();
+    s.RateControl = std::max(0, cbRateControl->currentIndex());
+    s.VideoQuality = cbVideoQuality->currentText();
+    s.AV1Preset = AV1Presets().value(cbAV1Preset->currentIndex(), DefaultAV1Preset);
     s.x264Profile = cbx264Profile->currentIndex();
     s.x265Profile = cbx265Profile->currentIndex();
     s.x264Level = cbx264Level->currentIndex();
@@ -661,11 +701,17 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
         w->setEnabled(c.VideoAspect);
     for (QWidget* w : std::initializer_list<QWidget*>{cbVideoBitrate, lblVideoBitrate})
         w->setEnabled(c.VideoBitrate);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbRateControl, lblRateControl})
+        w->setEnabled(c.RateControl);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoQuality, lblVideoQuality})
+        w->setEnabled(c.VideoQuality);
+    cbVideoPreset->setVisible(!c.AV1PresetVisible);
+    cbAV1Preset->setVisible(c.AV1PresetVisible);
     chVideo2Pass->setEnabled(c.Video2Pass);
     for (QWidget* w : std::initializer_list<QWidget*>{cbVideoThreads, lblVideoThreads})
         w->setEnabled(c.VideoThreads);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbVideoPreset, lblVideoPreset})
-        w->setEnabled(c.VideoPreset);
+    cbVideoPreset->setEnabled(c.VideoPreset);
+    lblVideoPreset->setEnabled(c.VideoPreset || c.AV1PresetVisible);
     lblVideoTune->setEnabled(c.TuneLabel);
     for (QWidget* w : std::initializer_list<QWidget*>{cbx264Profile, lblVideoProfile})
         w->setEnabled(c.x264Profile);
@@ -750,6 +796,8 @@ void TSettingsPanel::SetLang() {
     tabVideo->setTabText(0, t.VideoBasicSettings);
     tabVideo->setTabText(1, t.VideoFilters);
     lblVideoCodec->setText(t.lblVideoCodec);
+    lblRateControl->setText(t.lblRateControl);
+    lblVideoQuality->setText(t.lblVideoQuality);
     lblVideoBitrate->setText(t.lblVideoBitrate);
     lblVideoFPS->setText(t.lblVideoFPS);
     lblVideoAspect->setText(t.lblVideoAspect);

@@ -9,6 +9,7 @@
 #include "encode/option_tables.h"
 
 #include <QScrollArea>
+#include <QSet>
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,8 @@ class TSettingsPanel : public QScrollArea {
     void SetOutputDirectories(const QStringList& dirs);
     // The audio-track entries after "Auto"; the chosen entry stays when it still exists.
     void SetAudioTracks(const QStringList& tracks);
+    // The encoders of the configured ffmpeg: a codec entry without its encoder is greyed.
+    void SetAvailableEncoders(const QSet<QString>& encoders);
 
     QList<TCollapsiblePanel*> Panels() const;
     // As wide as its widest row: longer texts of another language are never cut.
@@ -63,6 +66,7 @@ class TSettingsPanel : public QScrollArea {
     void BuildAudio();
     void BuildAdditional();
     void UpdateValueLabels();
+    void ApplyEncoderAvailability();
     void OnChanged();
     QLabel* Label(const QString& name);
     QComboBox* Combo(const QString& name, bool editable = false);
@@ -72,6 +76,8 @@ class TSettingsPanel : public QScrollArea {
     bool updating = false;
     int fileRows = 0;
     QString shownAuto; // the Auto text the lists show
+    QSet<QString> availableEncoders;
+    bool knowsEncoders = false;
 
     // Output
     QComboBox *cbOutDirMode, *cbOutDir, *cbOutputExt, *cbOutputExists, *cbAfterConversion;
@@ -100,6 +106,8 @@ class TSettingsPanel : public QScrollArea {
     QLabel *lblAudioCodec, *lblAudioBitrate, *lblAudioSampling, *lblAudioChannels,
         *lblAudioVolumeInfo, *lblAudioVolume;
     QGroupBox* gbAudioTrackNo;
+    QComboBox *cbRateControl, *cbVideoQuality, *cbAV1Preset;
+    QLabel *lblRateControl, *lblVideoQuality;
     // The track list: Auto, all tracks, by language, then the current file's tracks.
     static constexpr int FirstTrackEntry = 3;
     QLineEdit* edAudioLanguages;

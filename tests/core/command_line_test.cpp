@@ -17,6 +17,11 @@ class TRecorder : public TCommandLineTarget {
     void SetSaveHtml(bool c) override {
         Calls << (c ? QStringLiteral("html on") : QStringLiteral("html off"));
     }
+    void SetVideoCodec(int entry) override { Calls << QStringLiteral("codec %1").arg(entry); }
+    void SetVideoQuality(int quality) override { Calls << QStringLiteral("quality %1").arg(quality); }
+    void SetAudioTracks(int mode, const QString& languages) override {
+        Calls << QStringLiteral("tracks %1 %2").arg(mode).arg(languages);
+    }
     void LoadFileList(const QString& f) override { Calls << QStringLiteral("list ") + f; }
     void AddFile(const QString& f) override { Calls << QStringLiteral("file ") + f; }
     void AddFolder(const QString& d) override { Calls << QStringLiteral("folder ") + d; }
@@ -158,6 +163,18 @@ TEST_F(CommandLine, ProfilesHtmlAndFilesInOrder) {
                                           QStringLiteral("/missing.mkv: No such file or directory")}));
 }
 
+// The encoder switches, in the order given, after the profile they amend.
+TEST_F(CommandLine, CodecQualityAndAudioTracks) {
+    EXPECT_EQ(Parse({QStringLiteral("-PROFILE=Web"), QStringLiteral("--codec=AV1"), QStringLiteral("-QUALITY=30"),
+                     QStringLiteral("--audio-tracks"), QStringLiteral("eng, jpn"), QStringLiteral("-CODEC=copy"),
+                     QStringLiteral("-AUDIOTRACKS=ALL")},
+                    TArgMode::Terminal),
+              (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
+                           QStringLiteral("codec 5"), QStringLiteral("quality 30"),
+                           QStringLiteral("tracks 2 eng,jpn"), QStringLiteral("codec 3"), QStringLiteral("tracks 1 ")}));
+    EXPECT_EQ(Last.Errors, QStringList());
+}
+
 TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
     ASSERT_TRUE(WriteTestFile(root + QStringLiteral("/huge.ini"),
                               "[VIDEO]\n" + QByteArray(17 * 1024 * 1024, ';')));
@@ -187,6 +204,10 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("--settle=-1")}, "--settle=-1: expected a number of seconds"},
         {{QStringLiteral("--after=move")}, "--after=move: expected keep, delete or move:DIR"},
         {{QStringLiteral("--watch-new-only=1")}, "--watch-new-only=1 takes no value"},
+        {{QStringLiteral("--codec=vp9")}, "--codec=vp9: expected H264, H265, XVID, AV1, COPY or NONE"},
+        {{QStringLiteral("-QUALITY=high")}, "-QUALITY=high: expected a whole number"},
+        {{QStringLiteral("--quality=64")}, "--quality=64: expected a whole number"},
+        {{QStringLiteral("--audio-tracks=english")}, "--audio-tracks=english: expected FIRST, ALL or a list"},
     };
     for (const auto& c : cases) {
         params = TAppParams();

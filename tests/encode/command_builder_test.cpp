@@ -1,4 +1,5 @@
 #include "encode/command_builder.h"
+#include "encode/video_encoders.h"
 
 #include "lang/app_strings.h"
 #include "process/arg_split.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,59 @@ TEST(VideoParams, Examples) {
         job.Build();
         EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
     }
+}
+
+TEST(VideoParams, ConstantQualityAndAV1) {
+    const auto quality = [](int codec, const char* value = "Auto") {
+        return [codec, value](TJob& j) {
+            j.Settings.VideoCodec = codec;
+            j.Settings.RateControl = rcQuality;
+            j.Settings.VideoQuality = QString::fromUtf8(value);
+            j.Settings.Video2Pass = true; // one pass all the same
+        };
+    };
+    const auto height = [](int h) { return [h](TJob& j) { j.Info.VideoStreams[0].Height = static_cast<std::uint16_t>(h); }; };
+    const struct {
+        const char* name;
+        std::vector<TSetup> setup;
+        const char* expected;
+    } cases[] = {
+        {"x264 quality, 1080p", {quality(vcH264)}, "-c:v libx264 -r 25.000 -crf 22 -preset:v faster -sn -map 0:0"},
+        {"x264 quality typed", {quality(vcH264, "18")}, "-c:v libx264 -r 25.000 -crf 18 -preset:v faster -sn -map 0:0"},
+        {"x265 quality, 720p", {quality(vcH265), height(720)},
+         "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -crf 22 -preset:v faster -sn -map 0:0"},
+        {"xvid quality", {quality(vcXvid)}, "-c:v libxvid -r 25.000 -q:v 4 -sn -map 0:0"},
+        {"av1 bit rate, 55 % of H.264's", {[](TJob& j) { j.Settings.VideoCodec = vcAV1; }},
+         "-c:v libsvtav1 -r 25.000 -b:v 4400k -preset 10 -pix_fmt yuv420p -sn -map 0:0"},
+        {"av1 quality, 2160p", {quality(vcAV1), height(2160)},
+         "-c:v libsvtav1 -r 25.000 -crf 32 -preset 10 -pix_fmt yuv420p -sn -map 0:0"},
+        {"av1 10-bit source, typed threads and preset",
+         {quality(vcAV1, "35"),
+          [](TJob& j) {
+              j.Info.VideoStreams[0].PixelFormat = "yuv420p10le(tv, progressive)";
+              j.Settings.VideoThreads = "4";
+              j.Settings.AV1Preset = 6;
+          }},
+         "-c:v libsvtav1 -r 25.000 -crf 35 -svtav1-params lp=4 -preset 6 -pix_fmt yuv420p10le -sn -map 0:0"},
+        {"av1 copied", {[](TJob& j) { j.Settings.VideoCodec = vcCopy; j.Info.VideoStreams[0].CodecFF = "av1"; }},
+         "-c:v copy -sn -map 0:0"},
+        {"quality out of the encoder's range", {quality(vcAV1, "64")}, "ERROR"},
+        {"quality out of x264's range", {quality(vcH264, "52")}, "ERROR"},
+        {"quality with a copy is no error", {quality(vcCopy, "99")}, "-c:v copy -sn -map 0:0"},
+    };
+    for (const auto& c : cases) {
+        TJob job;
+        for (const TSetup& setup : c.setup) setup(job);
+        job.Build();
+        EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_FALSE(TwoPasses(job.Settings)) << c.name;
+    }
+    // Remux when possible copies an AV1 source.
+    TVideoFileInfo av1 = Source();
+    av1.VideoStreams[0].CodecFF = QStringLiteral("av1");
+    TEncoderSettings s = Defaults();
+    s.VideoCopyWhenPossible = true;
+    EXPECT_TRUE(CopiesVideo(s, av1, false));
 }
 
 TEST(VideoParams, AutoThreadsAreTheEncodersOwnAndATypedNumberIsKept) {
@@ -382,7 +437,7 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         bool CopyVideo, CopyAudio;
     } codecs[] = {{"h264", "aac", true, true},        {"hevc", "mp3", true, true},
                   {"mpeg4", "ac3", true, true},       {"mpeg2video", "mp2", false, false},
-                  {"vp9", "opus", false, false},      {"av1", "vorbis", false, false},
+                  {"vp9", "opus", false, false},      {"av1", "vorbis", true, false},
                   {"h264", "dts", true, false},       {"", "flac", false, false}};
     for (const auto& c : codecs) {
         const auto [video, audio] = decide(QString::fromLatin1(c.Video), QString::fromLatin1(c.Audio), {});

@@ -1,6 +1,7 @@
 #include "encode/control_states.h"
 
 #include "encode/option_tables.h"
+#include "encode/video_encoders.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,22 @@ TEST(InitControls, CheckBoxesAndModesUnlockTheirFields) {
 
     s.Resolution = 2; // a resolution entry, not Custom
     EXPECT_FALSE(InitControls(s, 1).CustomSize);
+}
+
+TEST(InitControls, AV1AndConstantQuality) {
+    TEncoderSettings s = WithCodecs(vcAV1, 0);
+    TControlStates c = InitControls(s, 0);
+    EXPECT_TRUE(c.VideoThreads && c.AV1PresetVisible && c.VideoBitrate && c.RateControl);
+    EXPECT_FALSE(c.VideoPreset || c.Video2Pass || c.VideoQuality || c.x264Profile);
+    for (const int codec : {int(vcH264), int(vcAV1)}) {
+        s = WithCodecs(codec, 0);
+        s.RateControl = rcQuality;
+        c = InitControls(s, 0);
+        EXPECT_TRUE(c.VideoQuality) << codec;
+        EXPECT_FALSE(c.VideoBitrate || c.Video2Pass) << codec;
+    }
+    s = WithCodecs(vcCopy, 0);
+    s.RateControl = rcQuality;
+    c = InitControls(s, 0);
+    EXPECT_FALSE(c.VideoQuality || c.RateControl || c.VideoBitrate);
 }

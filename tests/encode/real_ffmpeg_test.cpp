@@ -3,6 +3,7 @@
 #include "core/app_params.h"
 #include "encode/command_builder.h"
 #include "encode/encoder_availability.h"
+#include "encode/video_encoders.h"
 #include "process/console_runner.h"
 
 #include <QFileInfo>
@@ -15,20 +16,21 @@
 namespace {
 
 struct TProbe {
-    QStringList Codecs, Tags;
+    QStringList Codecs, Tags, PixelFormats;
     double Duration = 0;
 };
 
 TProbe Probe(const QString& file) {
     QStringList lines;
     RunConsoleApp(QStringLiteral("ffprobe"),
-                  QStringLiteral("-v error -show_entries stream=codec_name,codec_tag_string:format=duration -of default=nw=1 ") +
+                  QStringLiteral("-v error -show_entries stream=codec_name,codec_tag_string,pix_fmt:format=duration -of default=nw=1 ") +
                       QuotePath(file),
                   &lines);
     TProbe probe;
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("codec_name="))) probe.Codecs << line.mid(11);
         if (line.startsWith(QStringLiteral("codec_tag_string="))) probe.Tags << line.mid(17);
+        if (line.startsWith(QStringLiteral("pix_fmt="))) probe.PixelFormats << line.mid(8);
         if (line.startsWith(QStringLiteral("duration="))) probe.Duration = line.mid(9).toDouble();
     }
     return probe;
@@ -153,6 +155,49 @@ TEST_F(RealFFmpeg, H265IsTaggedHvc1EncodedAndCopied) {
                                   dir->filePath(QStringLiteral("h265.mp4")));
     EXPECT_EQ(copied.Codecs.value(0), QStringLiteral("hevc"));
     EXPECT_EQ(copied.Tags.value(0), QStringLiteral("hvc1"));
+}
+
+// AV1 through SVT-AV1, to a quality and to a rate: an av01 track that decodes whole.
+TEST_F(RealFFmpeg, AV1ToAQualityAndToARate) {
+    settings.VideoCodec = vcAV1;
+    for (const int rate : {rcQuality, rcBitrate}) {
+        settings.RateControl = rate;
+        const QString name = rate == rcQuality ? QStringLiteral("av1 quality.mp4") : QStringLiteral("av1 rate.mp4");
+        const TProbe probe = Convert(QFileInfo(source).fileName(), name);
+        EXPECT_EQ(probe.Codecs, (QStringList{"av1", "aac"})) << name.toStdString();
+        EXPECT_EQ(probe.Tags.value(0), QStringLiteral("av01"));
+        EXPECT_EQ(probe.PixelFormats.value(0), QStringLiteral("yuv420p"));
+        EXPECT_NEAR(probe.Duration, 1.0, 0.2);
+        QStringList errors;
+        EXPECT_EQ(RunConsoleApp(GetFFmpegExe(AppParams),
+                                QStringLiteral("-v error -i ") + QuotePath(dir->filePath(name)) + QStringLiteral(" -f null -"),
+                                &errors),
+                  0u);
+        EXPECT_TRUE(errors.join(QString()).trimmed().isEmpty()) << errors.join(u'\n').toStdString();
+    }
+}
+
+// At one quality a still picture takes far fewer bits than noise: no rate is fixed.
+TEST_F(RealFFmpeg, ConstantQualitySpendsWhatThePictureNeeds) {
+    settings.RateControl = rcQuality;
+    qint64 sizes[2] = {};
+    int i = 0;
+    for (const char* picture : {"color=c=gray:s=160x90:r=25:d=1", "color=c=gray:s=160x90:r=25:d=1,noise=alls=60:allf=t"}) {
+        const QString input = dir->filePath(QStringLiteral("picture %1.mkv").arg(i));
+        QStringList lines;
+        ASSERT_EQ(RunConsoleApp(QStringLiteral("ffmpeg"),
+                                QStringLiteral("-hide_banner -y -f lavfi -i %1 -f lavfi -i sine=d=1 -c:v libx264 "
+                                               "-preset ultrafast -qp 0 -c:a aac -shortest ")
+                                        .arg(QString::fromLatin1(picture)) +
+                                    QuotePath(input),
+                                &lines),
+                  0u)
+            << lines.join(u'\n').toStdString();
+        const QString output = QStringLiteral("quality %1.mp4").arg(i);
+        Convert(QFileInfo(input).fileName(), output, false, input);
+        sizes[i++] = QFileInfo(dir->filePath(output)).size();
+    }
+    EXPECT_LT(sizes[0] * 4, sizes[1]) << sizes[0] << " " << sizes[1];
 }
 
 // The top-level boxes of an MP4, in file order.

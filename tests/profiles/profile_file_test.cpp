@@ -48,6 +48,9 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     s.AudioTracks = atLanguages;
     s.AudioLanguages = QStringLiteral("eng,jpn");
     s.StereoCompanion = true;
+    s.RateControl = rcQuality;
+    s.VideoQuality = QStringLiteral("28");
+    s.AV1Preset = 6;
     WriteTestFile(file, "[MAIN]\nBgColor=$FF0000\n");
     SaveProfile(file, s, tables, QStringLiteral("user"), QStringLiteral("-997"));
 
@@ -81,6 +84,9 @@ TEST_F(ProfileFile, SaveAndLoadGiveTheSameSettings) {
     EXPECT_EQ(loaded.AudioTracks, atLanguages);
     EXPECT_EQ(loaded.AudioLanguages, QStringLiteral("eng,jpn"));
     EXPECT_TRUE(loaded.StereoCompanion);
+    EXPECT_EQ(loaded.RateControl, rcQuality);
+    EXPECT_EQ(loaded.VideoQuality, QStringLiteral("28"));
+    EXPECT_EQ(loaded.AV1Preset, 6);
     const qsizetype entries = fresh.VideoBitrate.size();
     LoadProfile(file, loaded, fresh);
     EXPECT_EQ(fresh.VideoBitrate.size(), entries); // not added twice
@@ -104,6 +110,12 @@ TEST_F(ProfileFile, LoadingRules) {
     EXPECT_EQ(s.AudioVolume, 300);
     EXPECT_EQ(s.AudioTracks, atSelected); // no such entry: the one selected track
     EXPECT_EQ(s.AudioLanguages, QStringLiteral("eng,jpn"));
+    // A profile from before constant quality encodes to a rate, whatever the session had.
+    s.RateControl = rcQuality;
+    s.VideoQuality = QStringLiteral("18");
+    Load(QStringLiteral("[VIDEO]\nVideoCodec=1\nVideoBitrate=2000\n"));
+    EXPECT_EQ(s.RateControl, rcBitrate);
+    EXPECT_EQ(s.VideoQuality, QStringLiteral("Auto"));
 
     Load(QStringLiteral("[AUDIO]\nVolume=-5\n[VIDEO]\nResolution=| scale to height: 720\n"));
     EXPECT_EQ(s.AudioVolume, 0);

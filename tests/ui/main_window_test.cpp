@@ -19,6 +19,7 @@
 #include "ui/options_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
+#include "encode/video_encoders.h"
 #include "ui/summary_window.h"
 #include "ui/file_info_window.h"
 #include "ui/text_window.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QFileDialog>
 #include <QTimer>
 #include <QGroupBox>
@@ -282,6 +284,24 @@ TEST_F(MainWindow, EnablingRulesFollowTheCodecs) {
         EXPECT_EQ(Find(*w, "cbResolution")->isEnabled(), c.Bitrate);
         EXPECT_TRUE(twoPass->isChecked()); // stays checked while disabled
     }
+    // AV1 has its own presets; constant quality trades the bit rate and two passes for a quality.
+    codec->setCurrentIndex(vcAV1);
+    EXPECT_TRUE(Find(*w, "cbAV1Preset")->isVisibleTo(w.get()));
+    EXPECT_FALSE(Find(*w, "cbVideoPreset")->isVisibleTo(w.get()));
+    EXPECT_FALSE(twoPass->isEnabled());
+    codec->setCurrentIndex(vcH264);
+    EXPECT_FALSE(Find(*w, "cbVideoQuality")->isEnabled());
+    w->findChild<QComboBox*>(QStringLiteral("cbRateControl"))->setCurrentIndex(rcQuality);
+    EXPECT_TRUE(Find(*w, "cbVideoQuality")->isEnabled());
+    EXPECT_FALSE(Find(*w, "cbVideoBitrate")->isEnabled());
+    EXPECT_FALSE(twoPass->isEnabled());
+    // An ffmpeg without SVT-AV1: the entry is greyed and says why.
+    w->SettingsPanel()->SetAvailableEncoders({QStringLiteral("libx264")});
+    auto* model = qobject_cast<QStandardItemModel*>(codec->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(vcAV1)->isEnabled());
+    EXPECT_TRUE(model->item(vcAV1)->toolTip().contains(QStringLiteral("libsvtav1")));
+    EXPECT_TRUE(model->item(vcXvid)->isEnabled());
     audio->setCurrentIndex(4);
     EXPECT_FALSE(Find(*w, "cbAudioBitrate")->isEnabled());
     EXPECT_FALSE(Find(*w, "gbAudioTrackNo")->isEnabled());
