@@ -10,8 +10,8 @@ cli="$PWD/build/bin/corvane-cli"
 runs=${1:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ffmpeg -hide_banner -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=60" \
-  -f lavfi -i "sine=duration=60" -c:v libx264 -preset veryfast -c:a aac -shortest "$work/film.mkv"
+source benchmarks/paired_runs.sh
+paired_film "$work/film.mkv"
 for web in 0 1; do
   for kind in remux encode; do
     codec=$([[ $kind == remux ]] && echo 3 || echo 0)
@@ -19,5 +19,4 @@ for web in 0 1; do
       "$codec" "$web" >"$work/$kind-$web.ini"
   done
 done
-source benchmarks/paired_runs.sh
 paired_cli_runs "$cli" "$work" "$runs" "remux encode" "index at the end" "at the start"

@@ -3,6 +3,11 @@
 # for every kind in turn, RUNS times over, so that the machine's drift hits both
 # alike; then prints for each kind the median wall times and their ratio.
 # Usage: paired_cli_runs CLI WORK RUNS "KIND ..." "LABEL 0" "LABEL 1"
+# paired_film FILE writes the usual film: 60 s of 1280x720 H.264 with a tone.
+paired_film() {
+  ffmpeg -hide_banner -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=60" \
+    -f lavfi -i "sine=duration=60" -c:v libx264 -preset veryfast -c:a aac -shortest "$1"
+}
 paired_cli_runs() {
   local cli=$1 work=$2 runs=$3 kinds=$4 label0=$5 label1=$6 i kind variant start a b
   local -A times

@@ -145,15 +145,7 @@ class TCliTarget : public TCommandLineTarget {
     }
     void SetDefaultEncoderSettings() override { SetDefaultParams(Job.Settings); }
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
-    void SetVideoCodec(int entry) override { Job.Settings.VideoCodec = entry; }
-    void SetVideoQuality(int quality) override {
-        Job.Settings.RateControl = rcQuality;
-        Job.Settings.VideoQuality = QString::number(quality);
-    }
-    void SetAudioTracks(int mode, const QString& languages) override {
-        Job.Settings.AudioTracks = mode;
-        if (mode == atLanguages) Job.Settings.AudioLanguages = languages;
-    }
+    void AmendSettings(const std::function<void(TEncoderSettings&)>& change) override { change(Job.Settings); }
     void LoadFileList(const QString& lstFile) override {
         try {
             const QStringList names = ReadFileList(lstFile);

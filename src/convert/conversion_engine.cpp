@@ -1,5 +1,6 @@
 #include "convert/conversion_engine.h"
 
+#include "convert/output_checks.h"
 #include "convert/output_file.h"
 #include "convert/output_naming.h"
 #include "convert/script_export.h"
@@ -311,6 +312,29 @@ void TConversionEngine::ReleaseErrors(TBatch& batch, bool all) {
     }
 }
 
+std::uint32_t TConversionEngine::RunCheck(TBatch& batch, TRowRun& run, const QString& params,
+                                          QStringList* lines) {
+    if (AbortRequested()) return 0;
+    TConsoleRunner runner;
+    runner.SetStallLimitMs(batch.Job.StallLimitMs);
+    {
+        QMutexLocker lock(&runnerMutex);
+        runners.append(&runner);
+        if (AbortRequested()) runner.Abort();
+    }
+    std::uint32_t code = 0;
+    try {
+        code = runner.Run(batch.FFmpeg, params, lines, {}, QString());
+    } catch (const TSystemError& e) {
+        *lines << e.Message();
+        code = TConsoleRunner::CrashExitCode;
+    }
+    run.Stalled = run.Stalled || runner.Stalled();
+    QMutexLocker lock(&runnerMutex);
+    runners.removeOne(&runner);
+    return code;
+}
+
 std::uint32_t TConversionEngine::RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
                                            bool twoPass) {
     if (AbortRequested()) return 0;
@@ -423,20 +447,27 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         addSummary(t.OutputMissing);
         return;
     }
-    TVideoFileInfo written = GetBannerInfo(run.Temp, batch.FFmpeg);
-    // What plays, not the container's figure, which a chapter track may stretch.
-    if (const std::int64_t played = MediaStreamsLengthMs(run.Temp); played >= 0)
-        written.Duration = double(played);
-    // A file that fails a check never gets the final name.
-    QString problem = CheckOutput(written, size, ExpectedOutput(ep, run.Info), AudioStreamLengthsMs(run.Temp));
-    if (InputEndedEarly(run.EncoderOutput))
-        problem = SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),
-                                       RoundHalfEven(run.Info.Duration));
-    if (!problem.isEmpty()) {
+    if (run.Settings.QualityCheck != qcNone) batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Normal);
+    const TCheckVerdict verdict = CheckConvertedOutput(
+        {batch.FFmpeg, run.Input, run.Temp, size, run.Info, ep, &run.Settings, run.EncoderOutput},
+        [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
+    if (AbortRequested()) {
         dropTemp();
-        FailRow(batch, run, problem,
-                FailureText(run.Row + 1, run.Input, problem, exitCode, logLines()));
-        addSummary(problem);
+        batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
+        summary.Aborted = true;
+        addSummary(t.Aborted);
+        return;
+    }
+    summary.Ssim = verdict.Score.Measured ? verdict.Score.Ssim : -1;
+    summary.Psnr = verdict.Score.Measured ? verdict.Score.Psnr : -1;
+    summary.QualityCopied = verdict.Score.Copied;
+    if (!verdict.Note.isEmpty()) run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + verdict.Note;
+    // A file that fails a check never gets the final name, unless the user keeps it to judge.
+    if (!verdict.Problem.isEmpty() && !verdict.KeepOutput) {
+        dropTemp();
+        FailRow(batch, run, verdict.Problem,
+                FailureText(run.Row + 1, run.Input, verdict.Problem, exitCode, logLines()));
+        addSummary(verdict.Problem);
         return;
     }
     QString moveError;
@@ -450,8 +481,15 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         return;
     }
     batch.Outputs.MarkWritten(run.Name.Path);
+    if (!verdict.Problem.isEmpty()) {
+        // Kept under its name; the row says why it falls short.
+        const QString status = verdict.Problem + QStringLiteral(" (") + run.Note + u')';
+        FailRow(batch, run, status, FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
+        addSummary(status);
+        return;
+    }
     summary.OutputSize = size;
-    summary.DurationMs = SaturateToInt(RoundHalfEven(written.Duration)); // in ms
+    summary.DurationMs = SaturateToInt(RoundHalfEven(verdict.DurationMs)); // in ms
     if (job.Settings.KeepDates) CopyFileTimes(run.Input, run.Name.Path);
     if (job.Settings.SaveHtml) {
         // A page the user already had stays, unless its output was replaced as asked.
@@ -460,7 +498,10 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         // The video is sound without its page; the row says what is missing.
         if (const QString error = page.isEmpty() ? QString()
                                                  : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
-                                                                  ConversionText(ep.VideoCodec, summary.Audio));
+                                                                  ConversionText(ep.VideoCodec, summary.Audio) +
+                                                                      (verdict.Score.Measured
+                                                                           ? QStringLiteral(", ") + QualityText(verdict.Score)
+                                                                           : QString()));
             !error.isEmpty())
             run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
                         FormatAppString(t.ReportNotWritten, error);

@@ -152,6 +152,8 @@ class TConversionEngine {
     bool LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run);
     static void NoteLostCues(const TBatch& batch, TRowRun& run);
     std::uint32_t RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep, bool twoPass);
+    // One ffmpeg of the checks after a conversion, under the same abort and stall rules.
+    std::uint32_t RunCheck(TBatch& batch, TRowRun& run, const QString& params, QStringList* lines);
     std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                             const QString& workDir, int passNo);
     void FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep, std::uint32_t exitCode);

@@ -35,6 +35,8 @@ enum class TSw {
     AudioTracks,
     Codec,
     Quality,
+    QualityCheck,
+    MinSsim,
     Export,
     ExportJobs,
     Collect,
@@ -84,6 +86,8 @@ constexpr TKnownSwitch Switches[] = {
     {"CODEC", TSw::Codec, TValue::Required, false, "H264, H265, XVID, AV1, COPY or NONE",
      "h264|h265|xvid|av1|copy|none"},
     {"QUALITY", TSw::Quality, TValue::Required, false, "a whole number from 0 (the encoder's scale)", "N"},
+    {"QUALITY-CHECK", TSw::QualityCheck, TValue::Required, false, "NONE, SAMPLED or FULL", "none|sampled|full"},
+    {"MIN-SSIM", TSw::MinSsim, TValue::Required, false, "a number from 0 to 1", "N"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
     {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
@@ -385,6 +389,18 @@ class TParser {
             if (!number || item.Number < 0 || item.Number > 63) return invalid();
             break;
         }
+        case TSw::QualityCheck: {
+            const auto choice = ChoiceOf(upper, {{"NONE", 0}, {"SAMPLED", 1}, {"FULL", 2}});
+            if (!choice) return invalid();
+            item.Number = *choice;
+            break;
+        }
+        case TSw::MinSsim: {
+            const double minimum = StrToFloatDefEx(QString(value).replace(u',', u'.'), -1);
+            if (minimum < 0 || minimum > 1) return invalid();
+            item.Value = QString::number(minimum, 'g', 6);
+            break;
+        }
         case TSw::OutDir:
             // "/" stays the root folder.
             item.Value = NormalizeDirName(AbsolutePath(value));
@@ -509,13 +525,28 @@ class TParser {
             run.Jobs = item.Number;
             break;
         case TSw::Codec:
-            target.SetVideoCodec(item.Number);
+            target.AmendSettings([entry = item.Number](TEncoderSettings& s) { s.VideoCodec = entry; });
             break;
         case TSw::Quality:
-            target.SetVideoQuality(item.Number);
+            target.AmendSettings([quality = item.Number](TEncoderSettings& s) {
+                s.RateControl = rcQuality;
+                s.VideoQuality = QString::number(quality);
+            });
+            break;
+        case TSw::QualityCheck:
+            target.AmendSettings([check = item.Number](TEncoderSettings& s) { s.QualityCheck = check; });
+            break;
+        case TSw::MinSsim:
+            // 0 is no threshold.
+            target.AmendSettings([minimum = item.Value](TEncoderSettings& s) {
+                s.MinSSIM = minimum.toDouble() > 0 ? minimum : QString();
+            });
             break;
         case TSw::AudioTracks:
-            target.SetAudioTracks(item.Number, item.Number == 2 ? item.Value : QString());
+            target.AmendSettings([mode = item.Number, languages = item.Value](TEncoderSettings& s) {
+                s.AudioTracks = mode;
+                if (mode == atLanguages) s.AudioLanguages = languages;
+            });
             break;
         case TSw::Export:
             result.ExportFile = item.Value;

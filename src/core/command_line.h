@@ -9,10 +9,13 @@
 // nothing is trimmed. Switches take the program's own form, -NAME or -NAME=VALUE
 // in any letter case, or the GNU forms --name, --name=VALUE and --name VALUE.
 
+#include "core/encoder_settings.h"
 #include "core/types.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The parser's messages, in the language in use (CommandLineTexts in lang/ fills
 // them from the string table). "%s" stands for the argument, and for what was
@@ -29,11 +32,9 @@ class TCommandLineTarget {
     virtual void LoadProfile(const QString& presetFile) = 0;
     virtual void SetDefaultEncoderSettings() = 0;
     virtual void SetSaveHtml(bool checked) = 0;
-    // The audio tracks kept: 0 the selected one, 1 all, 2 those of the languages.
-    virtual void SetAudioTracks(int /*mode*/, const QString& /*languages*/) {}
-    // The video codec entry; constant quality with the encoder's own number.
-    virtual void SetVideoCodec(int /*entry*/) {}
-    virtual void SetVideoQuality(int /*quality*/) {}
+    // A switch that changes an encoder setting (the codec, the quality, the audio
+    // tracks, the checks) hands the change to the settings in use.
+    virtual void AmendSettings(const std::function<void(TEncoderSettings&)>& /*change*/) {}
     virtual void LoadFileList(const QString& lstFile) = 0;
     virtual void AddFile(const QString& fileName) = 0;
     // The media files below a folder named on the command line.

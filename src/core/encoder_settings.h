@@ -10,6 +10,7 @@
 
 enum TAudioTracks : int { atSelected = 0, atAll = 1, atLanguages = 2 };
 enum TRateControl : int { rcBitrate = 0, rcQuality = 1 };
+enum TQualityCheck : int { qcNone = 0, qcSampled = 1, qcFull = 2 };
 
 struct TEncoderSettings {
     // Video
@@ -75,6 +76,9 @@ struct TEncoderSettings {
     int TimeEndH = 0, TimeEndM = 0, TimeEndS = 0, TimeEndMs = 0;
     QStringList Params; // one extra argument line each
     bool WebOptimized = false; // the MP4's index before its media, for streaming
+    int QualityCheck = 0;      // TQualityCheck: after each conversion, a decode and a comparison
+    QString MinSSIM;           // a row scoring below fails; empty or 0: no threshold
+    int MinSSIMAction = 0;     // below it: 0 keep the output, 1 remove it
 
     // Output and after conversion
     int OutputExt = 0;      // ".mp4", ".m4v"

@@ -115,6 +115,8 @@ TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
     t.RateControl = {m.RateControl_Bitrate, m.RateControl_Quality};
     t.VideoQuality = QStringList{m.Auto} + Range(14, 40, 2);
     for (const int preset : AV1Presets()) t.AV1Preset << QString::number(preset);
+    t.QualityCheck = {m.QualityCheck_None, m.QualityCheck_Sampled, m.QualityCheck_Full};
+    t.MinSSIMAction = {m.MinSSIMAction_Keep, m.MinSSIMAction_Remove};
     t.VideoBitrate = QStringList{m.Auto} + Range(50, 500, 50) + Range(600, 1500, 100) +
                      Range(1750, 5000, 250) + Range(5500, 10000, 500) + Range(11000, 20000, 1000) +
                      Range(22500, 45000, 2500);
@@ -190,6 +192,9 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.AfterConversion = 0;
     s.TimeStart = s.TimeEnd = false;
     s.WebOptimized = false;
+    s.QualityCheck = qcNone;
+    s.MinSSIM.clear();
+    s.MinSSIMAction = 0;
     s.TimeStartH = s.TimeStartM = s.TimeStartS = s.TimeStartMs = 0;
     s.TimeEndH = s.TimeEndM = s.TimeEndS = s.TimeEndMs = 0;
 }

@@ -15,7 +15,7 @@ struct TEncoderOptionTables {
     QStringList AudioCodec, AudioBitrate, AudioSampling, AudioChannels;
     QStringList Interlacing, ConvertColors, Rotate, Resolution;
     QStringList OutputExt, OutputExists, OutDirMode, AfterConversion;
-    QStringList RateControl, VideoQuality, AV1Preset;
+    QStringList RateControl, VideoQuality, AV1Preset, QualityCheck, MinSSIMAction;
 };
 
 // The resolution entries after Auto and Custom: from resolutionTxt when that file

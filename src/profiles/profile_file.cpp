@@ -59,7 +59,8 @@ const QString AdditionalParams = QStringLiteral("AdditionalParams"),
               TimeStartMs = QStringLiteral("TimeStartMs"), TimeEnd = QStringLiteral("TimeEnd"),
               TimeEndH = QStringLiteral("TimeEndH"), TimeEndM = QStringLiteral("TimeEndM"),
               TimeEndS = QStringLiteral("TimeEndS"), TimeEndMs = QStringLiteral("TimeEndMs"),
-              WebOptimized = QStringLiteral("WebOptimized");
+              WebOptimized = QStringLiteral("WebOptimized"), QualityCheck = QStringLiteral("QualityCheck"),
+              MinSSIM = QStringLiteral("MinSSIM"), MinSSIMAction = QStringLiteral("MinSSIMAction");
 } // namespace K
 
 const QString& AutoText() {
@@ -129,7 +130,8 @@ QStringList ProfileValueProblems(const TIniFile& ini) {
         {Audio, K::AudioSampling, TKind::WholeOrAuto}, {Audio, K::AudioChannels, TKind::Whole},
         {Audio, K::Volume, TKind::Whole},              {Audio, K::AudioTracks, TKind::Whole},
         {Video, K::RateControl, TKind::Whole},         {Video, K::VideoQuality, TKind::WholeOrAuto},
-        {Video, K::AV1Preset, TKind::Whole},
+        {Video, K::AV1Preset, TKind::Whole},           {Additional, K::QualityCheck, TKind::Whole},
+        {Additional, K::MinSSIM, TKind::NumberOrAuto},
     };
     const TCliModuleStrings& t = AppStrings().Cli;
     QStringList problems;
@@ -254,6 +256,13 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.TimeEndMs = ClampInt(ini.ReadInteger(Additional, K::TimeEndMs, s.TimeEndMs), 0, 999);
     // Profiles from before it keep the index at the end.
     s.WebOptimized = ini.ReadBool(Additional, K::WebOptimized, false);
+    s.QualityCheck = InRangeOr(ini.ReadInteger(Additional, K::QualityCheck, qcNone), qcNone, qcFull, qcNone);
+    const double minimum = StrToFloatDefEx(ini.ReadString(Additional, K::MinSSIM, QString()).replace(u',', u'.'), 0);
+    s.MinSSIM = minimum > 0 && minimum <= 1 ? QString::number(minimum, 'g', 6) : QString();
+    s.MinSSIMAction = ini.ReadString(Additional, K::MinSSIMAction, QString()).trimmed().toLower() ==
+                              QStringLiteral("remove")
+                          ? 1
+                          : 0;
 }
 
 void SaveProfile(const QString& presetFile, const TEncoderSettings& s,
@@ -341,4 +350,7 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteInteger(Additional, K::TimeEndS, s.TimeEndS);
     ini.WriteInteger(Additional, K::TimeEndMs, s.TimeEndMs);
     ini.WriteBool(Additional, K::WebOptimized, s.WebOptimized);
+    ini.WriteInteger(Additional, K::QualityCheck, s.QualityCheck);
+    ini.WriteString(Additional, K::MinSSIM, s.MinSSIM);
+    ini.WriteString(Additional, K::MinSSIMAction, s.MinSSIMAction == 1 ? QStringLiteral("remove") : QStringLiteral("keep"));
 }

@@ -152,7 +152,7 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
 QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     QString csv = QStringLiteral(
         "row,input,output,input_bytes,output_bytes,output_share_percent,duration_s,time_s,"
-        "speed,video,audio,status,chapter,started_s,result\r\n");
+        "speed,video,audio,status,chapter,started_s,result,ssim,psnr\r\n");
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
         for (const QString& f : fields) quoted << CsvField(f);
@@ -181,14 +181,16 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
                      r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString(),
                      SecondsText(r.StartedMs),
                      // The same words in every language, for scripts.
-                     ok ? QStringLiteral("done") : r.Aborted ? QStringLiteral("aborted") : QStringLiteral("failed")});
+                     ok ? QStringLiteral("done") : r.Aborted ? QStringLiteral("aborted") : QStringLiteral("failed"),
+                     r.QualityCopied ? QStringLiteral("copied") : r.Ssim >= 0 ? QString::number(r.Ssim, 'f', 4) : QString(),
+                     r.Psnr >= 0 ? QString::number(r.Psnr, 'f', 2) : QString()});
     }
     const TSummaryTotals t = SummaryTotals(rows);
     csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
                  QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
                  SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
                  QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString(),
-                 QString(), QString()});
+                 QString(), QString(), QString(), QString()});
     return csv;
 }
 
@@ -267,6 +269,11 @@ std::optional<std::vector<TRowSummary>> ParseSummaryCsv(const QString& text) {
         r.ChapterNo = f[12].toInt();
         if (f.size() > 13) r.StartedMs = MsOf(f[13]);
         if (f.size() > 14) r.Aborted = f[14] == QStringLiteral("aborted");
+        if (f.size() > 16) {
+            r.QualityCopied = f[15] == QStringLiteral("copied");
+            r.Ssim = f[15].isEmpty() || r.QualityCopied ? -1 : f[15].toDouble();
+            r.Psnr = f[16].isEmpty() ? -1 : f[16].toDouble();
+        }
         rows.push_back(r);
     }
     return rows;

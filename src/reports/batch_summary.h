@@ -28,6 +28,8 @@ struct TRowSummary {
     int ChapterNo = 0;                     // a chapter row's chapter, from 1
     QString ChapterTitle = {};
     bool Aborted = false; // stopped by the user or a signal, not failed
+    double Ssim = -1, Psnr = -1; // the quality check's score; -1 when not measured
+    bool QualityCopied = false;  // the video was copied: nothing to score
 };
 
 // How the summary names a row: its file, and its chapter when it is one.

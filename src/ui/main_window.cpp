@@ -47,21 +47,9 @@ class TFormMain::TCommandLine : public TCommandLineTarget {
         s.SaveHtml = checked;
         w->panel->SetSettings(s);
     }
-    void SetVideoCodec(int entry) override {
+    void AmendSettings(const std::function<void(TEncoderSettings&)>& change) override {
         TEncoderSettings s = w->EncoderSettings();
-        s.VideoCodec = entry;
-        w->panel->SetSettings(s);
-    }
-    void SetVideoQuality(int quality) override {
-        TEncoderSettings s = w->EncoderSettings();
-        s.RateControl = rcQuality;
-        s.VideoQuality = QString::number(quality);
-        w->panel->SetSettings(s);
-    }
-    void SetAudioTracks(int mode, const QString& languages) override {
-        TEncoderSettings s = w->EncoderSettings();
-        s.AudioTracks = mode;
-        if (mode == atLanguages) s.AudioLanguages = languages;
+        change(s);
         w->panel->SetSettings(s);
     }
     void LoadFileList(const QString& lstFile) override { w->AddListFile(lstFile); }

@@ -436,6 +436,24 @@ void TSettingsPanel::BuildAdditional() {
     chWebOptimized = Check(QStringLiteral("chWebOptimized"));
     fpAdditional->ContentLayout()->addWidget(chWebOptimized);
 
+    gbQualityCheck = new QGroupBox;
+    gbQualityCheck->setObjectName(QStringLiteral("gbQualityCheck"));
+    QFormLayout* quality = Form(gbQualityCheck);
+    quality->setContentsMargins(6, 6, 6, 6);
+    cbQualityCheck = Combo(QStringLiteral("cbQualityCheck"));
+    cbMinSSIM = Combo(QStringLiteral("cbMinSSIM"), true);
+    cbMinSSIMAction = Combo(QStringLiteral("cbMinSSIMAction"));
+    {
+        const QSignalBlocker quiet(cbMinSSIM);
+        cbMinSSIM->addItems({QString(), QStringLiteral("0.90"), QStringLiteral("0.95"), QStringLiteral("0.97"),
+                             QStringLiteral("0.98")});
+    }
+    lblMinSSIM = Label(QStringLiteral("lblMinSSIM"));
+    quality->addRow(cbQualityCheck);
+    quality->addRow(lblMinSSIM, cbMinSSIM);
+    quality->addRow(cbMinSSIMAction);
+    fpAdditional->ContentLayout()->addWidget(gbQualityCheck);
+
     gbFFmpegParams = new QGroupBox;
     gbFFmpegParams->setObjectName(QStringLiteral("gbFFmpegParams"));
     auto* params = new QVBoxLayout(gbFFmpegParams);
@@ -464,6 +482,8 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
     Refill(cbRateControl, t.RateControl);
     Refill(cbVideoQuality, t.VideoQuality);
     Refill(cbAV1Preset, t.AV1Preset);
+    Refill(cbQualityCheck, t.QualityCheck);
+    Refill(cbMinSSIMAction, t.MinSSIMAction);
     ApplyEncoderAvailability();
     Refill(cbx264Profile, t.x264Profile);
     Refill(cbx265Profile, t.x265Profile);
@@ -594,6 +614,9 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     udCropRight->setValue(s.CropRight);
     chTimeStart->setChecked(s.TimeStart);
     chWebOptimized->setChecked(s.WebOptimized);
+    SetEntry(cbQualityCheck, s.QualityCheck);
+    cbMinSSIM->setEditText(s.MinSSIM);
+    SetEntry(cbMinSSIMAction, s.MinSSIMAction);
     udTimeStartH->setValue(s.TimeStartH);
     udTimeStartM->setValue(s.TimeStartM);
     udTimeStartS->setValue(s.TimeStartS);
@@ -668,6 +691,10 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.CropRight = udCropRight->value();
     s.TimeStart = chTimeStart->isChecked();
     s.WebOptimized = chWebOptimized->isChecked();
+    s.QualityCheck = std::max(0, cbQualityCheck->currentIndex());
+    const double minimum = StrToFloatDefEx(QString(cbMinSSIM->currentText()).replace(u',', u'.'), 0);
+    s.MinSSIM = minimum > 0 && minimum <= 1 ? QString::number(minimum, 'g', 6) : QString();
+    s.MinSSIMAction = std::max(0, cbMinSSIMAction->currentIndex());
     s.TimeStartH = udTimeStartH->value();
     s.TimeStartM = udTimeStartM->value();
     s.TimeStartS = udTimeStartS->value();
@@ -762,6 +789,8 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
         w->setEnabled(c.TimeEndFields);
     // The buttons beside it follow the window's commands.
     cbOutDir->setEnabled(c.OutDirControls);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbMinSSIM, lblMinSSIM, cbMinSSIMAction})
+        w->setEnabled(cbQualityCheck->currentIndex() > 0);
 }
 
 void TSettingsPanel::UpdateValueLabels() {
@@ -809,6 +838,8 @@ void TSettingsPanel::SetLang() {
     chVideo2Pass->setText(t.chVideo2Pass);
     chVideoCopyWhenPossible->setText(t.chVideoCopyWhenPossible);
     chWebOptimized->setText(t.chWebOptimized);
+    gbQualityCheck->setTitle(t.gbQualityCheck);
+    lblMinSSIM->setText(t.lblMinSSIM);
     chAudioCopyWhenPossible->setText(t.chAudioCopyWhenPossible);
     chStereoCompanion->setText(t.chStereoCompanion);
     lblSubtitles->setText(t.lblSubtitles);

@@ -107,6 +107,9 @@ class TSettingsPanel : public QScrollArea {
         *lblAudioVolumeInfo, *lblAudioVolume;
     QGroupBox* gbAudioTrackNo;
     QComboBox *cbRateControl, *cbVideoQuality, *cbAV1Preset;
+    QGroupBox* gbQualityCheck;
+    QComboBox *cbQualityCheck, *cbMinSSIM, *cbMinSSIMAction;
+    QLabel* lblMinSSIM;
     QLabel *lblRateControl, *lblVideoQuality;
     // The track list: Auto, all tracks, by language, then the current file's tracks.
     static constexpr int FirstTrackEntry = 3;

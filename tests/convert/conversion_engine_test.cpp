@@ -1,7 +1,9 @@
 // The conversion engine over real files with this machine's ffmpeg.
 #include "convert/conversion_engine.h"
+#include "convert/output_checks.h"
 #include "convert/output_file.h"
 
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "media/video_file_info.h"
 #include "media_maker.h"
@@ -405,6 +407,110 @@ TEST_F(Engine, AnOutputWithoutAMappedTrackFailsItsRow) {
     EXPECT_EQ(rec.Status[0], QStringLiteral("Output holds 1 of 2 audio tracks"));
     EXPECT_EQ(whole.Status[0], QStringLiteral("Done"));
     EXPECT_EQ(FilesIn(out.path()), QStringList{QStringLiteral("two tracks.mp4")});
+}
+
+// The checks after a conversion, when asked: the output decodes whole, and it is
+// compared with its own span of the source.
+TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
+    ASSERT_TRUE(MakeMedia(Src("busy.mkv"), QStringLiteral("-f lavfi -i testsrc2=size=640x360:rate=25:duration=12 "
+                                                          "-f lavfi -i sine=d=12 -c:v libx264 -preset ultrafast "
+                                                          "-c:a aac -shortest")));
+    const auto convert = [&](const std::vector<TConversionRow>& rows, const std::function<void(TEncoderSettings&)>& set) {
+        SetDefaultParams(job.Settings);
+        job.Settings.VideoPreset = 1;
+        job.Settings.OutDirMode = 4;
+        job.Settings.OutDir = out.path();
+        job.Settings.OutputExists = opOverwrite;
+        job.Settings.QualityCheck = qcSampled;
+        set(job.Settings);
+        TRecorder r;
+        TBatchResult result = engine.Run(rows, job, r);
+        return std::pair{result, r};
+    };
+    const auto score = [](const TBatchResult& r) { return r.Summary.empty() ? -1.0 : r.Summary[0].Ssim; };
+
+    auto [sound, soundRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings&) {});
+    EXPECT_GT(score(sound), 0.9);
+    EXPECT_TRUE(soundRec.Status[0].startsWith(QStringLiteral("Done (SSIM 0."))) << soundRec.Status[0].toStdString();
+    EXPECT_TRUE(SummaryCsv(sound.Summary).contains(QStringLiteral(",done,0.9"))) << SummaryCsv(sound.Summary).toStdString();
+
+    // A time range and a chapter row: a shifted comparison of the same output scores far lower.
+    auto [range, rangeRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings& s) {
+        s.TimeStart = s.TimeEnd = true;
+        s.TimeStartS = 4;
+        s.TimeEndS = 9;
+    });
+    EXPECT_GT(score(range), 0.9) << rangeRec.Status[0].toStdString();
+    QStringList lines;
+    RunConsoleApp(job.FFmpegExe,
+                  QualityParams(Src("busy.mkv"), out.filePath(QStringLiteral("busy.mp4")), 4400, {1000, 2000}, QString(),
+                                640, 360),
+                  &lines);
+    EXPECT_LT(ParseQualityLines(lines).Ssim, score(range) - 0.05);
+    TConversionRow chapter = Row(Src("chapters.mkv"));
+    chapter.IsChapter = true;
+    chapter.ChapterNo = 2;
+    chapter.ChapterStartMs = 1000;
+    chapter.ChapterEndMs = 2000;
+    auto [chapterResult, chapterRec] = convert({chapter}, [](TEncoderSettings& s) { s.QualityCheck = qcFull; });
+    EXPECT_GT(score(chapterResult), 0.9) << chapterRec.Status[0].toStdString();
+
+    // A copy scores nothing; a starved encode falls below the threshold, kept or removed as asked.
+    auto [copy, copyRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings& s) { s.VideoCodec = vcCopy; });
+    EXPECT_TRUE(copyRec.Status[0].endsWith(QStringLiteral(" (copied)"))) << copyRec.Status[0].toStdString();
+    EXPECT_TRUE(SummaryCsv(copy.Summary).contains(QStringLiteral(",done,copied,")));
+    for (const int action : {0, 1}) {
+        auto [starved, starvedRec] = convert({Row(Src("busy.mkv"))}, [action](TEncoderSettings& s) {
+            s.VideoBitrate = QStringLiteral("20");
+            s.MinSSIM = QStringLiteral("0.95");
+            s.MinSSIMAction = action;
+        });
+        EXPECT_EQ(starved.ErrorCount, 1);
+        EXPECT_TRUE(starvedRec.Status[0].startsWith(QStringLiteral("Quality 0."))) << starvedRec.Status[0].toStdString();
+        EXPECT_TRUE(starvedRec.Status[0].contains(QStringLiteral(" below 0.95"))) << starvedRec.Status[0].toStdString();
+        EXPECT_EQ(QFileInfo::exists(out.filePath(QStringLiteral("busy.mp4"))), action == 0) << action;
+        QFile::remove(out.filePath(QStringLiteral("busy.mp4")));
+    }
+
+    // An output that does not decode cleanly fails, whatever ffmpeg's exit code said.
+    qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
+    qputenv("CORVANE_FAKE_MODE", "damage");
+    job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    auto [damaged, damagedRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings&) {});
+    qunsetenv("CORVANE_FAKE_MODE");
+    EXPECT_TRUE(damagedRec.Status[0].startsWith(QStringLiteral("The output does not decode cleanly: ")))
+        << damagedRec.Status[0].toStdString();
+    EXPECT_FALSE(FilesIn(out.path()).contains(QStringLiteral("busy.mp4")));
+}
+
+TEST(OutputCheck, WhatTheCheckRunsReadAndWhereItLooks) {
+    const TDecodeReport decode = ParseDecodeLines(
+        {QStringLiteral("frame=  100 fps=0.0 q=-0.0 size=N/A time=00:00:04.00 bitrate=N/A speed= 80x"),
+         QStringLiteral("[h264 @ 0x55d0] error while decoding MB 12 7, bytestream -5"),
+         QStringLiteral("[h264 @ 0x55d0] concealing 600 DC, 600 AC, 600 MV errors in P frame"),
+         QStringLiteral("frame= 1500 fps=0.0 q=-0.0 Lsize=N/A time=00:01:00.00 bitrate=N/A speed= 90x")});
+    EXPECT_EQ(decode.Errors, 2);
+    EXPECT_EQ(decode.FirstAtMs, 4000);
+    EXPECT_EQ(SourceDecodeErrors({QStringLiteral("[h264 @ 0x55d0] Invalid NAL unit size (1234 > 99)."),
+                                  QStringLiteral("[libx264 @ 0x55d1] error: nothing"),
+                                  QStringLiteral("[subrip @ 0x55d2] Invalid UTF-8 in decoded subtitles text"),
+                                  QStringLiteral("frame=   10 fps=0.0 q=-0.0 size=N/A")}),
+              1);
+    // A minute: three two-second samples at a sixth, a half and five sixths; a short span whole.
+    const QList<TCheckSpan> samples = QualitySamples({0, 60000}, true);
+    ASSERT_EQ(samples.size(), 3);
+    EXPECT_EQ(samples[0].StartMs, 9000);
+    EXPECT_EQ(samples[1].StartMs, 29000);
+    EXPECT_EQ(samples[2].StartMs, 49000);
+    EXPECT_EQ(QualitySamples({0, 8000}, true).value(0).DurationMs, 8000);
+    EXPECT_EQ(QualitySamples({0, 60000}, false).size(), 1);
+    const TQualityScore score = ParseQualityLines(
+        {QStringLiteral("[Parsed_psnr_8 @ 0x5] PSNR y:43.66 u:43.20 v:43.43 average:43.544877 min:42.68 max:44.83"),
+         QStringLiteral("[Parsed_ssim_7 @ 0x5] SSIM Y:0.996599 (24.68) U:0.998611 (28.57) V:0.998867 (29.45) All:0.997312 (25.70)")});
+    EXPECT_TRUE(score.Measured);
+    EXPECT_DOUBLE_EQ(score.Ssim, 0.997312);
+    EXPECT_DOUBLE_EQ(score.Psnr, 43.544877);
+    EXPECT_EQ(QualityText(score), QStringLiteral("SSIM 0.997, PSNR 43.5 dB"));
 }
 
 TEST(OutputCheck, EveryAudioTrackIsHeldToItsOwnLength) {

@@ -1,4 +1,5 @@
 #include "core/command_line.h"
+#include "encode/video_encoders.h"
 
 #include "lang/app_strings.h"
 #include "test_util.h"
@@ -17,10 +18,9 @@ class TRecorder : public TCommandLineTarget {
     void SetSaveHtml(bool c) override {
         Calls << (c ? QStringLiteral("html on") : QStringLiteral("html off"));
     }
-    void SetVideoCodec(int entry) override { Calls << QStringLiteral("codec %1").arg(entry); }
-    void SetVideoQuality(int quality) override { Calls << QStringLiteral("quality %1").arg(quality); }
-    void SetAudioTracks(int mode, const QString& languages) override {
-        Calls << QStringLiteral("tracks %1 %2").arg(mode).arg(languages);
+    void AmendSettings(const std::function<void(TEncoderSettings&)>& change) override {
+        Calls << QStringLiteral("amend");
+        change(Settings);
     }
     void LoadFileList(const QString& f) override { Calls << QStringLiteral("list ") + f; }
     void AddFile(const QString& f) override { Calls << QStringLiteral("file ") + f; }
@@ -35,6 +35,7 @@ class TRecorder : public TCommandLineTarget {
     void ToolMissing(const QString& f) override { Calls << QStringLiteral("missing ") + f; }
     QStringList Calls;
     QStringList StdinNames;
+    TEncoderSettings Settings;
 };
 
 class CommandLine : public ::testing::Test {
@@ -54,9 +55,11 @@ class CommandLine : public ::testing::Test {
         TRecorder r;
         r.StdinNames = StdinNames;
         Last = ParseRunParams(args, params, r, CommandLineTexts(), mode);
+        Settings = r.Settings;
         return r.Calls;
     }
     TCommandLine Last;
+    TEncoderSettings Settings; // as the switches left them
     QStringList StdinNames;
     QTemporaryDir dir;
     QString root;
@@ -164,15 +167,27 @@ TEST_F(CommandLine, ProfilesHtmlAndFilesInOrder) {
 }
 
 // The encoder switches, in the order given, after the profile they amend.
-TEST_F(CommandLine, CodecQualityAndAudioTracks) {
-    EXPECT_EQ(Parse({QStringLiteral("-PROFILE=Web"), QStringLiteral("--codec=AV1"), QStringLiteral("-QUALITY=30"),
-                     QStringLiteral("--audio-tracks"), QStringLiteral("eng, jpn"), QStringLiteral("-CODEC=copy"),
-                     QStringLiteral("-AUDIOTRACKS=ALL")},
-                    TArgMode::Terminal),
-              (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
-                           QStringLiteral("codec 5"), QStringLiteral("quality 30"),
-                           QStringLiteral("tracks 2 eng,jpn"), QStringLiteral("codec 3"), QStringLiteral("tracks 1 ")}));
+TEST_F(CommandLine, CodecQualityAudioTracksAndChecks) {
+    const QStringList calls =
+        Parse({QStringLiteral("-PROFILE=Web"), QStringLiteral("--codec=AV1"), QStringLiteral("-QUALITY=30"),
+               QStringLiteral("--audio-tracks"), QStringLiteral("eng, jpn"), QStringLiteral("--quality-check=sampled"),
+               QStringLiteral("--min-ssim=0,95")},
+              TArgMode::Terminal);
     EXPECT_EQ(Last.Errors, QStringList());
+    // In the order given, after the profile they amend.
+    EXPECT_EQ(calls.value(0), QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"));
+    EXPECT_EQ(calls.count(QStringLiteral("amend")), 5);
+    EXPECT_EQ(Settings.VideoCodec, vcAV1);
+    EXPECT_EQ(Settings.RateControl, rcQuality);
+    EXPECT_EQ(Settings.VideoQuality, QStringLiteral("30"));
+    EXPECT_EQ(Settings.AudioTracks, atLanguages);
+    EXPECT_EQ(Settings.AudioLanguages, QStringLiteral("eng,jpn"));
+    EXPECT_EQ(Settings.QualityCheck, qcSampled);
+    EXPECT_EQ(Settings.MinSSIM, QStringLiteral("0.95"));
+    Parse({QStringLiteral("-CODEC=copy"), QStringLiteral("-AUDIOTRACKS=ALL"), QStringLiteral("--min-ssim=0")});
+    EXPECT_EQ(Settings.VideoCodec, vcCopy);
+    EXPECT_EQ(Settings.AudioTracks, atAll);
+    EXPECT_EQ(Settings.MinSSIM, QString());
 }
 
 TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
@@ -208,6 +223,8 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("-QUALITY=high")}, "-QUALITY=high: expected a whole number"},
         {{QStringLiteral("--quality=64")}, "--quality=64: expected a whole number"},
         {{QStringLiteral("--audio-tracks=english")}, "--audio-tracks=english: expected FIRST, ALL or a list"},
+        {{QStringLiteral("--quality-check=some")}, "--quality-check=some: expected NONE, SAMPLED or FULL"},
+        {{QStringLiteral("--min-ssim=2")}, "--min-ssim=2: expected a number from 0 to 1"},
     };
     for (const auto& c : cases) {
         params = TAppParams();

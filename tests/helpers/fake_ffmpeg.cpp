@@ -14,8 +14,11 @@
 //   lines:N    prints N progress lines, then converts with the real ffmpeg
 //   dropmap:K  converts with the real ffmpeg without the K-th "-map" (from 1):
 //              an output that lacks a stream the command mapped
+//   damage     converts with the real ffmpeg, then overwrites a stretch in the
+//              middle of the output: a file that plays but does not decode cleanly
 // CORVANE_FAKE_SLOW_MS makes the calls that only read wait that long first: an
 // ffmpeg on a slow disk or network share.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -92,6 +95,20 @@ int main(int argc, char** argv) {
     if (mode == "invalid") {
         std::fprintf(stderr, "%s: Invalid data found when processing input\n", argv[argc - 1]);
         return 1;
+    }
+    if (mode == "damage") {
+        const pid_t child = fork();
+        if (child == 0) _exit(runReal());
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (FILE* f = std::fopen(output, "r+b")) {
+            std::fseek(f, 0, SEEK_END);
+            const long size = std::ftell(f);
+            std::fseek(f, size / 2, SEEK_SET);
+            for (int i = 0; i < 4000; ++i) std::fputc((i * 7919) & 0xff, f);
+            std::fclose(f);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     }
     if (mode.rfind("dropmap:", 0) == 0) {
         const long drop = std::atol(mode.c_str() + 8);

@@ -167,7 +167,11 @@ TEST(BatchSummary, CsvReadsBackWhatItWrote) {
     done.StartedMs = 250;
     done.Video = QStringLiteral("copy");
     done.Audio = QStringLiteral("aac");
+    done.Ssim = 0.98765;
+    done.Psnr = 41.234;
     TRowSummary failed = done;
+    failed.Ssim = failed.Psnr = -1;
+    failed.QualityCopied = true;
     failed.Row = 3;
     failed.Converted = false;
     failed.Status = QStringLiteral("Error");
@@ -179,13 +183,17 @@ TEST(BatchSummary, CsvReadsBackWhatItWrote) {
     aborted.Status = QStringLiteral("Abgebrochen"); // the status is the user's language
     const QString csv = SummaryCsv({done, failed, aborted});
     // The result column reads the same in every language.
-    EXPECT_TRUE(csv.startsWith(QStringLiteral("row,")) && csv.contains(QStringLiteral(",started_s,result\r\n")));
-    for (const char* result : {",done\r\n", ",failed\r\n", ",aborted\r\n"})
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("row,")) && csv.contains(QStringLiteral(",started_s,result,ssim,psnr\r\n")));
+    for (const char* result : {",done,0.9877,41.23\r\n", ",failed,copied,\r\n", ",aborted,copied,\r\n"})
         EXPECT_EQ(csv.count(QLatin1String(result)), 1) << result << csv.toStdString();
     const auto parsed = ParseSummaryCsv(csv);
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_TRUE((*parsed)[2].Aborted);
+    EXPECT_NEAR((*parsed)[0].Ssim, 0.9877, 1e-9);
+    EXPECT_NEAR((*parsed)[0].Psnr, 41.23, 1e-9);
+    EXPECT_TRUE((*parsed)[1].QualityCopied);
+    EXPECT_EQ((*parsed)[1].Ssim, -1);
     EXPECT_FALSE((*parsed)[1].Aborted);
     for (size_t i = 0; i < 2; ++i) {
         const TRowSummary& in = i == 0 ? done : failed;

@@ -99,6 +99,11 @@ TEncoderSettings Changed(TEncoderSettings s) {
     s.AudioTracks = atLanguages;
     s.AudioLanguages = QStringLiteral("eng,jpn");
     s.StereoCompanion = true;
+    s.RateControl = rcQuality;
+    s.VideoQuality = QStringLiteral("20");
+    s.QualityCheck = qcFull;
+    s.MinSSIM = QStringLiteral("0.97");
+    s.MinSSIMAction = 1;
     s.Interlacing = 1;
     s.ConvertColors = true;
     s.ConvertColorsIndex = 1;

@@ -1,0 +1,177 @@
+#include "convert/output_checks.h"
+
+#include "core/format_utils.h"
+#include "encode/command_builder.h"
+#include "lang/app_strings.h"
+#include "media/av_probe.h"
+#include "media/video_file_info.h"
+#include "process/arg_split.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+QString Seconds(std::int64_t ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+// "time=00:01:23.45" of a progress line, in milliseconds; -1 without one.
+std::int64_t ProgressTimeMs(const QString& line) {
+    static const QRegularExpression time(QStringLiteral("time=(\\d+):(\\d\\d):(\\d\\d(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch m = time.match(line);
+    if (!m.hasMatch()) return -1;
+    return std::llround((m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble()) *
+                        1000);
+}
+
+} // namespace
+
+QString QualityText(const TQualityScore& score) {
+    if (score.Copied) return QStringLiteral("copied");
+    if (!score.Measured) return QString();
+    return QStringLiteral("SSIM %1, PSNR %2 dB")
+        .arg(QString::number(score.Ssim, 'f', 3), QString::number(score.Psnr, 'f', 1));
+}
+
+QList<TCheckSpan> QualitySamples(const TCheckSpan& span, bool sampled) {
+    constexpr std::int64_t SampleMs = 2000;
+    if (!sampled || span.DurationMs < 10000) return {span};
+    QList<TCheckSpan> samples;
+    for (const int sixth : {1, 3, 5})
+        samples.append({span.StartMs + span.DurationMs * sixth / 6 - SampleMs / 2, SampleMs});
+    return samples;
+}
+
+QString QualityParams(const QString& source, const QString& output, std::int64_t sourceStartMs,
+                      const TCheckSpan& sample, const QString& filterChain, int width, int height) {
+    // Both inputs are read from up to a second before the sample, the same way, so
+    // that one time axis holds both; each frame of the output then pairs with the
+    // source's frame shown at its time. The source starts half a second early and
+    // ends half a second late, so that the first and the last pair have theirs too.
+    const std::int64_t lead = std::min<std::int64_t>(1000, sample.StartMs);
+    const std::int64_t readMs = lead + sample.DurationMs + 1000;
+    const QString reference = (filterChain.isEmpty() ? QString() : filterChain + u',') +
+                              QStringLiteral("scale=%1:%2,format=yuv420p,settb=AVTB,trim=start=%3:end=%4")
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(Seconds(std::max<std::int64_t>(0, lead - 500)),
+                                       Seconds(lead + sample.DurationMs + 500));
+    const QString distorted = QStringLiteral("format=yuv420p,settb=AVTB,trim=start=%1:end=%2")
+                                  .arg(Seconds(lead), Seconds(lead + sample.DurationMs));
+    const QString graph =
+        QStringLiteral("[0:v]%1,split[r1][r2];[1:v]%2,split[d1][d2];[d1][r1]ssim=shortest=1;[d2][r2]psnr=shortest=1")
+            .arg(reference, distorted);
+    return QStringLiteral("-hide_banner -nostdin -ss ") + Seconds(sourceStartMs + sample.StartMs - lead) +
+           QStringLiteral(" -t ") + Seconds(readMs) + QStringLiteral(" -i ") + QuotePath(source) +
+           QStringLiteral(" -ss ") + Seconds(sample.StartMs - lead) + QStringLiteral(" -t ") + Seconds(readMs) +
+           QStringLiteral(" -i ") + QuotePath(output) + QStringLiteral(" -filter_complex ") + QuotePath(graph) +
+           QStringLiteral(" -f null -");
+}
+
+TQualityScore ParseQualityLines(const QStringList& lines) {
+    static const QRegularExpression ssim(QStringLiteral("\\] SSIM .*All:([0-9.]+)"));
+    static const QRegularExpression psnr(QStringLiteral("\\] PSNR .*average:([0-9.]+|inf)"));
+    static const QRegularExpression frames(QStringLiteral("^frame=\\s*(\\d+)"));
+    TQualityScore score;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch m = ssim.match(line); m.hasMatch()) score.Ssim = m.captured(1).toDouble();
+        if (const QRegularExpressionMatch m = psnr.match(line); m.hasMatch())
+            score.Psnr = m.captured(1) == u"inf" ? 100.0 : m.captured(1).toDouble();
+        if (const QRegularExpressionMatch m = frames.match(line.trimmed()); m.hasMatch())
+            score.Frames = m.captured(1).toInt();
+    }
+    score.Measured = score.Ssim >= 0 && score.Psnr >= 0;
+    return score;
+}
+
+QString DecodeParams(const QString& output) {
+    return QStringLiteral("-hide_banner -nostdin -v error -stats -i ") + QuotePath(output) +
+           QStringLiteral(" -map 0:v? -map 0:a? -f null -");
+}
+
+TDecodeReport ParseDecodeLines(const QStringList& lines) {
+    TDecodeReport report;
+    std::int64_t lastTime = 0;
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        if (text.isEmpty()) continue;
+        if (text.startsWith(QStringLiteral("frame=")) || text.startsWith(QStringLiteral("size="))) {
+            if (const std::int64_t ms = ProgressTimeMs(text); ms >= 0) lastTime = ms;
+            continue;
+        }
+        // With -v error, every other line is a complaint.
+        if (report.Errors++ == 0) report.FirstAtMs = lastTime;
+    }
+    return report;
+}
+
+int SourceDecodeErrors(const QStringList& ffmpegOutput) {
+    // A decoder names itself plainly ("[h264 @ 0x...]"); the encoders are libraries,
+    // and the text subtitle decoders' complaints are the row's subtitle notes.
+    static const QRegularExpression complaint(
+        QStringLiteral("^\\[(?!lib|subrip |srt |ass |ssa |webvtt |mov_text |text )[a-z0-9_]+ @ 0x[0-9a-f]+\\] "
+                       ".*(error|concealing|corrupt|invalid|missing)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return int(std::ranges::count_if(ffmpegOutput, [](const QString& line) { return complaint.match(line).hasMatch(); }));
+}
+
+TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& run) {
+    const TMainModuleStrings& t = AppStrings().Main;
+    const TEncoderSettings& s = *r.Settings;
+    const TEncodingParams& ep = r.Params;
+    TCheckVerdict verdict;
+    TVideoFileInfo written = GetBannerInfo(r.Output, r.FFmpeg);
+    // What plays, not the container's figure, which a chapter track may stretch.
+    if (const std::int64_t played = MediaStreamsLengthMs(r.Output); played >= 0) written.Duration = double(played);
+    verdict.DurationMs = written.Duration;
+    verdict.Problem = CheckOutput(written, r.OutputSize, ExpectedOutput(ep, r.SourceInfo), AudioStreamLengthsMs(r.Output));
+    if (InputEndedEarly(r.EncoderOutput))
+        verdict.Problem = SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),
+                                               RoundHalfEven(r.SourceInfo.Duration));
+    if (!verdict.Problem.isEmpty() || s.QualityCheck == qcNone) return verdict;
+    QStringList notes;
+    if (const int errors = SourceDecodeErrors(r.EncoderOutput); errors > 0)
+        notes << FormatAppString(t.SourceDecodeErrors, QString::number(errors));
+
+    // Every frame of the output must decode: ffmpeg may end with 0 all the same.
+    QStringList lines;
+    run(DecodeParams(r.Output), &lines);
+    if (const TDecodeReport decode = ParseDecodeLines(lines); decode.Errors > 0) {
+        verdict.Problem = FormatAppString(t.OutputDecodeErrors, QString::number(decode.Errors),
+                                          MsToTimeStr(decode.FirstAtMs, true));
+        return verdict;
+    }
+
+    if (ep.bVideoCopy || ep.bVideoDontCopy || written.NumberOfVideoStreams == 0) {
+        verdict.Score.Copied = ep.bVideoCopy;
+    } else {
+        const TCheckSpan span{0, ep.DurationMs > 0 ? ep.DurationMs : std::int64_t(RoundHalfEven(written.Duration))};
+        QString chain = ep.ParamsFilters;
+        if (chain.startsWith(QStringLiteral("-vf "))) chain = chain.mid(4).trimmed();
+        const TVideoStreamInfo& v = written.VideoStreams[0];
+        double ssim = 0, psnr = 0;
+        int frames = 0;
+        for (const TCheckSpan& sample : QualitySamples(span, s.QualityCheck == qcSampled)) {
+            lines.clear();
+            run(QualityParams(r.Source, r.Output, std::max(0, ep.StartOffsetMs), sample, chain, v.Width, v.Height),
+                &lines);
+            const TQualityScore part = ParseQualityLines(lines);
+            if (!part.Measured) continue;
+            // Each sample weighs by its frames.
+            const int weight = std::max(1, part.Frames);
+            ssim += part.Ssim * weight;
+            psnr += part.Psnr * weight;
+            frames += weight;
+        }
+        if (frames > 0) verdict.Score = {true, false, ssim / frames, psnr / frames, frames};
+    }
+    if (const QString text = QualityText(verdict.Score); !text.isEmpty()) notes << text;
+    verdict.Note = notes.join(QStringLiteral("; "));
+    const double minimum = StrToFloatDefEx(s.MinSSIM, 0);
+    if (verdict.Score.Measured && minimum > 0 && verdict.Score.Ssim < minimum) {
+        verdict.Problem = FormatAppString(t.QualityBelow, QString::number(verdict.Score.Ssim, 'f', 3),
+                                          QString::number(minimum, 'g', 4));
+        verdict.KeepOutput = s.MinSSIMAction == 0;
+    }
+    return verdict;
+}
