@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the check after a conversion costs: a 60 s 1280x720 film encoded by
 # corvane-cli with the default settings, without the check and with the sampled
-# one, and without it and with the whole-file one, each pair run in turn. Prints
-# the medians of wall time and the ratios with/without.
+# one, and without it and with the whole-file one; and what a quality target
+# (SSIM 0.97) costs against constant quality on Auto. Each pair runs in turn.
+# Prints the medians of wall time and the ratios.
 # Usage: benchmarks/quality_check_bench.sh [RUNS]   (after a build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +18,6 @@ for kind in sampled full; do
   printf '[MAIN]\nType=user\n[ADDITIONAL]\nQualityCheck=0\n' >"$work/$kind-0.ini"
   printf '[MAIN]\nType=user\n[ADDITIONAL]\nQualityCheck=%s\n' "$check" >"$work/$kind-1.ini"
 done
-paired_cli_runs "$cli" "$work" "$runs" "sampled full" "no check" "with the check"
+printf '[MAIN]\nType=user\n[VIDEO]\nRateControl=1\n' >"$work/target-0.ini"
+printf '[MAIN]\nType=user\n[VIDEO]\nRateControl=2\nTargetSSIM=0.97\n' >"$work/target-1.ini"
+paired_cli_runs "$cli" "$work" "$runs" "sampled full target" "without" "with"

@@ -37,7 +37,7 @@ _corvane_cli() {
     # The GNU forms: "--profile NAME" gives the value as the next word.
     if [[ -z $switch && $prev == --* && $cur != -* ]]; then
         case ${prev,,} in
-            --profile | --overwrite | --jobs | --audio-tracks | --codec | --quality | --quality-check | --min-ssim | --outdir | --tools | --outfile | --export | \
+            --profile | --overwrite | --jobs | --audio-tracks | --codec | --quality | --quality-check | --min-ssim | --target-ssim | --outdir | --tools | --outfile | --export | \
             --summary | --ffmpeg | --ffplay | --mediainfo) switch=-${prev#--} ;;
             --export-jobs) switch=-EXPORTJOBS ;;
             --collect) switch=-COLLECT ;;
@@ -52,6 +52,7 @@ _corvane_cli() {
         -OVERWRITE) COMPREPLY=($(compgen -W $'RENAME\nOVERWRITE\nSKIP' -- "${cur^^}")) ;;
         -JOBS) COMPREPLY=($(compgen -W $'AUTO\n1\n2\n3\n4\n6\n8' -- "${cur^^}")) ;;
         -QUALITY-CHECK) COMPREPLY=($(compgen -W $'none\nsampled\nfull' -- "${cur,,}")) ;;
+        -TARGET-SSIM) COMPREPLY=($(compgen -W $'0.95\n0.96\n0.97\n0.98' -- "$cur")) ;;
         -MIN-SSIM) COMPREPLY=($(compgen -W $'0.90\n0.95\n0.97\n0.98' -- "$cur")) ;;
         -CODEC) COMPREPLY=($(compgen -W $'h264\nh265\nxvid\nav1\ncopy\nnone' -- "${cur,,}")) ;;
         -QUALITY) COMPREPLY=($(compgen -W $'18\n20\n22\n24\n28\n30' -- "$cur")) ;;
@@ -86,7 +87,7 @@ _corvane_cli() {
     done
     if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
         if [[ $cur == --* ]]; then
-            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--audio-tracks\n--codec\n--quality\n--quality-check\n--min-ssim\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--export-jobs\n--collect\n--watch\n--watch-new-only\n--settle\n--after\n--finish-on-stop\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "${cur,,}"))
+            COMPREPLY=($(compgen -W $'--profile\n--outdir\n--outfile\n--overwrite\n--html\n--jobs\n--audio-tracks\n--codec\n--quality\n--quality-check\n--min-ssim\n--target-ssim\n--ffmpeg\n--ffplay\n--mediainfo\n--tools\n--silent\n--export\n--export-jobs\n--collect\n--watch\n--watch-new-only\n--settle\n--after\n--finish-on-stop\n--summary\n--info\n--language-template\n--help\n--version\n--' -- "${cur,,}"))
             return
         fi
         local names=$'-PROFILE=\n-OUTDIR=\n-OUTFILE=\n-OVERWRITE=\n-HTML\n-HTML=0\n-JOBS=\n-AUDIOTRACKS=\n-CODEC=\n-QUALITY=\n-FFMPEG=\n-FFPLAY=\n-MEDIAINFO=\n-TOOLS=\n-SILENT\n-SILENT=2\n-EXPORT=\n-EXPORTJOBS=\n-COLLECT=\n-WATCH=\n-SUMMARY=\n-0\n-'

@@ -24,7 +24,7 @@ const char* const HelpText =
     "  -PROFILE=NAME|FILE|DEFAULT, -OUTDIR=DIR, -OUTFILE=FILE,\n"
     "  -OVERWRITE=RENAME|OVERWRITE|SKIP, -HTML[=0|1], -SILENT[=0|1|2], -JOBS=N|AUTO,\n"
     "  -AUDIOTRACKS=first|all|LANGS, -CODEC=h264|h265|xvid|av1|copy|none, -QUALITY=N,\n"
-    "  --quality-check=none|sampled|full, --min-ssim=N,\n"
+    "  --quality-check=none|sampled|full, --min-ssim=N, --target-ssim=N,\n"
     "  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR\n"
     "                       as for corvane-cli (see corvane-cli --help); the GNU\n"
     "                       forms --profile NAME and --profile=NAME work too\n"

@@ -8,6 +8,7 @@
 #include "core/format_utils.h"
 #include "encode/command_builder.h"
 #include "encode/encoder_availability.h"
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "media/av_probe.h"
 #include "media/video_file_info.h"
@@ -50,6 +51,8 @@ struct TConversionEngine::TBatch {
     std::map<int, QString> PendingErrors = {}; // by file number
     std::set<int> EndedFiles = {};
     int NextFileNo = 1;
+    // The SSIM of samples at a quality, so that rows of one file search once (under SummaryMutex).
+    QHash<QString, double> TargetScores = {};
 };
 
 // One row on its way: its input, its output names and what ffmpeg said.
@@ -711,9 +714,61 @@ void TConversionEngine::NoteLostCues(const TBatch& batch, TRowRun& run) {
     run.Note = notes.join(QStringLiteral("; "));
 }
 
+void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
+    TEncoderSettings& s = run.Settings;
+    const TEncodingParams& ep = run.Running;
+    const QString workDir = batch.LogDir + QStringLiteral("/target-") + QString::number(run.Row + 1);
+    if (!QDir().mkpath(workDir)) return;
+    TTargetRequest request;
+    request.Source = run.Input;
+    request.WorkDir = workDir;
+    request.SourceStartMs = std::max(0, ep.StartOffsetMs);
+    request.Span = {0, ep.DurationMs > 0 ? ep.DurationMs : std::int64_t(RoundHalfEven(run.Info.Duration))};
+    request.FilterChain = ep.ParamsFilters.startsWith(QStringLiteral("-vf ")) ? ep.ParamsFilters.mid(4).trimmed() : QString();
+    request.Entry = s.VideoCodec;
+    request.DefaultQuality = DefaultVideoQuality(s.VideoCodec, run.Info.VideoStreams[0].Height);
+    request.Target = StrToFloatDefEx(s.TargetSSIM, 0.97);
+    request.VideoParams = [&](int quality) {
+        TEncoderSettings trial = s;
+        trial.VideoQuality = QString::number(quality);
+        const TBuildContext row = RowContext(batch, run);
+        TBuildContext at{trial, row.Tables, row.FileInfo};
+        at.Chapter = row.Chapter;
+        at.Encoders = row.Encoders;
+        TEncodingParams sample;
+        sample.bVideoConvert = true;
+        const QString filters = GetFiltersStr(sample, at);
+        return GetVideoParamsStr(sample, at) + u' ' + filters;
+    };
+    request.Known = [&](const QString& key) {
+        QMutexLocker lock(&batch.SummaryMutex);
+        return batch.TargetScores.value(key, -1);
+    };
+    request.Remember = [&](const QString& key, double ssim) {
+        QMutexLocker lock(&batch.SummaryMutex);
+        batch.TargetScores.insert(key, ssim);
+    };
+    batch.Observer.RowStatus(run.Row, AppStrings().Main.CheckingQuality, TStatusKind::Normal);
+    const TTargetResult found = SearchQuality(
+        request, [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
+    QDir(workDir).removeRecursively();
+    if (found.Quality < 0 || AbortRequested()) return;
+    s.VideoQuality = QString::number(found.Quality);
+    const QString output = run.Running.fOut;
+    TEncodingParams rebuilt;
+    rebuilt.fIn = run.Input;
+    rebuilt.fOut = output;
+    GetEncodingParams(rebuilt, RowContext(batch, run));
+    run.Running = rebuilt;
+    run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
+                FormatAppString(AppStrings().Main.QualityFound, s.VideoQuality, QString::number(found.Ssim, 'f', 3));
+}
+
 void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
     run.Clock.start();
     run.StartedMs = batch.Clock.elapsed();
+    if (run.Settings.RateControl == rcTarget && ConvertsVideo(run.Settings) && run.Info.NumberOfVideoStreams > 0)
+        FindTargetQuality(batch, run);
     std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
     // A text subtitle stream ffmpeg cannot convert costs only itself: the file
     // is converted once more without it.

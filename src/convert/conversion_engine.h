@@ -154,6 +154,8 @@ class TConversionEngine {
     std::uint32_t RunPasses(TBatch& batch, TRowRun& run, const TEncodingParams& ep, bool twoPass);
     // One ffmpeg of the checks after a conversion, under the same abort and stall rules.
     std::uint32_t RunCheck(TBatch& batch, TRowRun& run, const QString& params, QStringList* lines);
+    // A quality target: the row's quality is searched on samples before its encode.
+    void FindTargetQuality(TBatch& batch, TRowRun& run);
     std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                             const QString& workDir, int passNo);
     void FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep, std::uint32_t exitCode);

@@ -2,11 +2,13 @@
 
 #include "core/format_utils.h"
 #include "encode/command_builder.h"
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "media/av_probe.h"
 #include "media/video_file_info.h"
 #include "process/arg_split.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -174,4 +176,67 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& r
         verdict.KeepOutput = s.MinSSIMAction == 0;
     }
     return verdict;
+}
+
+TTargetResult SearchQuality(const TTargetRequest& r, const TCheckRunner& run) {
+    const TVideoEncoderInfo& row = VideoEncoderOf(r.Entry);
+    const QList<TCheckSpan> samples = QualitySamples(r.Span, true);
+    // The SSIM of the samples encoded at one quality, -1 when they cannot be measured.
+    const auto measure = [&](int quality) {
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(r.Source)
+                                .arg(r.SourceStartMs + r.Span.StartMs)
+                                .arg(r.Span.DurationMs)
+                                .arg(quality);
+        if (const double known = r.Known(key); known >= 0) return known;
+        double sum = 0;
+        int frames = 0;
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            const TCheckSpan& sample = samples[i];
+            const QString file = r.WorkDir + QStringLiteral("/sample-%1-%2.mp4").arg(quality).arg(i);
+            QStringList lines;
+            const std::uint32_t code =
+                run(QStringLiteral("-hide_banner -nostdin -y -ss ") + Seconds(r.SourceStartMs + sample.StartMs) +
+                        QStringLiteral(" -t ") + Seconds(sample.DurationMs) + QStringLiteral(" -i ") +
+                        QuotePath(r.Source) + u' ' + r.VideoParams(quality) + QStringLiteral(" -an -f mp4 ") +
+                        QuotePath(file),
+                    &lines);
+            const TVideoFileInfo encoded = code == 0 ? GetBannerInfo(file, QString()) : TVideoFileInfo();
+            if (encoded.NumberOfVideoStreams > 0) {
+                lines.clear();
+                run(QualityParams(r.Source, file, r.SourceStartMs + sample.StartMs, {0, sample.DurationMs},
+                                  r.FilterChain, encoded.VideoStreams[0].Width, encoded.VideoStreams[0].Height),
+                    &lines);
+                if (const TQualityScore score = ParseQualityLines(lines); score.Measured) {
+                    sum += score.Ssim * std::max(1, score.Frames);
+                    frames += std::max(1, score.Frames);
+                }
+            }
+            QFile::remove(file);
+        }
+        const double ssim = frames > 0 ? sum / frames : -1;
+        if (ssim >= 0) r.Remember(key, ssim);
+        return ssim;
+    };
+    TTargetResult result;
+    int low = std::max(row.QualityMin, r.DefaultQuality - 8), high = std::min(row.QualityMax, r.DefaultQuality + 8);
+    const int finest = low;
+    // The scale runs from fine to coarse: the largest value still on target is
+    // wanted. An easy picture reaches it at the coarsest value, in one step.
+    if (const double coarsest = measure(high); coarsest >= r.Target) return {high, coarsest};
+    --high;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const double ssim = measure(middle);
+        if (ssim < 0) return result;
+        if (ssim >= r.Target) {
+            result = {middle, ssim};
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    // Out of reach within the range: the finest value tried.
+    if (result.Quality < 0) result = {finest, measure(finest)};
+    return result;
 }

@@ -83,3 +83,29 @@ struct TCheckVerdict {
 using TCheckRunner = std::function<std::uint32_t(const QString& params, QStringList* lines)>;
 
 TCheckVerdict CheckConvertedOutput(const TCheckRequest& request, const TCheckRunner& run);
+
+// A quality target: the samples of the span are encoded at a few values of the
+// encoder's quality scale and compared with the source, and the largest value
+// (the smallest file) whose SSIM reaches the target wins: the coarsest value
+// within 8 of the encoder's default for the source's size first, then a
+// bisection below it, so one step for an easy picture and about five at most.
+struct TTargetRequest {
+    QString Source;
+    QString WorkDir;              // where the sample files go for a moment
+    std::int64_t SourceStartMs = 0; // where the output begins in the source
+    TCheckSpan Span;              // from the output's start
+    QString FilterChain;          // the row's filters, for the comparison's source side
+    int Entry = 0;                // the video codec entry
+    int DefaultQuality = 0;
+    double Target = 0.97;
+    // The row's video arguments at a quality: codec, quality, filters and map.
+    std::function<QString(int quality)> VideoParams;
+    // Scores already measured in this batch, by "source|start|length|quality".
+    std::function<double(const QString& key)> Known;
+    std::function<void(const QString& key, double ssim)> Remember;
+};
+struct TTargetResult {
+    int Quality = -1; // -1 when nothing could be measured
+    double Ssim = -1;
+};
+TTargetResult SearchQuality(const TTargetRequest& request, const TCheckRunner& run);

@@ -37,6 +37,7 @@ enum class TSw {
     Quality,
     QualityCheck,
     MinSsim,
+    TargetSsim,
     Export,
     ExportJobs,
     Collect,
@@ -88,6 +89,7 @@ constexpr TKnownSwitch Switches[] = {
     {"QUALITY", TSw::Quality, TValue::Required, false, "a whole number from 0 (the encoder's scale)", "N"},
     {"QUALITY-CHECK", TSw::QualityCheck, TValue::Required, false, "NONE, SAMPLED or FULL", "none|sampled|full"},
     {"MIN-SSIM", TSw::MinSsim, TValue::Required, false, "a number from 0 to 1", "N"},
+    {"TARGET-SSIM", TSw::TargetSsim, TValue::Required, false, "a number above 0 and below 1", "N"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
     {"EXPORTJOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
     {"EXPORT-JOBS", TSw::ExportJobs, TValue::Required, true, "a folder", "DIR"},
@@ -395,6 +397,12 @@ class TParser {
             item.Number = *choice;
             break;
         }
+        case TSw::TargetSsim: {
+            const double target = StrToFloatDefEx(QString(value).replace(u',', u'.'), -1);
+            if (target <= 0 || target >= 1) return invalid();
+            item.Value = QString::number(target, 'g', 6);
+            break;
+        }
         case TSw::MinSsim: {
             const double minimum = StrToFloatDefEx(QString(value).replace(u',', u'.'), -1);
             if (minimum < 0 || minimum > 1) return invalid();
@@ -540,6 +548,12 @@ class TParser {
             // 0 is no threshold.
             target.AmendSettings([minimum = item.Value](TEncoderSettings& s) {
                 s.MinSSIM = minimum.toDouble() > 0 ? minimum : QString();
+            });
+            break;
+        case TSw::TargetSsim:
+            target.AmendSettings([goal = item.Value](TEncoderSettings& s) {
+                s.RateControl = rcTarget;
+                s.TargetSSIM = goal;
             });
             break;
         case TSw::AudioTracks:

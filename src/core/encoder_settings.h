@@ -9,7 +9,7 @@
 #include <QStringList>
 
 enum TAudioTracks : int { atSelected = 0, atAll = 1, atLanguages = 2 };
-enum TRateControl : int { rcBitrate = 0, rcQuality = 1 };
+enum TRateControl : int { rcBitrate = 0, rcQuality = 1, rcTarget = 2 };
 enum TQualityCheck : int { qcNone = 0, qcSampled = 1, qcFull = 2 };
 
 struct TEncoderSettings {
@@ -31,6 +31,7 @@ struct TEncoderSettings {
     bool VideoCopyWhenPossible = false;
     int RateControl = 0;  // TRateControl: a bit rate, or constant quality
     QString VideoQuality; // Auto (by the source's size) or the encoder's own number
+    QString TargetSSIM = QStringLiteral("0.97"); // rcTarget: the quality found per file reaches it
     int AV1Preset = 10;   // SVT-AV1's preset number
 
     // Audio

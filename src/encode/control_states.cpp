@@ -19,7 +19,8 @@ TControlStates InitControls(const TEncoderSettings& s, int fileListRowCount) {
 
     c.VideoFPS = c.VideoAspect = c.RateControl = videoConvert;
     c.VideoBitrate = videoConvert && !quality;
-    c.VideoQuality = quality;
+    c.VideoQuality = quality && s.RateControl == rcQuality;
+    c.TargetSSIM = quality && s.RateControl == rcTarget;
     c.Video2Pass = videoConvert && !quality && VideoEncoderOf(s.VideoCodec).TwoPass;
     c.VideoCopyWhenPossible = videoConvert;
     c.VideoThreads = x264 || x265 || av1;

@@ -10,7 +10,7 @@ struct TControlStates {
     // Video: the codec list is always enabled.
     bool VideoFPS = false, VideoAspect = false, VideoBitrate = false, Video2Pass = false;
     bool VideoCopyWhenPossible = false;
-    bool RateControl = false, VideoQuality = false;
+    bool RateControl = false, VideoQuality = false, TargetSSIM = false;
     bool AV1PresetVisible = false; // in the place of the x264/x265 preset list
     bool VideoThreads = false, VideoPreset = false, TuneLabel = false;
     bool x264Profile = false, x264Level = false, x264Tune = false;

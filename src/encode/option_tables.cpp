@@ -112,7 +112,7 @@ TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
         t.VideoCodec << (row.Entry == vcCopy   ? m.VideoCodec_Copy
                          : row.Entry == vcNone ? m.VideoCodec_DontCopy
                                                : QString::fromLatin1(row.Name));
-    t.RateControl = {m.RateControl_Bitrate, m.RateControl_Quality};
+    t.RateControl = {m.RateControl_Bitrate, m.RateControl_Quality, m.RateControl_Target};
     t.VideoQuality = QStringList{m.Auto} + Range(14, 40, 2);
     for (const int preset : AV1Presets()) t.AV1Preset << QString::number(preset);
     t.QualityCheck = {m.QualityCheck_None, m.QualityCheck_Sampled, m.QualityCheck_Full};
@@ -163,6 +163,7 @@ void SetDefaultParams(TEncoderSettings& s) {
     s.VideoBitrate = s.VideoFPS = s.VideoAspect = s.VideoThreads = autoText;
     s.Video2Pass = false;
     s.RateControl = rcBitrate;
+    s.TargetSSIM = QStringLiteral("0.97");
     s.VideoQuality = autoText;
     s.AV1Preset = DefaultAV1Preset;
     s.VideoCopyWhenPossible = s.AudioCopyWhenPossible = false;

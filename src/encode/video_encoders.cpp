@@ -39,7 +39,7 @@ bool DropsVideo(const TEncoderSettings& s) {
 }
 
 bool UsesConstantQuality(const TEncoderSettings& s) {
-    return s.RateControl == rcQuality && ConvertsVideo(s);
+    return (s.RateControl == rcQuality || s.RateControl == rcTarget) && ConvertsVideo(s);
 }
 
 int DefaultVideoQuality(int entry, int sourceHeight) {

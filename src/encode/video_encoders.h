@@ -35,7 +35,7 @@ const std::vector<TVideoEncoderInfo>& VideoEncoders();
 bool ConvertsVideo(const TEncoderSettings& s);
 bool CopiesVideoEntry(const TEncoderSettings& s);
 bool DropsVideo(const TEncoderSettings& s);
-// Constant quality applies: it is chosen and the entry encodes.
+// Constant quality applies: it is chosen, or a quality target, and the entry encodes.
 bool UsesConstantQuality(const TEncoderSettings& s);
 
 // The quality a source of this height gets on Auto: the 1080p value, two better

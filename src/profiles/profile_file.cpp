@@ -43,7 +43,7 @@ const QString VideoCodec = QStringLiteral("VideoCodec"),
               FlipVertical = QStringLiteral("FlipVertical"), Negative = QStringLiteral("Negative"),
               Rotate = QStringLiteral("Rotate"), RotateValue = QStringLiteral("RotateValue"),
               RateControl = QStringLiteral("RateControl"), VideoQuality = QStringLiteral("VideoQuality"),
-              AV1Preset = QStringLiteral("AV1Preset");
+              AV1Preset = QStringLiteral("AV1Preset"), TargetSSIM = QStringLiteral("TargetSSIM");
 const QString AudioCodec = QStringLiteral("AudioCodec"),
               AudioBitrate = QStringLiteral("AudioBitrate"),
               AudioSampling = QStringLiteral("AudioSampling"),
@@ -131,7 +131,7 @@ QStringList ProfileValueProblems(const TIniFile& ini) {
         {Audio, K::Volume, TKind::Whole},              {Audio, K::AudioTracks, TKind::Whole},
         {Video, K::RateControl, TKind::Whole},         {Video, K::VideoQuality, TKind::WholeOrAuto},
         {Video, K::AV1Preset, TKind::Whole},           {Additional, K::QualityCheck, TKind::Whole},
-        {Additional, K::MinSSIM, TKind::NumberOrAuto},
+        {Additional, K::MinSSIM, TKind::NumberOrAuto},  {Video, K::TargetSSIM, TKind::NumberOrAuto},
     };
     const TCliModuleStrings& t = AppStrings().Cli;
     QStringList problems;
@@ -177,7 +177,9 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.x265Tune = ReadEntry(ini, Video, K::x265Tune, s.x265Tune);
     s.Interlacing = InRangeOr(ReadEntry(ini, Video, K::Interlacing, s.Interlacing), 0, 2, 0);
     // Profiles from before these keys encode to a bit rate.
-    s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate, rcQuality, rcBitrate);
+    s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate, rcTarget, rcBitrate);
+    const double target = StrToFloatDefEx(ini.ReadString(Video, K::TargetSSIM, QString()).replace(u',', u'.'), 0);
+    s.TargetSSIM = target > 0 && target < 1 ? QString::number(target, 'g', 6) : QStringLiteral("0.97");
     s.VideoQuality = ReadNumberList(ini, Video, K::VideoQuality, s.VideoQuality, tables.VideoQuality, false);
     if (!ini.ValueExists(Video, K::VideoQuality)) s.VideoQuality = AutoText();
     s.AV1Preset = ClampInt(ini.ReadInteger(Video, K::AV1Preset, DefaultAV1Preset), -1, 13);
@@ -323,6 +325,7 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteInteger(Video, K::RateControl, s.RateControl);
     ini.WriteString(Video, K::VideoQuality, IntegerOrEmpty(s.VideoQuality));
     ini.WriteInteger(Video, K::AV1Preset, s.AV1Preset);
+    ini.WriteString(Video, K::TargetSSIM, s.TargetSSIM);
 
     ini.WriteInteger(Audio, K::AudioCodec, s.AudioCodec);
     ini.WriteString(Audio, K::AudioBitrate, IntegerOrEmpty(s.AudioBitrate));

@@ -229,6 +229,14 @@ void TSettingsPanel::BuildVideo() {
     lblVideoQuality = Label(QStringLiteral("lblVideoQuality"));
     cbVideoQuality = Combo(QStringLiteral("cbVideoQuality"), true);
     form->addRow(lblVideoQuality, cbVideoQuality);
+    lblTargetSSIM = Label(QStringLiteral("lblTargetSSIM"));
+    cbTargetSSIM = Combo(QStringLiteral("cbTargetSSIM"), true);
+    {
+        const QSignalBlocker quiet(cbTargetSSIM);
+        cbTargetSSIM->addItems({QStringLiteral("0.95"), QStringLiteral("0.96"), QStringLiteral("0.97"),
+                                QStringLiteral("0.98"), QStringLiteral("0.99")});
+    }
+    form->addRow(lblTargetSSIM, cbTargetSSIM);
     lblVideoFPS = Label(QStringLiteral("lblVideoFPS"));
     cbVideoFPS = Combo(QStringLiteral("cbVideoFPS"), true);
     form->addRow(lblVideoFPS, cbVideoFPS);
@@ -569,6 +577,7 @@ void TSettingsPanel::SetSettings(const TEncoderSettings& s) {
     SetEntry(cbVideoPreset, s.VideoPreset);
     SetEntry(cbRateControl, s.RateControl);
     SetText(cbVideoQuality, s.VideoQuality);
+    SetText(cbTargetSSIM, s.TargetSSIM);
     SetEntry(cbAV1Preset, int(AV1Presets().indexOf(s.AV1Preset)));
     SetEntry(cbx264Profile, s.x264Profile);
     SetEntry(cbx265Profile, s.x265Profile);
@@ -649,6 +658,8 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.VideoPreset = cbVideoPreset->currentIndex();
     s.RateControl = std::max(0, cbRateControl->currentIndex());
     s.VideoQuality = cbVideoQuality->currentText();
+    const double target = StrToFloatDefEx(QString(cbTargetSSIM->currentText()).replace(u',', u'.'), 0);
+    s.TargetSSIM = target > 0 && target < 1 ? QString::number(target, 'g', 6) : QStringLiteral("0.97");
     s.AV1Preset = AV1Presets().value(cbAV1Preset->currentIndex(), DefaultAV1Preset);
     s.x264Profile = cbx264Profile->currentIndex();
     s.x265Profile = cbx265Profile->currentIndex();
@@ -732,6 +743,8 @@ void TSettingsPanel::ApplyControlStates(int fileRowCount) {
         w->setEnabled(c.RateControl);
     for (QWidget* w : std::initializer_list<QWidget*>{cbVideoQuality, lblVideoQuality})
         w->setEnabled(c.VideoQuality);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbTargetSSIM, lblTargetSSIM})
+        w->setEnabled(c.TargetSSIM);
     cbVideoPreset->setVisible(!c.AV1PresetVisible);
     cbAV1Preset->setVisible(c.AV1PresetVisible);
     chVideo2Pass->setEnabled(c.Video2Pass);
@@ -827,6 +840,7 @@ void TSettingsPanel::SetLang() {
     lblVideoCodec->setText(t.lblVideoCodec);
     lblRateControl->setText(t.lblRateControl);
     lblVideoQuality->setText(t.lblVideoQuality);
+    lblTargetSSIM->setText(t.lblTargetSSIM);
     lblVideoBitrate->setText(t.lblVideoBitrate);
     lblVideoFPS->setText(t.lblVideoFPS);
     lblVideoAspect->setText(t.lblVideoAspect);

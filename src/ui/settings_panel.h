@@ -110,7 +110,8 @@ class TSettingsPanel : public QScrollArea {
     QGroupBox* gbQualityCheck;
     QComboBox *cbQualityCheck, *cbMinSSIM, *cbMinSSIMAction;
     QLabel* lblMinSSIM;
-    QLabel *lblRateControl, *lblVideoQuality;
+    QLabel *lblRateControl, *lblVideoQuality, *lblTargetSSIM;
+    QComboBox* cbTargetSSIM;
     // The track list: Auto, all tracks, by language, then the current file's tracks.
     static constexpr int FirstTrackEntry = 3;
     QLineEdit* edAudioLanguages;

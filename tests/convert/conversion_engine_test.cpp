@@ -9,6 +9,7 @@
 #include "media_maker.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -481,6 +482,28 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     EXPECT_TRUE(damagedRec.Status[0].startsWith(QStringLiteral("The output does not decode cleanly: ")))
         << damagedRec.Status[0].toStdString();
     EXPECT_FALSE(FilesIn(out.path()).contains(QStringLiteral("busy.mp4")));
+}
+
+// A quality target: noise needs a finer quality than a still picture to reach it,
+// and the whole output reaches it.
+TEST_F(Engine, AQualityTargetFindsEachFilesQuality) {
+    ASSERT_TRUE(MakeMedia(Src("still.mkv"), QStringLiteral("-f lavfi -i color=c=gray:s=320x180:r=25:d=3 -c:v libx264 "
+                                                           "-preset ultrafast -qp 0")));
+    ASSERT_TRUE(MakeMedia(Src("noisy.mkv"), QStringLiteral("-f lavfi -i testsrc2=s=320x180:r=25:d=3,noise=alls=40:allf=t "
+                                                           "-c:v libx264 -preset ultrafast -qp 0")));
+    job.Settings.RateControl = rcTarget;
+    job.Settings.TargetSSIM = QStringLiteral("0.97");
+    job.Settings.QualityCheck = qcFull;
+    const TBatchResult result = engine.Run({Row(Src("still.mkv")), Row(Src("noisy.mkv"))}, job, rec);
+    ASSERT_EQ(result.ErrorCount, 0) << rec.Status[0].toStdString() << rec.Status[1].toStdString();
+    static const QRegularExpression found(QStringLiteral("quality (\\d+) for SSIM"));
+    const int still = found.match(rec.Status[0]).captured(1).toInt();
+    const int noisy = found.match(rec.Status[1]).captured(1).toInt();
+    EXPECT_GT(still, noisy) << rec.Status[0].toStdString() << " / " << rec.Status[1].toStdString();
+    ASSERT_EQ(result.Summary.size(), 2u);
+    EXPECT_GE(result.Summary[1].Ssim, 0.965);
+    EXPECT_TRUE(result.Summary[1].Video.endsWith(QStringLiteral(" quality %1").arg(noisy)))
+        << result.Summary[1].Video.toStdString();
 }
 
 TEST(OutputCheck, WhatTheCheckRunsReadAndWhereItLooks) {

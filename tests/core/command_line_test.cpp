@@ -184,7 +184,10 @@ TEST_F(CommandLine, CodecQualityAudioTracksAndChecks) {
     EXPECT_EQ(Settings.AudioLanguages, QStringLiteral("eng,jpn"));
     EXPECT_EQ(Settings.QualityCheck, qcSampled);
     EXPECT_EQ(Settings.MinSSIM, QStringLiteral("0.95"));
-    Parse({QStringLiteral("-CODEC=copy"), QStringLiteral("-AUDIOTRACKS=ALL"), QStringLiteral("--min-ssim=0")});
+    Parse({QStringLiteral("-CODEC=copy"), QStringLiteral("-AUDIOTRACKS=ALL"), QStringLiteral("--min-ssim=0"),
+           QStringLiteral("--target-ssim=0.98")});
+    EXPECT_EQ(Settings.RateControl, rcTarget);
+    EXPECT_EQ(Settings.TargetSSIM, QStringLiteral("0.98"));
     EXPECT_EQ(Settings.VideoCodec, vcCopy);
     EXPECT_EQ(Settings.AudioTracks, atAll);
     EXPECT_EQ(Settings.MinSSIM, QString());
@@ -225,6 +228,7 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("--audio-tracks=english")}, "--audio-tracks=english: expected FIRST, ALL or a list"},
         {{QStringLiteral("--quality-check=some")}, "--quality-check=some: expected NONE, SAMPLED or FULL"},
         {{QStringLiteral("--min-ssim=2")}, "--min-ssim=2: expected a number from 0 to 1"},
+        {{QStringLiteral("--target-ssim=1")}, "--target-ssim=1: expected a number above 0 and below 1"},
     };
     for (const auto& c : cases) {
         params = TAppParams();

@@ -110,6 +110,10 @@ TEST(InitControls, AV1AndConstantQuality) {
         EXPECT_TRUE(c.VideoQuality) << codec;
         EXPECT_FALSE(c.VideoBitrate || c.Video2Pass) << codec;
     }
+    s = WithCodecs(vcH265, 0);
+    s.RateControl = rcTarget;
+    c = InitControls(s, 0);
+    EXPECT_TRUE(c.TargetSSIM && !c.VideoQuality && !c.VideoBitrate && !c.Video2Pass);
     s = WithCodecs(vcCopy, 0);
     s.RateControl = rcQuality;
     c = InitControls(s, 0);
