@@ -395,13 +395,17 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         batch.Outputs.Release(run.Name.Path);
     };
 
-    const bool signalled = job.StopSignals && job.StopSignals->load() > 0;
-    if (AbortRequested() || (exitCode != 0 && (signalled || StoppedBySignal(run.EncoderOutput)))) {
-        // Even a clean stop after "q" leaves only part of the file.
+    const auto endAborted = [&] {
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
         summary.Aborted = true;
         addSummary(t.Aborted);
+    };
+
+    const bool signalled = job.StopSignals && job.StopSignals->load() > 0;
+    if (AbortRequested() || (exitCode != 0 && (signalled || StoppedBySignal(run.EncoderOutput)))) {
+        // Even a clean stop after "q" leaves only part of the file.
+        endAborted();
         return;
     }
     if (run.Stalled) {
@@ -455,10 +459,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         {batch.FFmpeg, run.Input, run.Temp, size, run.Info, ep, &run.Settings, run.EncoderOutput},
         [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
     if (AbortRequested()) {
-        dropTemp();
-        batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
-        summary.Aborted = true;
-        addSummary(t.Aborted);
+        endAborted();
         return;
     }
     summary.Ssim = verdict.Score.Measured ? verdict.Score.Ssim : -1;

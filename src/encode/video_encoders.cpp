@@ -1,5 +1,7 @@
 #include "encode/video_encoders.h"
 
+#include "core/format_utils.h"
+
 #include <vector>
 
 const std::vector<TVideoEncoderInfo>& VideoEncoders() {
@@ -48,6 +50,20 @@ int DefaultVideoQuality(int entry, int sourceHeight) {
     if (sourceHeight <= 720) return row.Quality1080p - 2;
     if (sourceHeight > 1080) return row.Quality1080p + 2;
     return row.Quality1080p;
+}
+
+namespace {
+double SsimOf(const QString& text) { return StrToFloatDefEx(QString(text).replace(u',', u'.'), 0); }
+} // namespace
+
+QString MinSsimText(const QString& text) {
+    const double minimum = SsimOf(text);
+    return minimum > 0 && minimum <= 1 ? QString::number(minimum, 'g', 6) : QString();
+}
+
+QString TargetSsimText(const QString& text) {
+    const double target = SsimOf(text);
+    return target > 0 && target < 1 ? QString::number(target, 'g', 6) : QStringLiteral("0.97");
 }
 
 const QList<int>& AV1Presets() {

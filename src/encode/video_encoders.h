@@ -43,6 +43,12 @@ bool UsesConstantQuality(const TEncoderSettings& s);
 // where the many pixels hide it. Xvid's scale is short and keeps its value.
 int DefaultVideoQuality(int entry, int sourceHeight);
 
+// The SSIM values as the settings keep them ("0.95"), from text typed with a
+// point or a comma: a threshold is empty when there is none (not above 0, or
+// above 1); a target, which must stay below 1, is 0.97 when the text gives none.
+QString MinSsimText(const QString& text);
+QString TargetSsimText(const QString& text);
+
 // SVT-AV1's presets offered, fastest last, and the one chosen when none is: 10 is
 // about as fast as x264's "faster" on the same source.
 const QList<int>& AV1Presets();

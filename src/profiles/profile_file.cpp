@@ -178,8 +178,7 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.Interlacing = InRangeOr(ReadEntry(ini, Video, K::Interlacing, s.Interlacing), 0, 2, 0);
     // Profiles from before these keys encode to a bit rate.
     s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate, rcTarget, rcBitrate);
-    const double target = StrToFloatDefEx(ini.ReadString(Video, K::TargetSSIM, QString()).replace(u',', u'.'), 0);
-    s.TargetSSIM = target > 0 && target < 1 ? QString::number(target, 'g', 6) : QStringLiteral("0.97");
+    s.TargetSSIM = TargetSsimText(ini.ReadString(Video, K::TargetSSIM, QString()));
     s.VideoQuality = ReadNumberList(ini, Video, K::VideoQuality, s.VideoQuality, tables.VideoQuality, false);
     if (!ini.ValueExists(Video, K::VideoQuality)) s.VideoQuality = AutoText();
     s.AV1Preset = ClampInt(ini.ReadInteger(Video, K::AV1Preset, DefaultAV1Preset), -1, 13);
@@ -259,8 +258,7 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     // Profiles from before it keep the index at the end.
     s.WebOptimized = ini.ReadBool(Additional, K::WebOptimized, false);
     s.QualityCheck = InRangeOr(ini.ReadInteger(Additional, K::QualityCheck, qcNone), qcNone, qcFull, qcNone);
-    const double minimum = StrToFloatDefEx(ini.ReadString(Additional, K::MinSSIM, QString()).replace(u',', u'.'), 0);
-    s.MinSSIM = minimum > 0 && minimum <= 1 ? QString::number(minimum, 'g', 6) : QString();
+    s.MinSSIM = MinSsimText(ini.ReadString(Additional, K::MinSSIM, QString()));
     s.MinSSIMAction = ini.ReadString(Additional, K::MinSSIMAction, QString()).trimmed().toLower() ==
                               QStringLiteral("remove")
                           ? 1

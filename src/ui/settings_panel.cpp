@@ -658,8 +658,7 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.VideoPreset = cbVideoPreset->currentIndex();
     s.RateControl = std::max(0, cbRateControl->currentIndex());
     s.VideoQuality = cbVideoQuality->currentText();
-    const double target = StrToFloatDefEx(QString(cbTargetSSIM->currentText()).replace(u',', u'.'), 0);
-    s.TargetSSIM = target > 0 && target < 1 ? QString::number(target, 'g', 6) : QStringLiteral("0.97");
+    s.TargetSSIM = TargetSsimText(cbTargetSSIM->currentText());
     s.AV1Preset = AV1Presets().value(cbAV1Preset->currentIndex(), DefaultAV1Preset);
     s.x264Profile = cbx264Profile->currentIndex();
     s.x265Profile = cbx265Profile->currentIndex();
@@ -703,8 +702,7 @@ TEncoderSettings TSettingsPanel::Settings() const {
     s.TimeStart = chTimeStart->isChecked();
     s.WebOptimized = chWebOptimized->isChecked();
     s.QualityCheck = std::max(0, cbQualityCheck->currentIndex());
-    const double minimum = StrToFloatDefEx(QString(cbMinSSIM->currentText()).replace(u',', u'.'), 0);
-    s.MinSSIM = minimum > 0 && minimum <= 1 ? QString::number(minimum, 'g', 6) : QString();
+    s.MinSSIM = MinSsimText(cbMinSSIM->currentText());
     s.MinSSIMAction = std::max(0, cbMinSSIMAction->currentIndex());
     s.TimeStartH = udTimeStartH->value();
     s.TimeStartM = udTimeStartM->value();
