@@ -252,7 +252,7 @@ class TCliTarget : public TCommandLineTarget {
 class TConsoleObserver : public TConversionObserver {
   public:
     TConsoleObserver(const TFileList& list, int silentLevel)
-        : rows(list), statuses(list.RowCount()), silent(silentLevel) {
+        : rows(list), statuses(list.RowCount()), busy(list.RowCount(), false), silent(silentLevel) {
         terminal = silent == 0 && FancyTerminal();
     }
 
@@ -297,7 +297,15 @@ class TConsoleObserver : public TConversionObserver {
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
         QMutexLocker lock(&mutex);
         statuses[row] = status;
-        if (status == AppStrings().Main.Converting) return;
+        busy[row] = kind == TStatusKind::Working;
+        if (busy[row]) {
+            // A later step of a running file (the quality check) takes its line.
+            const auto it = running.find(row);
+            if (it == running.end() || !terminal) return;
+            it->second.Line = Prefix(it->second.Number) + it->second.Name + QStringLiteral("  ") + status;
+            Redraw();
+            return;
+        }
         const auto it = running.find(row);
         // A row stopped before it started (a skipped name) has no line yet.
         const int number = it != running.end() ? it->second.Number : 0;
@@ -321,9 +329,7 @@ class TConsoleObserver : public TConversionObserver {
     // Every row says where it got to; one that never ran says so.
     QString FinalStatus(int row) const {
         const QString& status = statuses[row];
-        return status.isEmpty() || status == AppStrings().Main.Converting
-                   ? AppStrings().Main.NotConverted
-                   : status;
+        return status.isEmpty() || busy[row] ? AppStrings().Main.NotConverted : status;
     }
     QStringList FinalStatuses() const {
         QStringList all;
@@ -378,6 +384,7 @@ class TConsoleObserver : public TConversionObserver {
 
     const TFileList& rows;
     QStringList statuses;
+    std::vector<bool> busy; // a row still working when the batch ended never finished
     int silent = 0;
     bool terminal = false;
     int count = 0;

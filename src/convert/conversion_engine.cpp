@@ -454,7 +454,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         addSummary(t.OutputMissing);
         return;
     }
-    if (run.Settings.QualityCheck != qcNone) batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Normal);
+    if (run.Settings.QualityCheck != qcNone) batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Working);
     const TCheckVerdict verdict = CheckConvertedOutput(
         {batch.FFmpeg, run.Input, run.Temp, size, run.Info, ep, &run.Settings, run.EncoderOutput},
         [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
@@ -465,6 +465,8 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     summary.Ssim = verdict.Score.Measured ? verdict.Score.Ssim : -1;
     summary.Psnr = verdict.Score.Measured ? verdict.Score.Psnr : -1;
     summary.QualityCopied = verdict.Score.Copied;
+    if (verdict.Score.Measured || verdict.Score.Copied)
+        batch.Observer.QualityScored(run.Row, summary.Ssim, summary.Psnr, summary.QualityCopied);
     if (!verdict.Note.isEmpty()) run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + verdict.Note;
     // A file that fails a check never gets the final name, unless the user keeps it to judge.
     if (!verdict.Problem.isEmpty() && !verdict.KeepOutput) {
@@ -528,7 +530,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
 
     observer.FileStarted(run.Row, run.FileNo, run.Input);
     if (!job.ExportMode) {
-        observer.RowStatus(run.Row, t.Converting, TStatusKind::Normal);
+        observer.RowStatus(run.Row, t.Converting, TStatusKind::Working);
         // Pipes, devices and folders would leave ffmpeg waiting or fail it obscurely.
         if (!IsRegularFile(run.Input)) {
             FailRow(batch, run, t.NotARegularFile,
@@ -749,7 +751,7 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
         QMutexLocker lock(&batch.SummaryMutex);
         batch.TargetScores.insert(key, ssim);
     };
-    batch.Observer.RowStatus(run.Row, AppStrings().Main.CheckingQuality, TStatusKind::Normal);
+    batch.Observer.RowStatus(run.Row, AppStrings().Main.CheckingQuality, TStatusKind::Working);
     const TTargetResult found = SearchQuality(
         request, [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
     QDir(workDir).removeRecursively();

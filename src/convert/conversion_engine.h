@@ -72,7 +72,8 @@ struct TConversionJob {
 // number of cores divided by the threads one encode gets, at least 1.
 int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores = 0);
 
-enum class TStatusKind { Normal, OK, Error };
+// Working: the row is busy (converting, checking); the others are where it ended.
+enum class TStatusKind { Normal, OK, Error, Working };
 enum class TAfterConversion { None, CloseApplication, PowerOff };
 enum class TBatchEnd {
     Completed,       // every checked row was processed
@@ -117,6 +118,9 @@ class TConversionObserver {
     virtual void ThreadsChosen(int /*row*/, int /*threads*/) {}
     virtual void PassStarted(int /*row*/, int /*passNo*/) {}
     virtual void RowStatus(int /*row*/, const QString& /*status*/, TStatusKind /*kind*/) {}
+    // The quality check's score of a row's output (-1 where not measured); copied: the
+    // video was copied and there was nothing to score.
+    virtual void QualityScored(int /*row*/, double /*ssim*/, double /*psnr*/, bool /*copied*/) {}
     // After every output line of ffmpeg: the parsed report and the output without noise.
     virtual void Progress(int /*row*/, const TProgressSnapshot& /*snapshot*/,
                           const QStringList& /*output*/) {}

@@ -94,7 +94,7 @@ const QStringList& SettingsColumnNames() {
                        "VideoHeight VideoResolution VideoDisplayAspect VideoFPS VideoScanType "
                        "VideoBpp VideoStreamSize Audio "
                        "AudioCodec AudioCodecID AudioProfile AudioBitrate AudioChannels "
-                       "AudioSampling AudioStreamSize")
+                       "AudioSampling AudioStreamSize Quality")
             .split(u' ');
     return names;
 }

@@ -62,6 +62,7 @@ const std::array<TColumnInfo, ColumnCount>& FileColumns() {
         {"Status", K::Text, true, 90, false, true},
         {"FileType", K::Integer, false, 0, false, false},
         {"StatusInt", K::Integer, false, 0, false, false},
+        {"Quality", K::Number, false, 70, false, true},
     }};
     return columns;
 }
@@ -157,6 +158,8 @@ QString ColumnMenuCaption(int column) {
         return t.colChapterEnd;
     case colStatus:
         return t.colStatus;
+    case colQuality:
+        return t.colQuality;
     default:
         return QString();
     }
@@ -253,6 +256,8 @@ QVariant CellValue(const TFileRow& r, int column) {
         return r.FileType;
     case colStatusInt:
         return r.StatusInt;
+    case colQuality:
+        return r.QualitySsim;
     default:
         return {};
     }
@@ -284,6 +289,9 @@ QString CellText(const TFileRow& r, int column) {
         const int ms = CellValue(r, column).toInt();
         return ms < 0 ? QString() : MsToTimeStr(ms, true);
     }
+    case colQuality:
+        if (r.QualityCopied) return AppStrings().Summary.Copied;
+        return r.QualitySsim >= 0 ? QString::number(r.QualitySsim, 'f', 3) : QString();
     default:
         if (FileColumns()[column].Kind == TColumnKind::Integer)
             return Grouped(CellValue(r, column).toDouble());
@@ -298,6 +306,27 @@ bool CellLess(const TFileRow& a, const TFileRow& b, int column) {
         return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
     default:
         return x.toDouble() < y.toDouble();
+    }
+}
+
+QString RowQualityText(const TFileRow& r) {
+    if (r.QualityCopied) return AppStrings().Summary.Copied;
+    if (r.QualitySsim < 0 || r.QualityPsnr < 0) return QString();
+    return FormatAppString(AppStrings().Main.QualityScore, QString::number(r.QualitySsim, 'f', 3),
+                           QString::number(r.QualityPsnr, 'f', 1));
+}
+
+QString CellToolTip(const TFileRow& r, int column) {
+    switch (column) {
+    case colStatus:
+    case colFileName:
+    case colFullFileName:
+        // A status with a note, or a long name, is read in full where the cell cuts it.
+        return CellText(r, column);
+    case colQuality:
+        return r.QualityCopied ? QString() : RowQualityText(r);
+    default:
+        return QString();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The 38 columns of the file list: captions, kinds, default visibility and
+// The 39 columns of the file list: captions, kinds, default visibility and
 // widths, the text each cell is drawn with, typed sorting and the footer.
 
 #include "filelist/file_list.h"
@@ -49,6 +49,7 @@ enum TFileColumn : int {
     colStatus,
     colFileType,
     colStatusInt,
+    colQuality,
     ColumnCount
 };
 
@@ -75,6 +76,11 @@ QString ColumnVisibilityCaption(int column);
 // The raw value of a cell (for sorting) and the text it is drawn with.
 QVariant CellValue(const TFileRow& row, int column);
 QString CellText(const TFileRow& row, int column);
+// What the cell's tooltip adds, or empty: the full text where a cell cuts it, the
+// PSNR behind a quality score.
+QString CellToolTip(const TFileRow& row, int column);
+// The row's last quality score in full ("SSIM 0.987, PSNR 41.2 dB", "copied"), or empty.
+QString RowQualityText(const TFileRow& row);
 // Typed order of two rows by a column.
 bool CellLess(const TFileRow& a, const TFileRow& b, int column);
 

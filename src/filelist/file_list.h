@@ -42,6 +42,9 @@ struct TFileRow {
     QString Status;
     int FileType = 0; // 1 for a chapter row
     int StatusInt = 0;
+    // The last conversion's quality check: -1 where not measured.
+    double QualitySsim = -1, QualityPsnr = -1;
+    bool QualityCopied = false; // the video was copied: nothing to score
 
     bool IsChapterRow() const { return FileType == 1; }
 };

@@ -298,7 +298,9 @@
     S(QualityCheck_Full, "Decode, and compare the whole file with the source")                     \
     S(lblMinSSIM, "Lowest SSIM:")                                                                  \
     S(MinSSIMAction_Keep, "Below it: keep the output, the row fails")                              \
-    S(MinSSIMAction_Remove, "Below it: remove the output, the row fails")
+    S(MinSSIMAction_Remove, "Below it: remove the output, the row fails")                          \
+    S(colQuality, "Quality")                                                                       \
+    S(QualityScore, "SSIM %s, PSNR %s dB")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \
@@ -368,7 +370,8 @@
     S(actCopy, "Copy")                                                                             \
     S(btnCopy, "Copy")                                                                             \
     S(tabBasicInfo, "Basic info")                                                                  \
-    SN(tabDetailedInfo, "Detailed info")
+    SN(tabDetailedInfo, "Detailed info")                                                           \
+    S(lblLastQuality, "Quality of the last conversion:")
 
 #define CORVANE_OPTIONS_STRINGS(S, SK, SN)                                                         \
     S(Caption, "Options")                                                                          \
@@ -498,7 +501,9 @@
     S(ChartOutput, "Output")                                                                       \
     S(actSaveCsv, "Save as CSV...")                                                                \
     S(dlgCsvFilter, "CSV files (*.CSV)")                                                           \
-    SN(actClose, "Close")
+    SN(actClose, "Close")                                                                          \
+    S(colQuality, "Quality")                                                                       \
+    S(ChartSpeedQuality, "Below each file: speed, SSIM")
 
 #define CORVANE_CLI_STRINGS(S, SK, SN) \
     S(HelpText, "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\\n       corvane-cli --info FILE\\n       corvane-cli --watch=DIR [switches]\\n\\nConverts MKV files to MP4 with FFmpeg, without a window, with the encoder\\nsettings the window program used last (or a profile). A folder stands for the\\nMKV files below it; - reads file names from standard input, one a line.\\n\\n  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\\n  -OUTDIR=DIR          write the outputs to DIR\\n  -OUTFILE=FILE        write every output to FILE\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\\n  -HTML, -HTML=0       write (or not) an HTML page beside each output\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\\n  -SILENT              no start or progress lines, only results and errors\\n  -SILENT=2            nothing but errors, on standard error\\n  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\\n                       threads one encode uses)\\n  -CODEC=h264|h265|xvid|av1|copy|none   the video codec\\n  -QUALITY=N           constant quality N on the encoder's scale (x264, x265:\\n                       0-51, AV1: 0-63, Xvid: 1-31) instead of a bit rate\\n  --quality-check=none|sampled|full   after each conversion, decode the\\n                       output and compare it with its source (SSIM, PSNR)\\n  --min-ssim=N         a row scoring below N (0.95) fails\\n  --target-ssim=N      constant quality chosen per file to reach SSIM N (0.97)\\n  -AUDIOTRACKS=first|all|LANGS   the audio tracks kept: the first, every\\n                       one, or those of the languages (eng,jpn)\\n  -EXPORT=FILE         write the job as a shell script instead of converting\\n  -EXPORTJOBS=DIR      write the batch as jobs for several machines into DIR\\n                       (jobs.txt for GNU parallel, slurm.sh for Slurm)\\n  -COLLECT=DIR         the summary of the jobs in DIR: how far they got and\\n                       which failed; status 0 when every job is done\\n  --watch=DIR          keep running and convert every MKV file that appears in\\n                       DIR or below it, once, when it has settled (repeatable)\\n  --settle=SECONDS     how long a new file must stand still first (10)\\n  --watch-new-only     leave the files already there when it starts\\n  --after=keep|delete|move:DIR   the source after a checked conversion\\n  --finish-on-stop     on SIGTERM, finish the running files instead of aborting\\n  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\\n                       copied and what encoded) as CSV\\n  -0                   names on standard input end with NUL (find -print0)\\n  --info FILE          print the information report of a file\\n  --language-template FILE   write the built-in English texts as a language\\n                       file, the starting point of a translation\\n  --help, --version\\n\\nEvery switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\\n--outdir, --jobs, --overwrite, --export, --export-jobs, --collect, --summary,\\n--silent ...). Switch names are case-insensitive. An argument that names an\\nexisting file or folder is a file even when it starts with -, and every\\nargument after -- is a file.\\nAn unknown switch or a value that cannot be used stops the run (status 2).\\n\\nExit status: 0 all converted or skipped; 1 a file failed or was missing, or\\nthe run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\\nCtrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\\ndoes and leave no partial file; a second Ctrl+C ends FFmpeg at once.\\n") \

@@ -84,47 +84,71 @@ QString SummaryRowName(const TRowSummary& r) {
     return FormatAppString(AppStrings().Summary.ChapterOf, file, chapter);
 }
 
-QStringList SummaryHeadings() {
-    const TSummaryModuleStrings& t = AppStrings().Summary;
-    return {t.colNo,      t.colInputSize, t.colOutputSize, t.colShare, t.colDuration, t.colTimeTaken,
-            t.colSpeed,   t.colVideo,     t.colAudio,      t.colFile,  t.colStatus};
+bool SummaryHasQuality(const std::vector<TRowSummary>& rows) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const TRowSummary& r) { return r.Ssim >= 0 || r.QualityCopied; });
 }
 
-QStringList SummaryCells(const TRowSummary& r) {
+QString SummaryQualityText(const TRowSummary& r) {
+    if (r.QualityCopied) return AppStrings().Summary.Copied;
+    return r.Ssim >= 0 ? QString::number(r.Ssim, 'f', 3) : QStringLiteral("-");
+}
+
+namespace {
+
+// The quality column stands after the speed, where a batch that measured it has one.
+QStringList WithQuality(QStringList cells, bool quality, const QString& cell) {
+    if (quality) cells.insert(7, cell);
+    return cells;
+}
+
+} // namespace
+
+QStringList SummaryHeadings(bool quality) {
+    const TSummaryModuleStrings& t = AppStrings().Summary;
+    return WithQuality({t.colNo, t.colInputSize, t.colOutputSize, t.colShare, t.colDuration, t.colTimeTaken,
+                        t.colSpeed, t.colVideo, t.colAudio, t.colFile, t.colStatus},
+                       quality, t.colQuality);
+}
+
+QStringList SummaryCells(const TRowSummary& r, bool quality) {
     const TSummaryModuleStrings& t = AppStrings().Summary;
     const bool ok = r.Converted;
-    return {QString::number(r.Row + 1),
-            GetFileSizeString(r.InputSize),
-            ok ? GetFileSizeString(r.OutputSize) : QStringLiteral("-"),
-            ok ? ShareText(r.InputSize, r.OutputSize) : QStringLiteral("-"),
-            ok ? MsToTimeStr(r.DurationMs, false) : QStringLiteral("-"),
-            MsToTimeStr(r.ElapsedMs, false),
-            ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
-            !ok ? t.Failed : r.NoVideo ? t.NoVideo : StreamActionText(r.Video),
-            !ok ? t.Failed : r.NoAudio ? t.NoAudio : StreamActionText(r.Audio),
-            SummaryRowName(r),
-            r.Status};
+    return WithQuality({QString::number(r.Row + 1),
+                        GetFileSizeString(r.InputSize),
+                        ok ? GetFileSizeString(r.OutputSize) : QStringLiteral("-"),
+                        ok ? ShareText(r.InputSize, r.OutputSize) : QStringLiteral("-"),
+                        ok ? MsToTimeStr(r.DurationMs, false) : QStringLiteral("-"),
+                        MsToTimeStr(r.ElapsedMs, false),
+                        ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
+                        !ok ? t.Failed : r.NoVideo ? t.NoVideo : StreamActionText(r.Video),
+                        !ok ? t.Failed : r.NoAudio ? t.NoAudio : StreamActionText(r.Audio),
+                        SummaryRowName(r),
+                        r.Status},
+                       quality, SummaryQualityText(r));
 }
 
-QStringList SummaryTotalCells(const TSummaryTotals& s) {
+QStringList SummaryTotalCells(const TSummaryTotals& s, bool quality) {
     const TSummaryModuleStrings& t = AppStrings().Summary;
-    return {t.Total,
-            GetFileSizeString(s.InputSize),
-            GetFileSizeString(s.OutputSize),
-            ShareText(s.InputSize, s.OutputSize),
-            MsToTimeStr(s.DurationMs, false),
-            MsToTimeStr(s.ElapsedMs, false),
-            SpeedText(s.DurationMs, s.ElapsedMs),
-            QString(),
-            QString(),
-            QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
-            QString()};
+    return WithQuality({t.Total,
+                        GetFileSizeString(s.InputSize),
+                        GetFileSizeString(s.OutputSize),
+                        ShareText(s.InputSize, s.OutputSize),
+                        MsToTimeStr(s.DurationMs, false),
+                        MsToTimeStr(s.ElapsedMs, false),
+                        SpeedText(s.DurationMs, s.ElapsedMs),
+                        QString(),
+                        QString(),
+                        QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
+                        QString()},
+                       quality, QString());
 }
 
 QString SummaryTable(const std::vector<TRowSummary>& rows) {
-    std::vector<QStringList> lines{SummaryHeadings()};
-    for (const TRowSummary& r : rows) lines.push_back(SummaryCells(r));
-    lines.push_back(SummaryTotalCells(SummaryTotals(rows)));
+    const bool quality = SummaryHasQuality(rows);
+    std::vector<QStringList> lines{SummaryHeadings(quality)};
+    for (const TRowSummary& r : rows) lines.push_back(SummaryCells(r, quality));
+    lines.push_back(SummaryTotalCells(SummaryTotals(rows), quality));
     // Every column but the last two (file and status) is as wide as its widest cell.
     const qsizetype columns = lines.front().size();
     std::vector<qsizetype> width(columns, 0);
@@ -136,7 +160,7 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
         QString out;
         for (qsizetype i = 0; i < columns; ++i) {
             // Figures to the right, words (the stream columns) to the left.
-            const bool words = i == 7 || i == 8 || i >= columns - 2;
+            const bool words = i >= columns - 4;
             const QString cell = i < columns - 2 ? (words ? line[i].leftJustified(width[i])
                                                           : line[i].rightJustified(width[i]))
                                                  : line[i];

@@ -57,10 +57,14 @@ QString StreamActionText(const QString& codec);
 // "video copied, audio encoded (aac)": what a row did, in English, for its HTML page.
 QString ConversionText(const QString& videoCodec, const QString& audioCodec);
 
+// Some row was scored (or copied): the table has a quality column after the speed.
+bool SummaryHasQuality(const std::vector<TRowSummary>& rows);
+// "0.987", "copied", or "-" when not measured.
+QString SummaryQualityText(const TRowSummary& row);
 // The cells of one row (or of the totals, with an empty file name) as shown.
-QStringList SummaryCells(const TRowSummary& row);
-QStringList SummaryTotalCells(const TSummaryTotals& totals);
-QStringList SummaryHeadings();
+QStringList SummaryCells(const TRowSummary& row, bool quality = false);
+QStringList SummaryTotalCells(const TSummaryTotals& totals, bool quality = false);
+QStringList SummaryHeadings(bool quality = false);
 
 // A table with aligned columns and a totals line, for the terminal.
 QString SummaryTable(const std::vector<TRowSummary>& rows);

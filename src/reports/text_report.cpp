@@ -121,7 +121,7 @@ QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info) {
     return rows;
 }
 
-QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText) {
+QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText, const QString& lastQuality) {
     const TFileInfoModuleStrings& t = AppStrings().FileInfo;
     QStringList out;
     const auto lines = [&](const TInfoRows& rows) {
@@ -140,6 +140,7 @@ QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText) {
     section(t.Report_GeneralInfo);
     out << QString();
     lines(GeneralInfoRows(info));
+    if (!lastQuality.isEmpty()) out << t.lblLastQuality + u' ' + lastQuality;
 
     const int videoCount = std::min<int>(info.NumberOfVideoStreams, MaxVideoStreams);
     for (int i = 0; i < videoCount; ++i) {

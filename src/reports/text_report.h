@@ -23,5 +23,7 @@ TInfoRows AudioStreamRows(const TAudioStreamInfo& a);
 // ffmpeg's stream lines as "Stream #0:1(eng)" and the rest of the line.
 QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info);
 
-// ffprobeText is TFFProbe::AsText with two blanks, or empty.
-QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText);
+// ffprobeText is TFFProbe::AsText with two blanks, or empty; lastQuality, when
+// given, is the quality check's score of the file's last conversion.
+QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText,
+                      const QString& lastQuality = QString());

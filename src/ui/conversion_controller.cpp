@@ -29,6 +29,9 @@ class TConversionController::TQueuedObserver : public TConversionObserver {
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
         Post([c = c, row, status, kind] { Q_EMIT c->RowStatus(row, status, int(kind)); });
     }
+    void QualityScored(int row, double ssim, double psnr, bool copied) override {
+        Post([c = c, row, ssim, psnr, copied] { Q_EMIT c->QualityScored(row, ssim, psnr, copied); });
+    }
     void Progress(int row, const TProgressSnapshot& s, const QStringList& output) override {
         if (!s.Valid) return;
         {

@@ -29,6 +29,7 @@ class TConversionController : public QObject {
     void BatchStarted(int fileCount);
     void FileStarted(int row, int fileNo, const QString& input);
     void RowStatus(int row, const QString& status, int kind);
+    void QualityScored(int row, double ssim, double psnr, bool copied);
     void OutputChosen(int row, const QString& output);
     void ThreadsChosen(int row, int threads);
     void Progress(int row, const TProgressSnapshot& snapshot, const QStringList& output);

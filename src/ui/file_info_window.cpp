@@ -167,25 +167,27 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     SetLang();
 }
 
-void TFormFileInfo::ShowFile(const QString& fileName) {
+void TFormFileInfo::ShowFile(const QString& fileName, const QString& quality) {
     // A result still on its way is for a row the user has left; rows passed over
     // before the window's next turn are not analysed at all.
     ++*latest;
     analysing = true;
     requested = fileName;
+    requestedQuality = quality;
     requestTimer->start(0);
 }
 
 void TFormFileInfo::StartAnalysis() {
     const int mine = *latest;
     const QString fileName = requested;
+    const QString quality = requestedQuality;
     // The probe of a row the user has moved past need not finish.
     TerminateFFprobeProcesses();
     const QString ffmpeg = GetFFmpegExe(AppParams);
     const QString ffprobe = GetFFprobeExe(AppParams);
     QPointer<TFormFileInfo> self(this);
     // One worker: requests overtaken by a newer one are dropped unrun.
-    analyser.start([self, mine, latest = latest, started = started, fileName, ffmpeg, ffprobe] {
+    analyser.start([self, mine, latest = latest, started = started, fileName, quality, ffmpeg, ffprobe] {
         if (*latest != mine) return;
         ++*started;
         auto result = std::make_shared<std::pair<TVideoFileInfo, TFFProbe>>();
@@ -198,9 +200,10 @@ void TFormFileInfo::StartAnalysis() {
         result->second.ReadFile(ffprobe, fileName);
         QMetaObject::invokeMethod(
             qApp,
-            [self, mine, latest, result] {
+            [self, mine, latest, result, quality] {
                 if (!self || mine != *latest) return;
                 self->analysing = false;
+                self->lastQuality = quality;
                 self->UpdateList(result->first, result->second, 1, 1);
             },
             Qt::QueuedConnection);
@@ -215,7 +218,9 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, const TFFProbe& probe,
     const QFileInfo file(info.FileName);
     lblFileName->setText(Link(file.fileName(), info.FileName));
     lblDirectory->setText(Link(file.path(), file.path()));
-    FillForm(general, GeneralInfoRows(info));
+    TInfoRows generalRows = GeneralInfoRows(info);
+    if (!lastQuality.isEmpty()) generalRows.append({AppStrings().FileInfo.lblLastQuality, lastQuality});
+    FillForm(general, generalRows);
 
     const auto fillNumbers = [](QComboBox* box, int count, int chosen) {
         const QSignalBlocker block(box);
@@ -292,7 +297,7 @@ void TFormFileInfo::FillDetailList(const TFFProbe& probe) {
 }
 
 QString TFormFileInfo::GetInfoAsText() const {
-    return ::GetInfoAsText(info, ffprobeText);
+    return ::GetInfoAsText(info, ffprobeText, lastQuality);
 }
 
 void TFormFileInfo::SetLang() {

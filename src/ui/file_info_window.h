@@ -29,8 +29,9 @@ class TFormFileInfo : public QDialog {
   public:
     explicit TFormFileInfo(QWidget* parent = nullptr);
 
-    // Analyses the file on a worker thread and shows it when done.
-    void ShowFile(const QString& fileName);
+    // Analyses the file on a worker thread and shows it when done; lastQuality is
+    // the score of the row's last conversion, shown with the general values.
+    void ShowFile(const QString& fileName, const QString& lastQuality = QString());
     // Fills the window; stream numbers count from 1.
     void UpdateList(const TVideoFileInfo& info, const TFFProbe& probe, int audioStreamNo,
                     int videoStreamNo);
@@ -49,6 +50,7 @@ class TFormFileInfo : public QDialog {
 
     TVideoFileInfo info;
     QString ffprobeText;
+    QString lastQuality, requestedQuality;
     std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> started = std::make_shared<std::atomic<int>>(0);
     bool analysing = false;

@@ -55,11 +55,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return CellText(r, column);
     case Qt::ToolTipRole:
-        // A status with a note, or a long name, is read in full where the cell cuts it.
-        if (column == colStatus || column == colFileName || column == colFullFileName) {
-            const QString text = CellText(r, column);
-            if (!text.isEmpty()) return text;
-        }
+        if (const QString tip = CellToolTip(r, column); !tip.isEmpty()) return tip;
         return {};
     case Qt::CheckStateRole:
         if (column == colActive) return r.Active ? Qt::Checked : Qt::Unchecked;
@@ -292,6 +288,8 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
         shownWidth[c] = header->sectionSize(c);
         header->setSectionHidden(c, !info.Shown);
     }
+    // The quality of the last conversion is read beside its status.
+    header->moveSection(header->visualIndex(colQuality), header->visualIndex(colStatus) + 1);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (size > 0) shownWidth[column] = size;
     });

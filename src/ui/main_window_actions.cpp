@@ -3,6 +3,7 @@
 
 #include "core/format_utils.h"
 #include "core/item_list_file.h"
+#include "filelist/file_columns.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "lang/language_list.h"
@@ -351,7 +352,7 @@ void TFormMain::ConnectWindowActions() {
         }
         const int row = std::max(0, listView->CurrentRow());
         if (fileList.IsValidRowIndex(row))
-            fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
+            fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row), RowQualityText(fileList.Rows[row]));
         fileInfoWindow->show();
     });
     On("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });

@@ -31,17 +31,35 @@ void TFormMain::ConnectConversion() {
     connect(conversion, &TConversionController::RowStatus, this,
             [this](int row, const QString& status, int kind) {
                 if (!fileList.IsValidRowIndex(row)) return;
+                const bool working = kind == int(TStatusKind::Working);
                 fileList.Rows[row].Status = status;
                 // The hidden status number holds the colour kind: 1 done, 2 failed.
-                fileList.Rows[row].StatusInt = kind;
+                fileList.Rows[row].StatusInt = working ? 0 : kind;
                 listView->Refresh();
-                if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
+                if (working)
+                    progressWindow->FileWorking(row, status);
+                else if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
                     progressWindow->FileFinished(row, status, kind == int(TStatusKind::Error));
+            });
+    connect(conversion, &TConversionController::QualityScored, this,
+            [this](int row, double ssim, double psnr, bool copied) {
+                if (!fileList.IsValidRowIndex(row)) return;
+                TFileRow& r = fileList.Rows[row];
+                r.QualitySsim = ssim;
+                r.QualityPsnr = psnr;
+                r.QualityCopied = copied;
+                listView->Refresh();
             });
     connect(conversion, &TConversionController::BatchStarted, this,
             [this](int count) { progressWindow->BatchStarted(count, filesAtOnce); });
     connect(conversion, &TConversionController::FileStarted, this,
             [this](int row, int no, const QString& input) {
+                // A score from an earlier batch does not speak for this run.
+                if (fileList.IsValidRowIndex(row)) {
+                    TFileRow& r = fileList.Rows[row];
+                    r.QualitySsim = r.QualityPsnr = -1;
+                    r.QualityCopied = false;
+                }
                 progressWindow->FileStarted(row, input, no);
             });
     connect(conversion, &TConversionController::OutputChosen, this,

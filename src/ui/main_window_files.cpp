@@ -6,6 +6,7 @@
 #include "convert/conversion_engine.h"
 #include "core/format_utils.h"
 #include "encode/encoder_availability.h"
+#include "filelist/file_columns.h"
 #include "filelist/list_file.h"
 #include "lang/app_strings.h"
 #include "media/video_file_info.h"
@@ -160,7 +161,8 @@ void TFormMain::UpdateCbAudioTrackNo(int row) {
     if (!fileList.IsValidRowIndex(row)) return;
     // The information window follows the current row while it is shown, and the
     // Explore command names the row's folder.
-    if (fileInfoWindow.IsVisible()) fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row));
+    if (fileInfoWindow.IsVisible())
+        fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row), RowQualityText(fileList.Rows[row]));
     if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     if (fileInfoWindow.IsVisible() || cmdLineWindow.IsVisible())
         actions[QStringLiteral("actExploreDirectory")]->setText(

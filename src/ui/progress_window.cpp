@@ -243,6 +243,16 @@ void TFormProgress::ShowProgress(int row, const TProgressSnapshot& s, const QStr
     }
 }
 
+void TFormProgress::FileWorking(int row, const QString& status) {
+    const auto it = running.find(row);
+    if (it == running.end()) return;
+    it->second.Line = QFileInfo(it->second.Input).fileName() + QStringLiteral("   ") + status;
+    UpdateRunningList();
+    if (row != shownRow) return;
+    lblStatus->setStyleSheet(QString());
+    lblStatus->setText(status);
+}
+
 void TFormProgress::FileFinished(int row, const QString& status, bool failed) {
     ++finishedCount;
     running.erase(row);

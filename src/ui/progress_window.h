@@ -30,6 +30,8 @@ class TFormProgress : public QDialog {
     void OutputChosen(int row, const QString& output);
     void ThreadsChosen(int row, int threads);
     void ShowProgress(int row, const TProgressSnapshot& snapshot, const QStringList& output);
+    // A step of a running file that ffmpeg's progress does not tell (the quality check).
+    void FileWorking(int row, const QString& status);
     void FileFinished(int row, const QString& status, bool failed);
     // withSummary shows the button of the batch summary.
     void BatchFinished(bool withSummary = false);

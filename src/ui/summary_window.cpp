@@ -48,13 +48,17 @@ void TSizeChart::paintEvent(QPaintEvent*) {
         p.drawText(x + line, 6 + fm.ascent() - 2, text);
         x += line + fm.horizontalAdvance(text) + 16;
     }
+    // A batch that measured quality shows it under each file, beside its speed.
+    const bool quality = SummaryHasQuality(rows);
+    if (quality) p.drawText(x, 6 + fm.ascent() - 2, t.ChartSpeedQuality);
     if (rows.empty()) return;
 
     std::int64_t largest = 1;
     for (const TRowSummary& r : rows) largest = std::max({largest, r.InputSize, r.OutputSize});
     const QString top = GetFileSizeString(largest);
     const int axis = fm.horizontalAdvance(top) + 12;
-    const QRect plot(axis, line + 14, width() - axis - 8, height() - 2 * line - 24);
+    const int labels = quality ? 2 : 1;
+    const QRect plot(axis, line + 14, width() - axis - 8, height() - (1 + labels) * line - 24);
     if (plot.width() < 10 || plot.height() < 10) return;
     p.setPen(pal.color(QPalette::Mid));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -78,6 +82,12 @@ void TSizeChart::paintEvent(QPaintEvent*) {
         const QString label = fm.elidedText(SummaryRowName(rows[i]), Qt::ElideMiddle, int(slot) - 4);
         p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2, int(slot), line),
                    Qt::AlignHCenter | Qt::AlignTop, label);
+        if (quality) {
+            const QStringList cells = SummaryCells(rows[i], true);
+            const QString figures = fm.elidedText(cells[6] + QStringLiteral("  ") + cells[7], Qt::ElideRight, int(slot) - 4);
+            p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2 + line, int(slot), line),
+                       Qt::AlignHCenter | Qt::AlignTop, figures);
+        }
     }
 }
 
@@ -133,25 +143,26 @@ namespace {
 // The window's order of the summary's columns: the file and its status first,
 // where they are read without scrolling, then the figures.
 QStringList WindowOrder(const QStringList& cells) {
-    QStringList ordered{cells.value(9), cells.value(10)};
-    for (int c = 0; c < 9; ++c) ordered << cells.value(c);
-    return ordered;
+    const qsizetype figures = cells.size() - 2;
+    return QStringList{cells.value(figures), cells.value(figures + 1)} + cells.first(figures);
 }
 
 } // namespace
 
 void TFormSummary::Fill() {
-    const QStringList headings = WindowOrder(SummaryHeadings());
+    const bool quality = SummaryHasQuality(rows);
+    const QStringList headings = WindowOrder(SummaryHeadings(quality));
     table->clear();
     table->setColumnCount(int(headings.size()));
     table->setHorizontalHeaderLabels(headings);
     table->setRowCount(int(rows.size()) + 1);
     const auto put = [this](int row, const QStringList& summaryCells, bool bold) {
+        const int columns = int(summaryCells.size());
         const QStringList cells = WindowOrder(summaryCells);
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             // Figures to the right, words (file, status, the two streams) to the left.
-            const bool words = c <= 1 || c >= 9;
+            const bool words = c <= 1 || c >= columns - 2;
             item->setTextAlignment(Qt::AlignVCenter | (words ? Qt::AlignLeft : Qt::AlignRight));
             if (bold) {
                 QFont f = item->font();
@@ -161,8 +172,8 @@ void TFormSummary::Fill() {
             table->setItem(row, c, item);
         }
     };
-    for (size_t i = 0; i < rows.size(); ++i) put(int(i), SummaryCells(rows[i]), false);
-    put(int(rows.size()), SummaryTotalCells(SummaryTotals(rows)), true);
+    for (size_t i = 0; i < rows.size(); ++i) put(int(i), SummaryCells(rows[i], quality), false);
+    put(int(rows.size()), SummaryTotalCells(SummaryTotals(rows), quality), true);
     table->resizeColumnsToContents();
     FitToTable();
 }

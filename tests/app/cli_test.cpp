@@ -400,3 +400,14 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     ASSERT_TRUE(sh.open(QIODevice::ReadOnly));
     EXPECT_TRUE(sh.readAll().contains("'-c:v' 'copy'"));
 }
+
+// The check runs after ffmpeg: the row's line still names its output, and the
+// table at the end has the score.
+TEST_F(Cli, AQualityCheckKeepsTheRowsLineAndEndsInTheTable) {
+    const TCliRun r = Run({OutDir(), QStringLiteral("--quality-check=full"), Path("a.mkv")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QRegularExpression line(QStringLiteral(R"(\[1/1\] Done \(SSIM 0\.9\d\d, PSNR [\d.]+ dB\): a\.mkv -> .*a\.mp4)"));
+    EXPECT_TRUE(line.match(r.Out).hasMatch()) << r.Out.toStdString();
+    const QRegularExpression table(QStringLiteral(R"(Speed\s+Quality\s+Video[^\n]*\n\s*1\s[^\n]*x\s+0\.9\d\d\s+encoded)"));
+    EXPECT_TRUE(table.match(r.Out).hasMatch()) << r.Out.toStdString();
+}

@@ -819,7 +819,7 @@ struct TSideBySide : TConversionObserver {
     void RowStatus(int row, const QString& status, TStatusKind kind) override {
         std::lock_guard lock(mutex);
         Status[row] = status;
-        if (kind != TStatusKind::Normal) --running;
+        if (kind == TStatusKind::OK || kind == TStatusKind::Error) --running;
     }
     void Progress(int row, const TProgressSnapshot&, const QStringList& output) override {
         std::lock_guard lock(mutex);

@@ -14,7 +14,7 @@ TFileRow Row(bool active, int videoBitrate) {
 } // namespace
 
 TEST(FileColumns, TableAndCellTexts) {
-    EXPECT_EQ(FileColumns().size(), 38u);
+    EXPECT_EQ(FileColumns().size(), 39u);
     EXPECT_STREQ(FileColumns()[colVideoCodecID].Name, "VideoCodecID");
     EXPECT_TRUE(FileColumns()[colFileName].Shown);
     EXPECT_FALSE(FileColumns()[colFullFileName].Shown);

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "core/format_utils.h"
+#include "filelist/file_columns.h"
 #include "lang/app_strings.h"
 #include "media_maker.h"
 #include "ui/error_log_window.h"
@@ -22,7 +23,9 @@
 #include <QLabel>
 #include <QTableView>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTimer>
@@ -377,6 +380,41 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     summary->Chart()->grab();
     summary->SetSummary({});
     summary->Chart()->grab();
+}
+
+// A checked conversion's score: the progress window says when it is measured,
+// the grid's quality column (hidden at first) and the summary show it, the
+// information window and its report name it.
+TEST_F(WindowList, TheQualityScoreShowsWhereTheRowIsRead) {
+    TEncoderSettings s = w->EncoderSettings();
+    s.QualityCheck = qcFull;
+    w->SettingsPanel()->SetSettings(s);
+    Add({Media("folder/a.mkv")});
+    EXPECT_TRUE(w->ListView()->Table()->horizontalHeader()->isSectionHidden(colQuality));
+    w->Action("actConvert")->trigger();
+    QSet<QString> statuses;
+    ASSERT_TRUE(WaitUntil([&] {
+        statuses << w->ProgressWindow()->StatusText();
+        return !w->IsConverting();
+    }));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Checking quality"))) << QStringList(statuses.values()).join(u'|').toStdString();
+
+    const TFileRow& row = w->FileList().Rows[0];
+    const QString score = CellText(row, colQuality);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^(0\.9\d\d|1\.000)$)")).match(score).hasMatch()) << score.toStdString();
+    const QString tip = w->ListView()->Table()->model()->index(0, colQuality).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("SSIM ") + score + QStringLiteral(", PSNR "))) << tip.toStdString();
+
+    w->Action("actShowSummary")->trigger();
+    QTableWidget* table = w->SummaryWindow()->Table();
+    // File, status, then the figures: the quality stands after the speed.
+    ASSERT_EQ(table->horizontalHeaderItem(9)->text(), QStringLiteral("Quality"));
+    EXPECT_EQ(table->item(0, 9)->text(), score);
+    w->SummaryWindow()->Chart()->grab();
+
+    w->Action("actShowHideFileInfo")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !w->FileInfoWindow()->IsAnalysing(); }));
+    EXPECT_TRUE(w->FileInfoWindow()->GetInfoAsText().contains(QStringLiteral("Quality of the last conversion: ") + tip));
 }
 
 // The list commands change check boxes or remove rows; the rows that stay keep
