@@ -2,6 +2,7 @@
 
 #include "core/format_utils.h"
 #include "encode/command_builder.h"
+#include "encode/encoder_availability.h"
 #include "encode/video_encoders.h"
 #include "lang/app_strings.h"
 #include "media/av_probe.h"
@@ -32,7 +33,8 @@ QString QualityText(const TQualityScore& score) {
     if (score.Copied) return QStringLiteral("copied");
     if (!score.Measured) return QString();
     return QStringLiteral("SSIM %1, PSNR %2 dB")
-        .arg(QString::number(score.Ssim, 'f', 3), QString::number(score.Psnr, 'f', 1));
+               .arg(QString::number(score.Ssim, 'f', 3), QString::number(score.Psnr, 'f', 1)) +
+           (score.Vmaf >= 0 ? QStringLiteral(", VMAF ") + QString::number(score.Vmaf, 'f', 1) : QString());
 }
 
 QList<TCheckSpan> QualitySamples(const TCheckSpan& span, bool sampled) {
@@ -45,7 +47,8 @@ QList<TCheckSpan> QualitySamples(const TCheckSpan& span, bool sampled) {
 }
 
 QString QualityParams(const QString& source, const QString& output, std::int64_t sourceStartMs,
-                      const TCheckSpan& sample, const QString& filterChain, int width, int height) {
+                      const TCheckSpan& sample, const QString& filterChain, int width, int height,
+                      bool vmaf) {
     // Both inputs are read from up to a second before the sample, the same way, so
     // that one time axis holds both; each frame of the output then pairs with the
     // source's frame shown at its time. The source starts half a second early and
@@ -61,8 +64,12 @@ QString QualityParams(const QString& source, const QString& output, std::int64_t
     const QString distorted = QStringLiteral("format=yuv420p,settb=AVTB,trim=start=%1:end=%2")
                                   .arg(Seconds(lead), Seconds(lead + sample.DurationMs));
     const QString graph =
-        QStringLiteral("[0:v]%1,split[r1][r2];[1:v]%2,split[d1][d2];[d1][r1]ssim=shortest=1;[d2][r2]psnr=shortest=1")
-            .arg(reference, distorted);
+        vmaf ? QStringLiteral("[0:v]%1,split=3[r1][r2][r3];[1:v]%2,split=3[d1][d2][d3];[d1][r1]ssim=shortest=1;"
+                              "[d2][r2]psnr=shortest=1;[d3][r3]libvmaf=shortest=1")
+                   .arg(reference, distorted)
+             : QStringLiteral("[0:v]%1,split[r1][r2];[1:v]%2,split[d1][d2];[d1][r1]ssim=shortest=1;"
+                              "[d2][r2]psnr=shortest=1")
+                   .arg(reference, distorted);
     return QStringLiteral("-hide_banner -nostdin -ss ") + Seconds(sourceStartMs + sample.StartMs - lead) +
            QStringLiteral(" -t ") + Seconds(readMs) + QStringLiteral(" -i ") + QuotePath(source) +
            QStringLiteral(" -ss ") + Seconds(sample.StartMs - lead) + QStringLiteral(" -t ") + Seconds(readMs) +
@@ -74,6 +81,7 @@ TQualityScore ParseQualityLines(const QStringList& lines) {
     static const QRegularExpression ssim(QStringLiteral("\\] SSIM .*All:([0-9.]+)"));
     static const QRegularExpression psnr(QStringLiteral("\\] PSNR .*average:([0-9.]+|inf)"));
     static const QRegularExpression frames(QStringLiteral("^frame=\\s*(\\d+)"));
+    static const QRegularExpression vmaf(QStringLiteral("\\] VMAF score: ([0-9.]+)"));
     TQualityScore score;
     for (const QString& line : lines) {
         if (const QRegularExpressionMatch m = ssim.match(line); m.hasMatch()) score.Ssim = m.captured(1).toDouble();
@@ -81,6 +89,7 @@ TQualityScore ParseQualityLines(const QStringList& lines) {
             score.Psnr = m.captured(1) == u"inf" ? 100.0 : m.captured(1).toDouble();
         if (const QRegularExpressionMatch m = frames.match(line.trimmed()); m.hasMatch())
             score.Frames = m.captured(1).toInt();
+        if (const QRegularExpressionMatch m = vmaf.match(line); m.hasMatch()) score.Vmaf = m.captured(1).toDouble();
     }
     score.Measured = score.Ssim >= 0 && score.Psnr >= 0;
     return score;
@@ -151,11 +160,13 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& r
         QString chain = ep.ParamsFilters;
         if (chain.startsWith(QStringLiteral("-vf "))) chain = chain.mid(4).trimmed();
         const TVideoStreamInfo& v = written.VideoStreams[0];
-        double ssim = 0, psnr = 0;
-        int frames = 0;
+        double ssim = 0, psnr = 0, vmaf = 0;
+        int frames = 0, vmafFrames = 0;
+        const bool withVmaf = FFmpegHasFilter(r.FFmpeg, QStringLiteral("libvmaf"));
         for (const TCheckSpan& sample : QualitySamples(span, s.QualityCheck == qcSampled)) {
             lines.clear();
-            run(QualityParams(r.Source, r.Output, std::max(0, ep.StartOffsetMs), sample, chain, v.Width, v.Height),
+            run(QualityParams(r.Source, r.Output, std::max(0, ep.StartOffsetMs), sample, chain, v.Width, v.Height,
+                              withVmaf),
                 &lines);
             const TQualityScore part = ParseQualityLines(lines);
             if (!part.Measured) continue;
@@ -164,8 +175,13 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& r
             ssim += part.Ssim * weight;
             psnr += part.Psnr * weight;
             frames += weight;
+            if (part.Vmaf >= 0) {
+                vmaf += part.Vmaf * weight;
+                vmafFrames += weight;
+            }
         }
-        if (frames > 0) verdict.Score = {true, false, ssim / frames, psnr / frames, frames};
+        if (frames > 0)
+            verdict.Score = {true, false, ssim / frames, psnr / frames, frames, vmafFrames > 0 ? vmaf / vmafFrames : -1};
     }
     if (const QString text = QualityText(verdict.Score); !text.isEmpty()) notes << text;
     verdict.Note = notes.join(QStringLiteral("; "));

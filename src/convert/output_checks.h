@@ -23,9 +23,10 @@ struct TQualityScore {
     double Ssim = -1;    // all planes, 0 to 1
     double Psnr = -1;    // the average over the planes, in dB
     int Frames = 0;
+    double Vmaf = -1; // 0 to 100, where the ffmpeg build has libvmaf
 };
 
-// "SSIM 0.987, PSNR 41.2 dB", "copied", or empty when not measured.
+// "SSIM 0.987, PSNR 41.2 dB" (", VMAF 93.4" where measured), "copied", or empty when not measured.
 QString QualityText(const TQualityScore& score);
 
 // A span of the source, in milliseconds from its start.
@@ -43,10 +44,12 @@ QList<TCheckSpan> QualitySamples(const TCheckSpan& span, bool sampled);
 // The arguments that compare sample (offset from the output's start) of the
 // output with the same stretch of the source (which the output begins at
 // sourceStartMs of), the source through the row's own filters (filterChain, may
-// be empty) and scaled to the output's size, both in one pixel format.
+// be empty) and scaled to the output's size, both in one pixel format. vmaf adds
+// libvmaf's score to SSIM and PSNR.
 QString QualityParams(const QString& source, const QString& output, std::int64_t sourceStartMs,
-                      const TCheckSpan& sample, const QString& filterChain, int width, int height);
-// The score of one comparison run, from ffmpeg's lines of the ssim and psnr filters.
+                      const TCheckSpan& sample, const QString& filterChain, int width, int height,
+                      bool vmaf = false);
+// The score of one comparison run, from ffmpeg's lines of the ssim, psnr and libvmaf filters.
 TQualityScore ParseQualityLines(const QStringList& lines);
 
 // The arguments that decode the output's video and audio and write nothing.

@@ -534,6 +534,12 @@ TEST(OutputCheck, WhatTheCheckRunsReadAndWhereItLooks) {
     EXPECT_DOUBLE_EQ(score.Ssim, 0.997312);
     EXPECT_DOUBLE_EQ(score.Psnr, 43.544877);
     EXPECT_EQ(QualityText(score), QStringLiteral("SSIM 0.997, PSNR 43.5 dB"));
+    // An ffmpeg with libvmaf scores VMAF in the same run.
+    EXPECT_TRUE(QualityParams(QStringLiteral("a.mkv"), QStringLiteral("a.mp4"), 0, {0, 2000}, QString(), 160, 90, true)
+                    .contains(QStringLiteral("[d3][r3]libvmaf=shortest=1")));
+    TQualityScore withVmaf = score;
+    withVmaf.Vmaf = ParseQualityLines({QStringLiteral("[Parsed_libvmaf_9 @ 0x5] VMAF score: 93.456789")}).Vmaf;
+    EXPECT_EQ(QualityText(withVmaf), QStringLiteral("SSIM 0.997, PSNR 43.5 dB, VMAF 93.5"));
 }
 
 TEST(OutputCheck, EveryAudioTrackIsHeldToItsOwnLength) {

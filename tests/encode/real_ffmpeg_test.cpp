@@ -256,4 +256,14 @@ TEST(EncoderList, ParsesTheListing) {
     ASSERT_NE(real, nullptr);
     EXPECT_TRUE(real->contains("libx264"));
     EXPECT_EQ(GetFFmpegEncoders("/no/such/ffmpeg"), nullptr);
+
+    // The filters, whose legend has the same shape as a filter line but no arrow.
+    EXPECT_EQ(ParseFilterList("Filters:\n  T.. = Timeline support\n  V = Video input/output\n"
+                              " TS. ssim              VV->V      Calculate the SSIM.\n"
+                              " ... libvmaf           VV->V      Calculate the VMAF.\n"
+                              " ... nullsrc           |->V       Null video source.\n"),
+              (QSet<QString>{"ssim", "libvmaf", "nullsrc"}));
+    EXPECT_TRUE(FFmpegHasFilter("/usr/bin/ffmpeg", "psnr"));
+    EXPECT_FALSE(FFmpegHasFilter("/usr/bin/ffmpeg", "no_such_filter"));
+    EXPECT_FALSE(FFmpegHasFilter("/no/such/ffmpeg", "psnr"));
 }
