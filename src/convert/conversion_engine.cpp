@@ -369,11 +369,12 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
                         0,
                         run.Clock.isValid() ? run.Clock.elapsed() : 0,
                         run.StartedMs,
-                        // A constant quality is named where a rate would say nothing.
-                        ep.VideoQuality >= 0 ? ep.VideoCodec + QStringLiteral(" quality ") +
-                                                   QString::number(ep.VideoQuality)
-                                             : ep.VideoCodec,
-                        ep.bAudioDontCopy ? QString() : ep.AudioCodec};
+                        // What was made: nothing for a stream the source lacks or the row drops;
+                        // a constant quality is named where a rate would say nothing.
+                        run.Info.NumberOfVideoStreams == 0 || ep.bVideoDontCopy ? QString()
+                        : ep.VideoQuality >= 0 ? ep.VideoCodec + QStringLiteral(" quality ") + QString::number(ep.VideoQuality)
+                                               : ep.VideoCodec,
+                        run.Info.NumberOfAudioStreams == 0 || ep.bAudioDontCopy ? QString() : ep.AudioCodec};
     if (const TConversionRow& row = batch.Rows[run.Row]; row.IsChapter) {
         summary.ChapterNo = row.ChapterNo;
         summary.ChapterTitle = row.ChapterTitle;
@@ -504,7 +505,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         // The video is sound without its page; the row says what is missing.
         if (const QString error = page.isEmpty() ? QString()
                                                  : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
-                                                                  ConversionText(ep.VideoCodec, summary.Audio) +
+                                                                  ConversionText(summary.NoVideo ? QString() : ep.VideoCodec, summary.Audio) +
                                                                       (verdict.Score.Measured
                                                                            ? QStringLiteral(", ") + QualityText(verdict.Score)
                                                                            : QString()));

@@ -139,10 +139,13 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& r
     if (InputEndedEarly(r.EncoderOutput))
         verdict.Problem = SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),
                                                RoundHalfEven(r.SourceInfo.Duration));
-    if (!verdict.Problem.isEmpty() || s.QualityCheck == qcNone) return verdict;
+    if (!verdict.Problem.isEmpty()) return verdict;
+    // The source's own damage is the user's to know, whether or not a check was asked.
     QStringList notes;
     if (const int errors = SourceDecodeErrors(r.EncoderOutput); errors > 0)
         notes << FormatAppString(t.SourceDecodeErrors, QString::number(errors));
+    verdict.Note = notes.join(QStringLiteral("; "));
+    if (s.QualityCheck == qcNone) return verdict;
 
     // Every frame of the output must decode: ffmpeg may end with 0 all the same.
     QStringList lines;

@@ -183,13 +183,18 @@ bool TwoPasses(const TEncoderSettings& s) {
     return s.Video2Pass && ConvertsVideo(s) && !UsesConstantQuality(s) && VideoEncoderOf(s.VideoCodec).TwoPass;
 }
 
+bool IsInterlacedScan(const QString& scanType) {
+    // H.264 codes interlaced pictures as MBAFF or PAFF, and MediaInfo names them so.
+    const QString scan = scanType.trimmed().toLower();
+    return scan == u"interlaced" || scan == u"mbaff" || scan == u"paff";
+}
+
 bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
     if (!s.VideoCopyWhenPossible || !ConvertsVideo(s)) return false;
     if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
         return false;
     const bool deinterlace =
-        s.Interlacing == 1 ||
-        (s.Interlacing == 0 && info.VideoStreams[0].ScanType.trimmed().toLower() == u"interlaced");
+        s.Interlacing == 1 || (s.Interlacing == 0 && IsInterlacedScan(info.VideoStreams[0].ScanType));
     const bool filters = deinterlace || s.ConvertColors || s.Brightness || s.Saturation ||
                          s.FlipHorizontal || s.FlipVertical || s.Negative || s.Rotate ||
                          s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 ||
@@ -396,6 +401,46 @@ QString GetMapParams(const TBuildContext& c) {
     return QString();
 }
 
+QString ScaleExpressionOfEntry(const QString& entry) {
+    const QString s = RemoveSpaces(entry).trimmed();
+    if (!s.startsWith(u'+')) return QString();
+    const QString size = s.mid(s.indexOf(u':') + 1);
+    const qsizetype colon = size.indexOf(u':');
+    int value = 0;
+    if (colon < 0 || (TryStrToInt(size.left(colon), value) && TryStrToInt(size.mid(colon + 1), value)))
+        return QString();
+    // Only what a filter chain carries unquoted: no commas, quotes or blanks.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_/*+\\-.()]+:[A-Za-z0-9_/*+\\-.()]+$"));
+    return plain.match(size).hasMatch() ? size : QString();
+}
+
+namespace {
+
+// "iw/2", "ih*3/4" or a number, given the source's size; -1 for anything else.
+int EvaluateScaleSide(const QString& side, int width, int height) {
+    static const QRegularExpression term(QStringLiteral("^(iw|ih|in_w|in_h|\\d+)((?:[*/]\\d+)*)$"));
+    const QRegularExpressionMatch m = term.match(side.toLower());
+    if (!m.hasMatch()) return side.startsWith(u'-') ? -2 : -1;
+    const QString base = m.captured(1);
+    double value = base == u"iw" || base == u"in_w" ? width : base == u"ih" || base == u"in_h" ? height : base.toDouble();
+    static const QRegularExpression step(QStringLiteral("([*/])(\\d+)"));
+    for (auto it = step.globalMatch(m.captured(2)); it.hasNext();) {
+        const QRegularExpressionMatch op = it.next();
+        const double by = op.captured(2).toDouble();
+        if (op.captured(1) == u"*") value *= by;
+        else if (by > 0) value /= by;
+    }
+    return value > 0 ? SaturateToInt(RoundHalfEven(value)) : -1;
+}
+
+} // namespace
+
+std::pair<int, int> EvaluateScaleExpression(const QString& expression, int width, int height) {
+    const qsizetype colon = expression.indexOf(u':');
+    return {EvaluateScaleSide(expression.left(colon), width, height),
+            EvaluateScaleSide(expression.mid(colon + 1), width, height)};
+}
+
 std::pair<int, int> GetResolutionFromEntry(const QString& entry, const TVideoFileInfo& info) {
     int w = 2, h = 2;
     const int w0 = info.VideoStreams[0].Width, h0 = info.VideoStreams[0].Height;
@@ -441,8 +486,7 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     ep.Resolution.OriginalHeight = v.Height;
 
     ep.FiltersDeinterlace.clear();
-    if (convert && ((s.Interlacing == 0 && v.ScanType.trimmed().toLower() == u"interlaced") ||
-                    s.Interlacing == 1))
+    if (convert && ((s.Interlacing == 0 && IsInterlacedScan(v.ScanType)) || s.Interlacing == 1))
         ep.FiltersDeinterlace = QStringLiteral("yadif");
 
     TCropParams& crop = ep.FiltersCrop;
@@ -462,8 +506,13 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
             res.NewWidth = s.ResWidth;
             res.NewHeight = s.ResHeight;
         } else {
-            std::tie(res.NewWidth, res.NewHeight) =
-                GetResolutionFromEntry(Entry(c.Tables.Resolution, s.Resolution), c.FileInfo);
+            const QString entry = Entry(c.Tables.Resolution, s.Resolution);
+            std::tie(res.NewWidth, res.NewHeight) = GetResolutionFromEntry(entry, c.FileInfo);
+            // An expression ("iw/2:ih/2") goes to ffmpeg as written; its size, where
+            // it can be told, feeds the Auto bit rate.
+            res.ScaleStr = ScaleExpressionOfEntry(entry);
+            if (!res.ScaleStr.isEmpty())
+                std::tie(res.NewWidth, res.NewHeight) = EvaluateScaleExpression(res.ScaleStr, v.Width, v.Height);
         }
     } else if (s.Resolution == 0 && convert &&
                ((v.Width > 0 && v.Width % 2 != 0) || (v.Height > 0 && v.Height % 2 != 0))) {
@@ -502,7 +551,9 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     QString chain = QStringLiteral("-vf ");
     if (!ep.FiltersDeinterlace.isEmpty()) chain += u',' + ep.FiltersDeinterlace;
     if (!crop.CropStr.isEmpty()) chain += u',' + crop.CropStr;
-    if (res.Scaling) chain += QStringLiteral(",scale=%1:%2").arg(res.NewWidth).arg(res.NewHeight);
+    if (res.Scaling)
+        chain += res.ScaleStr.isEmpty() ? QStringLiteral(",scale=%1:%2").arg(res.NewWidth).arg(res.NewHeight)
+                                        : QStringLiteral(",scale=") + res.ScaleStr;
     if (ep.bFiltersSaturation || ep.bFiltersBrightness) {
         QString hue;
         if (ep.bFiltersSaturation) hue += QStringLiteral("s=") + QString::number(ep.FiltersSaturation, 'f', 1);

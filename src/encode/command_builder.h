@@ -42,6 +42,9 @@ QString VolumeText(int volume);
 // half the cores), 1 for a stream copy or no video, and 0 when ffmpeg decides.
 int EncodeThreads(const TEncoderSettings& s, int processorCount = 0);
 
+// MediaInfo's scan type says the pictures are interlaced: "Interlaced", "MBAFF" or "PAFF".
+bool IsInterlacedScan(const QString& scanType);
+
 // Streams MP4 takes as they are. A text subtitle becomes MP4 text; a bitmap one
 // (PGS, VobSub, DVB) cannot go into MP4 at all.
 bool IsCopyableVideoCodec(const QString& codecFF);
@@ -87,6 +90,12 @@ QString GetMapParams_Video(const TBuildContext& c);
 QString GetMapParams(const TBuildContext& c);
 
 std::pair<int, int> GetResolutionFromEntry(const QString& entry, const TVideoFileInfo& info);
+// The "W:H" of a "+ Scalling: iw/2:ih/2" entry when it is an expression rather than
+// two numbers, as ffmpeg's scale filter takes it; empty otherwise.
+QString ScaleExpressionOfEntry(const QString& entry);
+// The size such an expression gives a source of that size: "iw/2", "ih*3/4" and
+// numbers are told; -2 for a negative side (kept in proportion), -1 when unknown.
+std::pair<int, int> EvaluateScaleExpression(const QString& expression, int width, int height);
 QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
 // On an invalid value the result is "ERROR" and errorMessage (when given) says why.
 QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);

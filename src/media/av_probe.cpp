@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <mutex>
 #include <type_traits>
@@ -201,6 +202,46 @@ std::int64_t MediaDataEndMs(const QString& fileName) {
         }
         lib.PacketFree(&packet);
         return end;
+    });
+}
+
+std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QList<int>& streams,
+                                             std::int64_t spanMs) {
+    using TRates = std::map<int, int>;
+    if (streams.isEmpty()) return {};
+    return WithOpenInput<TRates>(fileName, {}, [&](const TLibav& lib, AVFormatContext* context) {
+        struct TSpan {
+            std::int64_t Bytes = 0;
+            double FirstMs = -1, EndMs = -1;
+            double Ms() const { return FirstMs < 0 ? 0 : EndMs - FirstMs; }
+        };
+        std::map<int, TSpan> spans;
+        for (unsigned i = 0; i < context->nb_streams; ++i)
+            context->streams[i]->discard = streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        const auto measured = [&] {
+            return std::ranges::all_of(streams, [&](int s) { return spans[s].Ms() >= double(spanMs); });
+        };
+        AVPacket* packet = lib.PacketAlloc();
+        while (packet && lib.ReadFrame(context, packet) >= 0) {
+            const int index = packet->stream_index;
+            if (streams.contains(index) && packet->pts != AV_NOPTS_VALUE) {
+                const double unit = av_q2d(context->streams[index]->time_base) * 1000;
+                const double at = double(packet->pts) * unit;
+                const double end = at + double(std::max<std::int64_t>(0, packet->duration)) * unit;
+                TSpan& span = spans[index];
+                span.Bytes += packet->size;
+                span.FirstMs = span.FirstMs < 0 ? at : std::min(span.FirstMs, at);
+                span.EndMs = std::max(span.EndMs, end);
+            }
+            lib.PacketUnref(packet);
+            if (measured()) break;
+        }
+        lib.PacketFree(&packet);
+        TRates rates;
+        // Bits per millisecond are kilobits per second; a second at least, or it says little.
+        for (const auto& [index, span] : spans)
+            if (span.Ms() >= 1000) rates[index] = int(std::lround(double(span.Bytes) * 8 / span.Ms()));
+        return rates;
     });
 }
 

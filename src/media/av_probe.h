@@ -38,6 +38,13 @@ QList<std::int64_t> AudioStreamLengthsMs(const QString& fileName);
 // meant for a file already known to be short. -1 when it cannot be read.
 std::int64_t MediaDataEndMs(const QString& fileName);
 
+// The bit rate in kbit/s of each of the given audio streams (by ffmpeg's stream
+// index), from the sizes of its packets over the first spanMs of it: for tracks
+// whose container states none. A stream missing from the answer could not be
+// measured.
+std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QList<int>& streams,
+                                             std::int64_t spanMs);
+
 // What keeps a text subtitle stream out of an MP4.
 enum class TSubtitleFault { NotUtf8, CueTooLong };
 

@@ -19,6 +19,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -369,6 +370,30 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
             video.StreamSizeInPercent =
                 static_cast<std::uint8_t>(std::clamp<std::int64_t>(percent, 0, 100));
         }
+    }
+    // MKV seldom states the rate of an AAC or MP3 track, and the Auto rate starts from it:
+    // its stream size over its length where the file gives those, else its packets measured.
+    // An encoder aims at a standard rate and lands near it; near one, it is that one.
+    const auto standard = [](double kbps) {
+        for (const int rate : {32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640})
+            if (std::abs(kbps - rate) <= rate * 0.06) return rate;
+        return SaturateToInt(RoundHalfEven(kbps));
+    };
+    QList<int> unrated;
+    const int audioCount = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
+    for (int i = 0; i < audioCount; ++i) {
+        TAudioStreamInfo& a = info.AudioStreams[i];
+        if (a.Bitrate > 0) continue;
+        if (a.StreamSize > 0 && a.DurationMs > 0)
+            a.Bitrate = standard(double(a.StreamSize) * 8 / a.DurationMs);
+        else
+            unrated << a.StreamIndex;
+    }
+    if (!unrated.isEmpty()) {
+        const std::map<int, int> measured = MeasuredAudioBitratesKbps(fileName, unrated, 30000);
+        for (int i = 0; i < audioCount; ++i)
+            if (const auto it = measured.find(info.AudioStreams[i].StreamIndex); it != measured.end())
+                if (info.AudioStreams[i].Bitrate <= 0) info.AudioStreams[i].Bitrate = standard(it->second);
     }
     TAudioStreamInfo& audio = info.AudioStreams[0];
     if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1 &&

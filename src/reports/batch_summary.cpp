@@ -20,9 +20,10 @@ TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows) {
     t.ElapsedMs = rows.empty() ? 0 : std::max<std::int64_t>(0, last - first);
     for (const TRowSummary& r : rows) {
         ++t.Files;
+        t.InputSize += r.InputSize;
         if (!r.Converted) continue;
         ++t.Converted;
-        t.InputSize += r.InputSize;
+        t.ConvertedInputSize += r.InputSize;
         t.OutputSize += r.OutputSize;
         t.DurationMs += r.DurationMs;
     }
@@ -46,11 +47,13 @@ QString StreamActionText(const QString& codec) {
 
 QString ConversionText(const QString& videoCodec, const QString& audioCodec) {
     const auto action = [](const QString& codec) {
-        return codec.isEmpty()       ? QStringLiteral("not written")
-               : codec == u"copy"    ? QStringLiteral("copied")
-                                     : QStringLiteral("encoded (") + codec + u')';
+        return codec == u"copy" ? QStringLiteral("copied") : QStringLiteral("encoded (") + codec + u')';
     };
-    return QStringLiteral("video ") + action(videoCodec) + QStringLiteral(", audio ") + action(audioCodec);
+    // A stream the source lacks is not named: an audio file's page speaks of audio only.
+    QStringList parts;
+    if (!videoCodec.isEmpty()) parts << QStringLiteral("video ") + action(videoCodec);
+    if (!audioCodec.isEmpty()) parts << QStringLiteral("audio ") + action(audioCodec);
+    return parts.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -133,7 +136,7 @@ QStringList SummaryTotalCells(const TSummaryTotals& s, bool quality) {
     return WithQuality({t.Total,
                         GetFileSizeString(s.InputSize),
                         GetFileSizeString(s.OutputSize),
-                        ShareText(s.InputSize, s.OutputSize),
+                        ShareText(s.ConvertedInputSize, s.OutputSize),
                         MsToTimeStr(s.DurationMs, false),
                         MsToTimeStr(s.ElapsedMs, false),
                         SpeedText(s.DurationMs, s.ElapsedMs),
@@ -211,7 +214,7 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     }
     const TSummaryTotals t = SummaryTotals(rows);
     csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
-                 QString::number(t.OutputSize), share(t.InputSize, t.OutputSize),
+                 QString::number(t.OutputSize), share(t.ConvertedInputSize, t.OutputSize),
                  SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
                  QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString(),
                  QString(), QString(), QString(), QString()});

@@ -35,13 +35,14 @@ struct TRowSummary {
 // How the summary names a row: its file, and its chapter when it is one.
 QString SummaryRowName(const TRowSummary& r);
 
-// Sizes and lengths over the converted rows only: a failed row has no output to
-// weigh. The time is the batch's: from the first start to the last end, however
-// many files ran side by side.
+// The input over every row; output sizes and lengths over the converted rows only,
+// as the share is: a failed row has no output to weigh. The time is the batch's:
+// from the first start to the last end, however many files ran side by side.
 struct TSummaryTotals {
     int Files = 0;
     int Converted = 0;
     std::int64_t InputSize = 0;
+    std::int64_t ConvertedInputSize = 0;
     std::int64_t OutputSize = 0;
     std::int64_t DurationMs = 0;
     std::int64_t ElapsedMs = 0;
@@ -54,7 +55,8 @@ double OutputSharePercent(std::int64_t inputSize, std::int64_t outputSize);
 double SpeedFactor(std::int64_t durationMs, std::int64_t elapsedMs);
 // "copied", "encoded (libx264)" or "none", in the current language.
 QString StreamActionText(const QString& codec);
-// "video copied, audio encoded (aac)": what a row did, in English, for its HTML page.
+// "video copied, audio encoded (aac)": what a row did, in English, for its HTML page;
+// an empty codec (a stream not written) is left out.
 QString ConversionText(const QString& videoCodec, const QString& audioCodec);
 
 // Some row was scored (or copied): the table has a quality column after the speed.

@@ -94,7 +94,8 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
         lines << QStringLiteral("</p>") << QString();
     }
     lines << player << QString() << QStringLiteral("<p>")
-          << QStringLiteral("The HTML5 video tag code:") << QStringLiteral("</p>") << QString()
+          << (video ? QStringLiteral("The HTML5 video tag code:") : QStringLiteral("The HTML5 audio tag code:"))
+          << QStringLiteral("</p>") << QString()
           << QStringLiteral("<p>")
           << QStringLiteral("<textarea rows=\"6\" cols=\"80\">")
           // Escaped, the text area shows the markup exactly and cannot be closed by a name.

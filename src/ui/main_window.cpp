@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +88,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
 
     setWindowTitle(AppFullName);
     setAcceptDrops(true);
+    // Text fields would keep the window's own shortcuts (Ctrl+E) for their editing.
+    qApp->installEventFilter(this);
 
     // Settings file check, language, item lists, option lists and defaults.
     firstRun = true;
@@ -253,6 +256,16 @@ void TFormMain::ReportProblem(const QString& text, bool modal) {
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (const QAction* a = actions.value(QStringLiteral("actConvert")); a && a->isEnabled() && a->shortcut() == pressed)
+            return true; // not taken by the field: the command's shortcut runs
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

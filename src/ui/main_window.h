@@ -160,6 +160,7 @@ class TFormMain : public QMainWindow {
     void DropNames(QStringList names);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -482,6 +482,23 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     EXPECT_TRUE(damagedRec.Status[0].startsWith(QStringLiteral("The output does not decode cleanly: ")))
         << damagedRec.Status[0].toStdString();
     EXPECT_FALSE(FilesIn(out.path()).contains(QStringLiteral("busy.mp4")));
+
+    // A source damaged in its middle converts, and its row says so even without a check.
+    job.FFmpegExe = GetFFmpegExe(AppParams);
+    QFile::copy(Src("busy.mkv"), Src("hurt.mkv"));
+    QFile hurt(Src("hurt.mkv"));
+    ASSERT_TRUE(hurt.open(QIODevice::ReadWrite));
+    hurt.seek(hurt.size() / 2);
+    QByteArray noise(4000, 0);
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919) & 0xff);
+    hurt.write(noise);
+    hurt.close();
+    auto [fromHurt, fromHurtRec] = convert({Row(Src("hurt.mkv"))}, [](TEncoderSettings& s) { s.QualityCheck = qcNone; });
+    EXPECT_EQ(fromHurt.ErrorCount, 0) << fromHurtRec.Status[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Done \(the source has \d+ decoding errors\)$)"))
+                    .match(fromHurtRec.Status[0])
+                    .hasMatch())
+        << fromHurtRec.Status[0].toStdString();
 }
 
 // A quality target: noise needs a finer quality than a still picture to reach it,
@@ -710,6 +727,19 @@ TEST_F(Engine, AReportNeverReplacesAPageTheUserHad) {
     EXPECT_EQ(rec.Status[0], QStringLiteral("Done"));
     EXPECT_EQ(Bytes(Out("good.html")), QByteArray("my own page"));
     EXPECT_TRUE(Bytes(Out("good_001.html")).contains("good.mp4"));
+}
+
+// An audio file's page and summary say what was made, not what the video settings would have made.
+TEST_F(Engine, AnAudioFilesReportsSpeakOfAudio) {
+    ASSERT_TRUE(MakeMedia(Src("song.mkv"), QStringLiteral("-f lavfi -i sine=d=1 -c:a aac")));
+    job.Settings.SaveHtml = true;
+    const TBatchResult r = engine.Run({Row(Src("song.mkv"))}, job, rec);
+    ASSERT_EQ(r.ErrorCount, 0) << rec.Status[0].toStdString();
+    const QByteArray page = Bytes(Out("song.html"));
+    EXPECT_TRUE(page.contains("Conversion: audio encoded (aac)\r\n")) << page.toStdString();
+    EXPECT_TRUE(page.contains("The HTML5 audio tag code:"));
+    EXPECT_FALSE(page.contains("libx264") || page.contains("video tag"));
+    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",none,encode:aac,"))) << SummaryCsv(r.Summary).toStdString();
 }
 
 TEST_F(Engine, AReportThatCannotBeWrittenIsNamedInItsRow) {

@@ -275,6 +275,14 @@ TEST(FilterChain, Examples) {
              j.Settings.RotateText = "90";
          },
          "-vf yadif,crop=1920:1064:0:8,scale=1280:-2,rotate=1.5708"},
+        {"MBAFF source", [](TJob& j) { j.Info.VideoStreams[0].ScanType = "MBAFF"; }, "-vf yadif"},
+        {"PAFF source", [](TJob& j) { j.Info.VideoStreams[0].ScanType = "PAFF"; }, "-vf yadif"},
+        {"scale expression",
+         [&](TJob& j) {
+             j.Tables.Resolution << "+ Scalling: iw/2:ih/2";
+             entry(j, "+ Scalling: iw/2:ih/2");
+         },
+         "-vf scale=iw/2:ih/2"},
         {"brightness only", [](TJob& j) { j.Settings.Brightness = true; j.Settings.BrightnessPos = -5; }, "-vf hue=b=-0.5"},
         {"saturation and brightness",
          [](TJob& j) { j.Settings.Saturation = true; j.Settings.SaturationPos = 15; j.Settings.Brightness = true; j.Settings.BrightnessPos = 3; },
@@ -316,7 +324,25 @@ TEST(FilterChain, ResolutionEntries) {
     EXPECT_EQ(ResolutionEntryText("[scaleh=720]"), QStringLiteral("| Scale to height: 720"));
     EXPECT_EQ(ResolutionEntryText("[SCALE=iw/2:ih/2]"), QStringLiteral("+ Scalling: iw/2:ih/2"));
     TVideoFileInfo info = Source();
-    EXPECT_EQ(GetResolutionFromEntry("+ Scalling: iw/2:ih/2", info), std::make_pair(0, 0));
+    // An expression goes to ffmpeg as written; its size is told where it can be.
+    const struct {
+        const char* entry;
+        const char* expression;
+        std::pair<int, int> size; // of 1920x1080
+    } expressions[] = {
+        {"+ Scalling: iw/2:ih/2", "iw/2:ih/2", {960, 540}},
+        {"+ Scalling: iw*2/3:-2", "iw*2/3:-2", {1280, -2}},
+        {"+ Scalling: trunc(iw/3)*2:-1", "trunc(iw/3)*2:-1", {-1, -2}},
+        {"+ Scalling: 1280:720", "", {0, 0}},
+        {"+ Scalling: min(iw,1280):-2", "", {0, 0}}, // a comma would split the chain
+        {"- Scale to width: 1280", "", {0, 0}},
+    };
+    for (const auto& e : expressions) {
+        EXPECT_EQ(ScaleExpressionOfEntry(e.entry), QLatin1String(e.expression)) << e.entry;
+        if (*e.expression) {
+            EXPECT_EQ(EvaluateScaleExpression(e.expression, 1920, 1080), e.size) << e.entry;
+        }
+    }
 }
 
 TEST(CommandAssembly, Examples) {

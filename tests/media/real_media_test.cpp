@@ -132,6 +132,22 @@ TEST_F(RealMedia, TwoAudioTracksInTwoLanguages) {
     EXPECT_TRUE(info.StreamsStr[2].Str1.contains(QStringLiteral("(ger)")));
 }
 
+// MKV states no rate for an AAC track; the Auto rate needs the source's, so it is measured.
+TEST_F(RealMedia, AnAudioTrackWithoutAStatedRateIsMeasured) {
+    const QString file = Make(QStringLiteral("unrated.mkv"),
+                              Video.arg(4) + QStringLiteral("-f lavfi -i anoisesrc=d=4:c=pink -ac 2 ") + H264 +
+                                  QStringLiteral("-c:a aac -b:a 192k -shortest"));
+    QStringList banner;
+    RunConsoleApp(ffmpeg, QStringLiteral("-hide_banner -i ") + QuoteArgAlways(file), &banner);
+    EXPECT_FALSE(banner.join(u'\n').contains(QStringLiteral("Hz, stereo, fltp, 192 kb/s")))
+        << "the file states its rate; the test would prove nothing";
+    EXPECT_EQ(GetVideoFileInfo(file, ffmpeg).AudioStreams[0].Bitrate, 192);
+    const std::map<int, int> measured = MeasuredAudioBitratesKbps(file, {1}, 30000);
+    ASSERT_TRUE(measured.contains(1));
+    EXPECT_NEAR(measured.at(1), 192, 12);
+    EXPECT_TRUE(MeasuredAudioBitratesKbps(file, {0}, 30000).contains(0)); // any stream by its index
+}
+
 TEST_F(RealMedia, ChaptersWithTitles) {
     TVideoFileInfo info = GetVideoFileInfo(chaptered, ffmpeg);
     EXPECT_TRUE(info.MenuExists);

@@ -2,6 +2,7 @@
 #include "reports/html_report.h"
 #include "reports/text_report.h"
 
+#include "core/format_utils.h"
 #include "core/text_file.h"
 #include "media/mediainfo_analysis.h"
 #include "media_maker.h"
@@ -149,6 +150,22 @@ TEST(BatchSummary, SaysWhatASourceLacks) {
         EXPECT_EQ(cells.value(7), QString::fromUtf8(c.Video));
         EXPECT_EQ(cells.value(8), QString::fromUtf8(c.Audio));
     }
+}
+
+// The Total row weighs every row's input, and the share only what was converted.
+TEST(BatchSummary, TheTotalCountsAFailedRowsInput) {
+    TRowSummary done;
+    done.Converted = true;
+    done.InputSize = 2048;
+    done.OutputSize = 1024;
+    TRowSummary failed;
+    failed.Row = 1;
+    failed.InputSize = 1024;
+    const QStringList total = SummaryTotalCells(SummaryTotals({done, failed}));
+    EXPECT_EQ(total.value(1), GetFileSizeString(3072));
+    EXPECT_EQ(total.value(2), GetFileSizeString(1024));
+    EXPECT_EQ(total.value(3), QStringLiteral("50.0 %"));
+    EXPECT_TRUE(SummaryCsv({done, failed}).contains(QStringLiteral("total,,,3072,1024,50.00,")));
 }
 
 // What a job wrote on one machine is read back on another: names with commas,

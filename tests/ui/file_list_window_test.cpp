@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
 
@@ -380,6 +382,32 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     summary->Chart()->grab();
     summary->SetSummary({});
     summary->Chart()->grab();
+}
+
+// Ctrl+E converts from wherever the focus is, a text field that edits with Ctrl+E included.
+TEST_F(WindowList, CtrlEConvertsWhileATextFieldHasTheFocus) {
+    Add({Media("folder/a.mkv")});
+    auto* bitrate = w->findChild<QComboBox*>(QStringLiteral("cbVideoBitrate"));
+    ASSERT_TRUE(bitrate && bitrate->lineEdit());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    bitrate->lineEdit()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bitrate); // the box edits through its line
+    // On an X11 desktop a line edit takes Ctrl+E (end of line) before any shortcut;
+    // the offscreen platform's key scheme has no such binding, so the field is given it.
+    struct TTakesCtrlE : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::ShortcutOverride) return false;
+            event->accept();
+            return true;
+        }
+    } takesCtrlE;
+    bitrate->installEventFilter(&takesCtrlE);
+    QTest::keyClick(bitrate, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(w->IsConverting());
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
+    EXPECT_EQ(w->FileList().Rows[0].Status, QStringLiteral("Done"));
 }
 
 // A checked conversion's score: the progress window says when it is measured,
