@@ -196,14 +196,14 @@ class TCliTarget : public TCommandLineTarget {
     void InputProblem(const QString& name, const QString& reason) override {
         if (NameLostInDecoding(name)) return NameProblem(name);
         const QString problem =
-            name + QStringLiteral(": ") + (reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
+            FormatAppString(AppStrings().Main.TextOf, name, reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
         Err() << "corvane-cli: " << problem << Qt::endl;
         Problems << problem;
         ++MissingInputs;
     }
     // A file whose name is not UTF-8 exists, but no text of Qt's can name it.
     void NameProblem(const QString& name) {
-        const QString problem = name + QStringLiteral(": ") + AppStrings().Cli.NameNotText;
+        const QString problem = FormatAppString(AppStrings().Main.TextOf, name, AppStrings().Cli.NameNotText);
         Err() << "corvane-cli: " << problem << Qt::endl;
         Problems << problem;
         ++MissingInputs;
@@ -311,7 +311,7 @@ class TConsoleObserver : public TConversionObserver {
         const int number = it != running.end() ? it->second.Number : 0;
         const QString name =
             it != running.end() ? it->second.Name : QFileInfo(rows.Rows[row].FileName).fileName();
-        QString line = (number > 0 ? Prefix(number) : QString()) + status + QStringLiteral(": ") + name;
+        QString line = (number > 0 ? Prefix(number) : QString()) + FormatAppString(AppStrings().Main.TextOf, status, name);
         if (it != running.end() && kind == TStatusKind::OK && !it->second.OutputName.isEmpty())
             line += QStringLiteral(" -> ") + it->second.OutputName;
         if (it != running.end()) running.erase(it);

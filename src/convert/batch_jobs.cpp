@@ -114,7 +114,7 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     written = {};
     for (const QString& input : std::as_const(sources)) {
         const TOutputName name = GetOutputFileName({input, false, 0, {}}, choices, &outputs);
-        if (!name.Error.isEmpty() && name.Error != QStringLiteral("skip")) return fail(name.Error);
+        if (!name.Error.isEmpty()) return fail(name.Error);
         // A job is one line: a line break in a name would cut it in two.
         if (HasLineBreak(input) || HasLineBreak(name.Path) || name.Path.isEmpty()) {
             written.LeftOut << FormatAppString(t.JobLeftOut, input);

@@ -439,7 +439,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     if (const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
         !outputError.isEmpty()) {
         dropTemp();
-        const QString status = t.Error + QStringLiteral(": ") + outputError;
+        const QString status = FormatAppString(t.TextOf, t.Error, outputError);
         FailRow(batch, run, status,
                 FailureText(run.Row + 1, run.Input,
                             FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
@@ -541,15 +541,18 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     }
 
     run.Name = batch.Names[run.Row];
-    if (run.Name.Error == QStringLiteral("skip")) {
-        if (!job.ExportMode) observer.RowStatus(run.Row, run.Name.Status, TStatusKind::Normal);
+    if (run.Name.Skipped) {
+        if (!job.ExportMode) observer.RowStatus(run.Row, run.Name.Status, TStatusKind::Skipped);
         return TRowEnd::Next;
     }
-    if (!run.Name.Error.isEmpty()) {
-        notConverted();
-        observer.Warning(run.Name.Error);
+    // What stops the batch is said in the row and the error log too, not in a box alone.
+    const auto stop = [&](const QString& reason) {
+        if (job.ExportMode) notConverted();
+        else FailRow(batch, run, reason, NotRunText(run.Row + 1, run.Input, reason));
+        observer.Warning(reason);
         return TRowEnd::Stopped;
-    }
+    };
+    if (!run.Name.Error.isEmpty()) return stop(run.Name.Error);
     if (!job.ExportMode && job.KeepOutput && QFileInfo(run.Name.Path).isFile() && job.KeepOutput(run.Name.Path)) {
         observer.OutputChosen(run.Row, run.Name.Path);
         observer.RowStatus(run.Row, t.Done, TStatusKind::OK);
@@ -558,9 +561,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     const QString outDir = QFileInfo(run.Name.Path).absolutePath();
     if (run.Name.Path.isEmpty() || (!QDir().mkpath(outDir) && !IsDirectory(outDir))) {
         batch.Outputs.Release(run.Name.Path);
-        notConverted();
-        observer.Warning(FormatAppString(t.CantCreateDirectory, outDir));
-        return TRowEnd::Stopped;
+        return stop(FormatAppString(t.CantCreateDirectory, outDir));
     }
     observer.OutputChosen(run.Row, run.Name.Path);
     // Usually the analysis made when the file was added, from the cache.

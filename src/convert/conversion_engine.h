@@ -72,8 +72,9 @@ struct TConversionJob {
 // number of cores divided by the threads one encode gets, at least 1.
 int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores = 0);
 
-// Working: the row is busy (converting, checking); the others are where it ended.
-enum class TStatusKind { Normal, OK, Error, Working };
+// Working: the row is busy (converting, checking); the others are where it ended,
+// Skipped where an output was there and is left.
+enum class TStatusKind { Normal, OK, Error, Working, Skipped };
 enum class TAfterConversion { None, CloseApplication, PowerOff };
 enum class TBatchEnd {
     Completed,       // every checked row was processed

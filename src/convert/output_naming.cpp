@@ -198,7 +198,7 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         // An input is never replaced: skipped, or written under another name.
         if (policy == opSkip) {
             result.Status = t.Skipped;
-            result.Error = QStringLiteral("skip");
+            result.Skipped = true;
         } else {
             path = GetUniqueFileName(path, taken);
             result.Status = policy == opOverwrite ? FormatAppString(t.NameIsAnInput, t.OK_Renamed)
@@ -218,7 +218,7 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
             result.ReplaceExisting = true;
         } else if (policy == opSkip) {
             result.Status = t.Skipped;
-            result.Error = QStringLiteral("skip");
+            result.Skipped = true;
         } else {
             path = GetUniqueFileName(path, taken);
             result.Status = t.OK_Renamed;
@@ -226,7 +226,7 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
     } else if (QFileInfo::exists(path)) {
         if (policy == opSkip) {
             result.Status = t.Skipped;
-            result.Error = QStringLiteral("skip");
+            result.Skipped = true;
         } else if (policy == opOverwrite) {
             result.Status = t.OK_Overwritten;
             result.ReplaceExisting = true;

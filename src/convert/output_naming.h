@@ -38,7 +38,8 @@ struct TOutputRow {
 struct TOutputName {
     QString Path;
     QString Status; // Done, Skipped, OK - Overwritten or OK - Renamed
-    // Empty, "skip" for a skipped row, or a message that stops the batch.
+    bool Skipped = false; // an output is there and the policy leaves it
+    // Empty, or a message that stops the batch.
     QString Error;
     // The path names a file from before the batch that "Overwrite" may replace.
     bool ReplaceExisting = false;

@@ -273,12 +273,16 @@ class TParser {
                 value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
             }
             if (known->Value == TValue::Required && value.isEmpty()) {
-                Problem(FormatAppString(texts.NeedsValue, arg,
-                                        QString::fromLatin1(known->Expected)));
+                Problem(FormatAppString(texts.NeedsValue, arg, Hint(*known)));
                 continue;
             }
             CheckSwitch(*known, arg, value, form->HasValue || known->Value == TValue::Required);
         }
+    }
+
+    QString Hint(const TKnownSwitch& known) const {
+        const QString english = QString::fromLatin1(known.Expected);
+        return texts.Hints.value(english, english);
     }
 
     // Checks the value and keeps the switch for Apply.
@@ -287,7 +291,7 @@ class TParser {
         const QString upper = value.toUpper();
         TItem item{TItem::Switch, known.Id, arg, value, 0};
         const auto invalid = [&] {
-            Problem(FormatAppString(texts.Expected, arg, QString::fromLatin1(known.Expected)));
+            Problem(FormatAppString(texts.Expected, arg, Hint(known)));
         };
         switch (known.Id) {
         case TSw::FFmpeg:

@@ -12,6 +12,7 @@
 #include "core/encoder_settings.h"
 #include "core/types.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ struct TCommandLineTexts {
     QString Ignored, StdinIsForCli, StdinOnce, UnknownSwitch, ForCliOnly, TakesNoValue,
         NeedsValue, Expected, NoSuchTool, NoSuchFolder, NoSuchProfile, NotAProfile,
         FileNotSwitch, NotARegularFile;
+    // What a switch's value should be ("a folder"), in the user's language, by its English.
+    QHash<QString, QString> Hints = {};
 };
 
 class TCommandLineTarget {

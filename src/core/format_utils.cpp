@@ -1,5 +1,6 @@
 #include "core/format_utils.h"
 
+#include <QMutex>
 #include <QLocale>
 #include <QRandomGenerator>
 
@@ -21,18 +22,59 @@ std::int64_t RoundHalfEven(double value) {
     return result;
 }
 
-static QString SizeWithUnit(std::int64_t size, const QString& bytesSuffix) {
+namespace {
+
+struct TShownFormat {
+    QMutex Mutex;
+    QString DecimalSeparator = QStringLiteral(".");
+    QString BytesFormat = QStringLiteral("%s bytes");
+};
+
+TShownFormat& Shown() {
+    static TShownFormat format;
+    return format;
+}
+
+QString SizeWithUnit(std::int64_t size, const QString& bytesSuffix) {
     constexpr std::int64_t KB = 1024, MB = KB * 1024, GB = MB * 1024;
     const double value = static_cast<double>(size);
     if (size < KB) return QStringLiteral("%1").arg(size, 2) + bytesSuffix;
-    if (size < MB) return QString::number(value / KB, 'f', 2) + QStringLiteral(" KB");
-    if (size < GB) return QString::number(value / MB, 'f', 2) + QStringLiteral(" MB");
-    return QString::number(value / GB, 'f', 2) + QStringLiteral(" GB");
+    if (size < MB) return ShownDecimal(value / KB, 2) + QStringLiteral(" KB");
+    if (size < GB) return ShownDecimal(value / MB, 2) + QStringLiteral(" MB");
+    return ShownDecimal(value / GB, 2) + QStringLiteral(" GB");
+}
+
+} // namespace
+
+void SetShownNumberFormat(const QString& decimalSeparator, const QString& bytesFormat) {
+    TShownFormat& shown = Shown();
+    QMutexLocker lock(&shown.Mutex);
+    shown.DecimalSeparator = decimalSeparator.isEmpty() ? QStringLiteral(".") : decimalSeparator;
+    shown.BytesFormat = bytesFormat.contains(QStringLiteral("%s")) ? bytesFormat : QStringLiteral("%s bytes");
+}
+
+QString ShownDecimal(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    TShownFormat& shown = Shown();
+    QMutexLocker lock(&shown.Mutex);
+    if (shown.DecimalSeparator != u".") text.replace(u'.', shown.DecimalSeparator);
+    return text;
 }
 
 QString GetFileSizeString(std::int64_t size) {
     const bool negative = size < 0;
-    const QString text = SizeWithUnit(negative ? -size : size, QStringLiteral(" bytes"));
+    const std::int64_t magnitude = negative ? -size : size;
+    QString text;
+    if (magnitude < 1024) {
+        QString format;
+        {
+            QMutexLocker lock(&Shown().Mutex);
+            format = Shown().BytesFormat;
+        }
+        text = FormatAppString(format, QStringLiteral("%1").arg(magnitude, 2));
+    } else {
+        text = SizeWithUnit(magnitude, QString());
+    }
     return negative ? u'-' + text : text;
 }
 
@@ -324,9 +366,7 @@ double TimeTextToSeconds(const QString& text) {
 }
 
 QString FormatFixed(double value, int decimals) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    return ShownDecimal(value, decimals);
 }
 
 QString FormatAppString(const QString& text, const QString& a, const QString& b, const QString& c,

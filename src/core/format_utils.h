@@ -30,6 +30,13 @@ template <typename T> T SaturateCast(std::int64_t value) {
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
 
+// How the language in use writes shown figures: its decimal separator and its
+// "%s bytes"; "." and English until a language says otherwise. Safe from any thread.
+void SetShownNumberFormat(const QString& decimalSeparator, const QString& bytesFormat);
+// A fixed-point figure with the shown decimal separator.
+QString ShownDecimal(double value, int decimals);
+
+// "812 bytes", "1.50 KB", "2.00 MB" in the shown format.
 QString GetFileSizeString(std::int64_t size);
 QString GetFileSizeStringEx(std::int64_t size, const QString& bytesSuffix);
 QString InsertNumSep(std::int64_t value, QChar separator = u' ');
@@ -93,7 +100,7 @@ TColor ColorShift(TColor color, int percent, bool lighter);
 // 0 for a text without ":".
 double TimeTextToSeconds(const QString& text);
 
-// A number with a fixed count of decimals, the locale's decimal mark and no
+// A number with a fixed count of decimals, the shown decimal separator and no
 // thousands separators ("0.00" formats).
 QString FormatFixed(double value, int decimals);
 

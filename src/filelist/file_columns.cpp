@@ -30,8 +30,8 @@ const std::array<TColumnInfo, ColumnCount>& FileColumns() {
         {"FullFileName", K::Text, false, 220, true, true},
         {"FileName", K::Text, true, 220, true, true},
         {"Directory", K::Text, true, 180, true, true},
-        {"Size", K::Number, true, 70, false, true},
-        {"Duration", K::Number, true, 70, false, true},
+        {"Size", K::Number, true, 84, false, true},
+        {"Duration", K::Number, true, 76, false, true},
         {"Video", K::Text, true, 120, true, true},
         {"VideoCodec", K::Text, false, 0, false, true},
         {"VideoCodecID", K::Text, false, 0, false, true},
@@ -291,7 +291,7 @@ QString CellText(const TFileRow& r, int column) {
     }
     case colQuality:
         if (r.QualityCopied) return AppStrings().Summary.Copied;
-        return r.QualitySsim >= 0 ? QString::number(r.QualitySsim, 'f', 3) : QString();
+        return r.QualitySsim >= 0 ? ShownDecimal(r.QualitySsim, 3) : QString();
     default:
         if (FileColumns()[column].Kind == TColumnKind::Integer)
             return Grouped(CellValue(r, column).toDouble());
@@ -312,8 +312,8 @@ bool CellLess(const TFileRow& a, const TFileRow& b, int column) {
 QString RowQualityText(const TFileRow& r) {
     if (r.QualityCopied) return AppStrings().Summary.Copied;
     if (r.QualitySsim < 0 || r.QualityPsnr < 0) return QString();
-    return FormatAppString(AppStrings().Main.QualityScore, QString::number(r.QualitySsim, 'f', 3),
-                           QString::number(r.QualityPsnr, 'f', 1));
+    return FormatAppString(AppStrings().Main.QualityScore, ShownDecimal(r.QualitySsim, 3),
+                           ShownDecimal(r.QualityPsnr, 1));
 }
 
 QString CellToolTip(const TFileRow& r, int column) {

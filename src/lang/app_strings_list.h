@@ -109,8 +109,8 @@
     S(OutputDir, "Output directory:")                                                              \
     S(OutDirMode_TheSame, "The same as input file")                                                \
     S(OutDirMode_Desktop, "System folder: Desktop")                                                \
-    S(OutDirMode_MyVideos, "System folder: My Videos")                                             \
-    S(OutDirMode_MyDocuments, "System folder: My Documents")                                       \
+    S(OutDirMode_MyVideos, "System folder: Videos")                                                \
+    S(OutDirMode_MyDocuments, "System folder: Documents")                                          \
     S(OutDirMode_Custom, "Custom")                                                                 \
     S(cbAfterConversion_DoNothing, "Do nothing")                                                   \
     S(cbAfterConversion_CloseApplication, "Close application")                                     \
@@ -145,7 +145,7 @@
     S(edCropLeft, "Left:")                                                                         \
     S(edCropRight, "Right:")                                                                       \
     S(btnAdd, "Add")                                                                               \
-    S(btnRemove, "Remove")                                                                         \
+    S(btnRemove, "Remove checked")                                                                 \
     S(btnConvert, "CONVERT")                                                                       \
     S(btnOptions, "Options")                                                                       \
     S(btnHomePage, "Home page")                                                                    \
@@ -300,14 +300,30 @@
     S(MinSSIMAction_Keep, "Below it: keep the output, the row fails")                              \
     S(MinSSIMAction_Remove, "Below it: remove the output, the row fails")                          \
     S(colQuality, "Quality")                                                                       \
-    S(QualityScore, "SSIM %s, PSNR %s dB")
+    S(QualityScore, "SSIM %s, PSNR %s dB")                                                         \
+    S(BatchCounts, "%s converted, %s failed")                                                      \
+    S(OpenOutputFolder, "Open the output folder")                                                  \
+    S(actRemoveSelectedRows, "Remove selected rows from list")                                     \
+    S(RemoveAllRows, "Remove all %s files from the list?")                                         \
+    S(btnPreviewFilters, "Filter preview")                                                         \
+    S(btnPreviewEncoding, "Encoding preview")                                                      \
+    S(ManualNotOpened, "No program here opens the manual \"%s\". Open it in a web browser.")       \
+    S(DecimalSeparator, ".")                                                                       \
+    S(EmptyListHint, "Add files or a folder with the buttons above, or drop them here.")           \
+    S(TextOf, "%s: %s")
 
 #define CORVANE_ERRORS_STRINGS(S, SK, SN)                                                          \
     S(Caption, "Errors")                                                                           \
     S(actClose, "Close")                                                                           \
     S(actSaveLog, "Save log...")                                                                   \
     S(actClearLog, "Clear log")                                                                    \
-    S(dlgSaveLogFilter, "Log file")
+    S(dlgSaveLogFilter, "Log file")                                                                \
+    S(ErrorNumber, "Error # %s")                                                                   \
+    S(DateTime, "Date & Time:")                                                                    \
+    S(ProbablyDamaged, "File no %s \"%s\" is probably damaged!")                                   \
+    S(FileProblem, "File no %s \"%s\": %s")                                                        \
+    S(ExitCode, "ExitCode:")                                                                       \
+    S(NotRun, "not run")
 
 #define CORVANE_FILEINFO_STRINGS(S, SK, SN)                                                        \
     S(Caption, "Video file properties")                                                            \
@@ -375,9 +391,9 @@
 
 #define CORVANE_OPTIONS_STRINGS(S, SK, SN)                                                         \
     S(Caption, "Options")                                                                          \
-    S(gbShortcuts, "Shortcuts")                                                                    \
+    S(gbShortcuts, "Launchers")                                                                    \
     S(chShortcutDesktop, "Desktop")                                                                \
-    S(chShortcutStartMenu, "Start menu")                                                           \
+    S(chShortcutStartMenu, "Applications menu")                                                    \
     S(gbLanguage, "Language")                                                                      \
     S(SystemLanguage, "System language (%s)")                                                      \
     S(lblVisualStyle, "Visual style:")                                                             \
@@ -391,7 +407,7 @@
     S(chFileListFooter, "Show table footer")                                                       \
     S(chFileListRowIndicator, "Show selected row indicator")                                       \
     S(chFileListIconClickOpen, "Open file after click on the icon")                                \
-    S(btnCreateShortcutOnDesktop, "Create shortcut on the Desktop")                                \
+    S(btnCreateShortcutOnDesktop, "Create a launcher on the desktop")                              \
     S(lblFileAnalysis, "File analysis:")                                                           \
     S(FileAnalysis_Full, "Full")                                                                   \
     S(FileAnalysis_Quick, "Quick")                                                                 \
@@ -503,7 +519,8 @@
     S(dlgCsvFilter, "CSV files (*.CSV)")                                                           \
     SN(actClose, "Close")                                                                          \
     S(colQuality, "Quality")                                                                       \
-    S(ChartSpeedQuality, "Below each file: speed, SSIM")
+    S(ChartSpeedQuality, "Below each file: speed, SSIM")                                           \
+    S(FailedCount, "%s failed")
 
 #define CORVANE_CLI_STRINGS(S, SK, SN) \
     S(HelpText, "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\\n       corvane-cli --info FILE\\n       corvane-cli --watch=DIR [switches]\\n\\nConverts MKV files to MP4 with FFmpeg, without a window, with the encoder\\nsettings the window program used last (or a profile). A folder stands for the\\nMKV files below it; - reads file names from standard input, one a line.\\n\\n  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\\n  -OUTDIR=DIR          write the outputs to DIR\\n  -OUTFILE=FILE        write every output to FILE\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\\n  -HTML, -HTML=0       write (or not) an HTML page beside each output\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\\n  -SILENT              no start or progress lines, only results and errors\\n  -SILENT=2            nothing but errors, on standard error\\n  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\\n                       threads one encode uses)\\n  -CODEC=h264|h265|xvid|av1|copy|none   the video codec\\n  -QUALITY=N           constant quality N on the encoder's scale (x264, x265:\\n                       0-51, AV1: 0-63, Xvid: 1-31) instead of a bit rate\\n  --quality-check=none|sampled|full   after each conversion, decode the\\n                       output and compare it with its source (SSIM, PSNR)\\n  --min-ssim=N         a row scoring below N (0.95) fails\\n  --target-ssim=N      constant quality chosen per file to reach SSIM N (0.97)\\n  -AUDIOTRACKS=first|all|LANGS   the audio tracks kept: the first, every\\n                       one, or those of the languages (eng,jpn)\\n  -EXPORT=FILE         write the job as a shell script instead of converting\\n  -EXPORTJOBS=DIR      write the batch as jobs for several machines into DIR\\n                       (jobs.txt for GNU parallel, slurm.sh for Slurm)\\n  -COLLECT=DIR         the summary of the jobs in DIR: how far they got and\\n                       which failed; status 0 when every job is done\\n  --watch=DIR          keep running and convert every MKV file that appears in\\n                       DIR or below it, once, when it has settled (repeatable)\\n  --settle=SECONDS     how long a new file must stand still first (10)\\n  --watch-new-only     leave the files already there when it starts\\n  --after=keep|delete|move:DIR   the source after a checked conversion\\n  --finish-on-stop     on SIGTERM, finish the running files instead of aborting\\n  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\\n                       copied and what encoded) as CSV\\n  -0                   names on standard input end with NUL (find -print0)\\n  --info FILE          print the information report of a file\\n  --language-template FILE   write the built-in English texts as a language\\n                       file, the starting point of a translation\\n  --help, --version\\n\\nEvery switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\\n--outdir, --jobs, --overwrite, --export, --export-jobs, --collect, --summary,\\n--silent ...). Switch names are case-insensitive. An argument that names an\\nexisting file or folder is a file even when it starts with -, and every\\nargument after -- is a file.\\nAn unknown switch or a value that cannot be used stops the run (status 2).\\n\\nExit status: 0 all converted or skipped; 1 a file failed or was missing, or\\nthe run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\\nCtrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\\ndoes and leave no partial file; a second Ctrl+C ends FFmpeg at once.\\n") \
@@ -557,7 +574,24 @@
     S(JobResultUnreadable, "\"%s\" is missing or cannot be read") \
     S(JobUnclaimed, "no job claims %s") \
     S(NameNotText, "the name is not valid text (UTF-8); rename the file to convert it") \
-    S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain")
+    S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain") \
+    S(Hint_File, "a file") \
+    S(Hint_Folder, "a folder") \
+    S(Hint_Profile, "a profile name, a profile file or DEFAULT") \
+    S(Hint_Overwrite, "RENAME, OVERWRITE or SKIP (or 0, 1, 2)") \
+    S(Hint_Silent, "0, 1 or 2") \
+    S(Hint_Html, "0 or 1") \
+    S(Hint_FileName, "a file name") \
+    S(Hint_Jobs, "a number of files from 1, or AUTO") \
+    S(Hint_AudioTracks, "FIRST, ALL or a list of languages (eng,jpn)") \
+    S(Hint_Codec, "H264, H265, XVID, AV1, COPY or NONE") \
+    S(Hint_Quality, "a whole number from 0 (the encoder's scale)") \
+    S(Hint_QualityCheck, "NONE, SAMPLED or FULL") \
+    S(Hint_MinSsim, "a number from 0 to 1") \
+    S(Hint_TargetSsim, "a number above 0 and below 1") \
+    S(Hint_Seconds, "a number of seconds from 0") \
+    S(Hint_After, "keep, delete or move:DIR") \
+    S(WindowHelpText, "Usage: corvane [switches] [FILE|FOLDER|LIST.lst ...] [-- FILE ...]\\n\\nOpens the converter's window with the files, the MKV files below the folders\\nand the files of the lists given.\\n\\n  -AUTOCONVERT         convert the checked files at once\\n  -AUTOCLOSE           close when that conversion ends; its exit status is\\n                       corvane-cli's (0 all converted, 1 a file failed or the\\n                       run was stopped, 2 nothing could be converted)\\n  -PROFILE=NAME|FILE|DEFAULT, -OUTDIR=DIR, -OUTFILE=FILE,\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP, -HTML[=0|1], -SILENT[=0|1|2], -JOBS=N|AUTO,\\n  -AUDIOTRACKS=first|all|LANGS, -CODEC=h264|h265|xvid|av1|copy|none, -QUALITY=N,\\n  --quality-check=none|sampled|full, --min-ssim=N, --target-ssim=N,\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR\\n                       as for corvane-cli (see corvane-cli --help); the GNU\\n                       forms --profile NAME and --profile=NAME work too\\n  --help, --version\\n\\nA switch the window does not know, or with a value it cannot use, is passed\\nover with a warning on standard error. A name that exists is a file even when\\nit starts with -; every argument after -- is a file.\\n")
 
 // Record type, field in TAppStrings, language-file section, list.
 #define CORVANE_STRING_RECORDS(R)                                                                  \

@@ -1,6 +1,7 @@
 #include "lang/language_list.h"
 
 #include "core/app_params.h"
+#include "core/format_utils.h"
 #include "core/ini_file.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
@@ -179,6 +180,8 @@ void LoadLanguage(const QString& languageIni) {
     AppStrings().SetEN();
     const QString file = AppParams.LangDir + u'/' + UsedLanguageFile(languageIni);
     if (FileExists(file)) AppStrings().LoadFromFile(file);
+    // Sizes and figures are written as the language writes them.
+    SetShownNumberFormat(AppStrings().Main.DecimalSeparator, AppStrings().ToolsInfo.Bytes);
 }
 
 void InstallQtTranslation(const QString& languageIni) {

@@ -1,18 +1,21 @@
 #include "process/error_log.h"
 
+#include "core/format_utils.h"
 #include "core/text_file.h"
+#include "lang/app_strings.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 void TErrorLog::AddErrorEntry(const QString& text, int number) {
+    const TErrorsModuleStrings& t = AppStrings().Errors;
     if (number > 0) {
-        lines << QStringLiteral("Error # ") + QString::number(number);
+        lines << FormatAppString(t.ErrorNumber, QString::number(number));
         lines << QString(10, u'-');
     }
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
-    lines << QStringLiteral("Date & Time: ") + locale.toString(now.date(), QLocale::ShortFormat) +
+    lines << t.DateTime + u' ' + locale.toString(now.date(), QLocale::ShortFormat) +
                  QStringLiteral(" / ") + locale.toString(now.time(), QLocale::LongFormat);
     lines << SplitTextLines(text);
     lines << QString(69, u'-');
@@ -30,25 +33,29 @@ QString TErrorLog::Text() const {
 namespace {
 
 QString ExitCodeAndOutput(std::uint32_t exitCode, const QStringList& output) {
-    return QStringLiteral("\r\nExitCode: ") + QString::number(exitCode) + QStringLiteral("\r\n") +
-           output.join(QStringLiteral("\r\n"));
+    return QStringLiteral("\r\n") + AppStrings().Errors.ExitCode + u' ' + QString::number(exitCode) +
+           QStringLiteral("\r\n") + output.join(QStringLiteral("\r\n"));
+}
+
+QString FileProblem(int rowNumber, const QString& input, const QString& reason) {
+    return FormatAppString(AppStrings().Errors.FileProblem, QString::number(rowNumber), input, reason);
 }
 
 } // namespace
 
 QString FailureText(int rowNumber, const QString& input, std::uint32_t exitCode,
                     const QStringList& output) {
-    return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
-           QStringLiteral("\" is probably damaged!") + ExitCodeAndOutput(exitCode, output);
+    return FormatAppString(AppStrings().Errors.ProbablyDamaged, QString::number(rowNumber), input) +
+           ExitCodeAndOutput(exitCode, output);
 }
 
 QString FailureText(int rowNumber, const QString& input, const QString& reason,
                     std::uint32_t exitCode, const QStringList& output) {
-    return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
-           QStringLiteral("\": ") + reason + ExitCodeAndOutput(exitCode, output);
+    return FileProblem(rowNumber, input, reason) + ExitCodeAndOutput(exitCode, output);
 }
 
 QString NotRunText(int rowNumber, const QString& input, const QString& reason) {
-    return QStringLiteral("File no ") + QString::number(rowNumber) + QStringLiteral(" \"") + input +
-           QStringLiteral("\": ") + reason + QStringLiteral("\r\nExitCode: not run\r\n");
+    const TErrorsModuleStrings& t = AppStrings().Errors;
+    return FileProblem(rowNumber, input, reason) + QStringLiteral("\r\n") + t.ExitCode + u' ' + t.NotRun +
+           QStringLiteral("\r\n");
 }

@@ -21,6 +21,7 @@ TSummaryTotals SummaryTotals(const std::vector<TRowSummary>& rows) {
     for (const TRowSummary& r : rows) {
         ++t.Files;
         t.InputSize += r.InputSize;
+        if (!r.Converted && !r.Aborted) ++t.Failed;
         if (!r.Converted) continue;
         ++t.Converted;
         t.ConvertedInputSize += r.InputSize;
@@ -60,12 +61,12 @@ namespace {
 
 QString ShareText(std::int64_t in, std::int64_t out) {
     const double share = OutputSharePercent(in, out);
-    return share < 0 ? QStringLiteral("-") : QString::number(share, 'f', 1) + QStringLiteral(" %");
+    return share < 0 ? QStringLiteral("-") : ShownDecimal(share, 1) + QStringLiteral(" %");
 }
 
 QString SpeedText(std::int64_t durationMs, std::int64_t elapsedMs) {
     const double speed = SpeedFactor(durationMs, elapsedMs);
-    return speed > 0 ? QString::number(speed, 'f', 1) + u'x' : QStringLiteral("-");
+    return speed > 0 ? ShownDecimal(speed, 1) + u'x' : QStringLiteral("-");
 }
 
 QString SecondsText(std::int64_t ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
@@ -94,7 +95,7 @@ bool SummaryHasQuality(const std::vector<TRowSummary>& rows) {
 
 QString SummaryQualityText(const TRowSummary& r) {
     if (r.QualityCopied) return AppStrings().Summary.Copied;
-    return r.Ssim >= 0 ? QString::number(r.Ssim, 'f', 3) : QStringLiteral("-");
+    return r.Ssim >= 0 ? ShownDecimal(r.Ssim, 3) : QStringLiteral("-");
 }
 
 namespace {
@@ -143,7 +144,7 @@ QStringList SummaryTotalCells(const TSummaryTotals& s, bool quality) {
                         QString(),
                         QString(),
                         QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
-                        QString()},
+                        s.Failed > 0 ? FormatAppString(t.FailedCount, QString::number(s.Failed)) : QString()},
                        quality, QString());
 }
 

@@ -41,6 +41,7 @@ QString SummaryRowName(const TRowSummary& r);
 struct TSummaryTotals {
     int Files = 0;
     int Converted = 0;
+    int Failed = 0; // neither converted nor stopped by the user
     std::int64_t InputSize = 0;
     std::int64_t ConvertedInputSize = 0;
     std::int64_t OutputSize = 0;

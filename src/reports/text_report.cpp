@@ -14,7 +14,7 @@ QString Grouped(std::int64_t v) {
 }
 
 QString Fixed(double value, int decimals) {
-    return QLocale().toString(value, 'f', decimals);
+    return FormatFixed(value, decimals);
 }
 
 QString ScanTypeText(const QString& scanType) {

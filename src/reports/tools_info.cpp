@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -42,6 +44,15 @@ QStringList LibraryLines(const QStringList& versionOutput) {
     return libraries;
 }
 
+// At least w, and wide enough for the longest label in the language in use, so
+// that the values line up in every language.
+int LabelWidth(int w) {
+    const TToolsInfoModuleStrings& t = AppStrings().ToolsInfo;
+    for (const QString* label : {&t.lblFileName, &t.lblFileSize, &t.lblCrc32, &t.lblBinaryType, &t.lblVersion})
+        w = std::max(w, int(label->size()));
+    return w;
+}
+
 QString Labelled(const QString& label, const QString& value, int w) {
     return label.rightJustified(w, u' ') + u' ' + value;
 }
@@ -50,6 +61,7 @@ QString Labelled(const QString& label, const QString& value, int w) {
 
 QString FileInfoText(const QString& fileName, int w) {
     if (!FileExists(fileName)) return QString();
+    w = LabelWidth(w);
     const auto line = [w](const QString& label, const QString& value) {
         return label.rightJustified(w, u' ') + u' ' + value;
     };
@@ -80,6 +92,7 @@ QStringList FFmpegLibraryLines(const QString& ffmpeg) {
 }
 
 QString ToolsInfoText(TAppParams& params, int w) {
+    w = LabelWidth(w);
     const QString ffmpeg = GetFFmpegExe(params);
     // Each block with the version its tool gives of itself.
     const auto block = [w](const QString& path, const QString& version) {

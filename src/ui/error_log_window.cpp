@@ -21,6 +21,7 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
     me->setObjectName(QStringLiteral("me"));
     me->setFont(MonospaceFont());
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
+    me->setReadOnly(true); // a record of what happened, copied from but not edited
     btnClearLog = new QPushButton;
     btnSaveLog = new QPushButton;
     btnClose = new QPushButton;
@@ -77,7 +78,7 @@ bool TFormErrors::SaveLog(const QString& fileName, QString* error) {
 
 void TFormErrors::SetLang() {
     const TErrorsModuleStrings& t = AppStrings().Errors;
-    if (windowTitle().isEmpty()) setWindowTitle(t.Caption);
+    SetErrorCountCaption(log.ErrorCount); // the count stays, in the new language
     btnClearLog->setText(t.actClearLog);
     btnSaveLog->setText(t.actSaveLog);
     btnClose->setText(t.actClose);

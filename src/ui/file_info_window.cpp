@@ -143,7 +143,7 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btnSave);
     buttons->addWidget(btnClose);
 
-    auto* top = new QFormLayout;
+    top = new QFormLayout;
     top->addRow(AppStrings().FileInfo.lblFileName, lblFileName);
     top->addRow(AppStrings().FileInfo.lblDirectory, lblDirectory);
     auto* layout = new QVBoxLayout(this);
@@ -218,9 +218,7 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, const TFFProbe& probe,
     const QFileInfo file(info.FileName);
     lblFileName->setText(Link(file.fileName(), info.FileName));
     lblDirectory->setText(Link(file.path(), file.path()));
-    TInfoRows generalRows = GeneralInfoRows(info);
-    if (!lastQuality.isEmpty()) generalRows.append({AppStrings().FileInfo.lblLastQuality, lastQuality});
-    FillForm(general, generalRows);
+    ShowGeneral();
 
     const auto fillNumbers = [](QComboBox* box, int count, int chosen) {
         const QSignalBlocker block(box);
@@ -244,6 +242,12 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, const TFFProbe& probe,
     }
     ng->resizeColumnToContents(0);
     FillDetailList(probe);
+}
+
+void TFormFileInfo::ShowGeneral() {
+    TInfoRows rows = GeneralInfoRows(info);
+    if (!lastQuality.isEmpty()) rows.append({AppStrings().FileInfo.lblLastQuality, lastQuality});
+    FillForm(general, rows);
 }
 
 void TFormFileInfo::ShowStreams() {
@@ -306,6 +310,13 @@ void TFormFileInfo::SetLang() {
     gbGeneral->setTitle(t.gbGeneralInfo);
     gbVideo->setTitle(t.gbVideoStream);
     gbAudio->setTitle(t.gbAudioStream);
+    for (const auto& [field, text] : {std::pair{lblFileName, t.lblFileName}, std::pair{lblDirectory, t.lblDirectory}})
+        if (auto* label = qobject_cast<QLabel*>(top->labelForField(field))) label->setText(text);
+    // The values shown are described again in the new language.
+    if (!info.FileName.isEmpty()) {
+        ShowGeneral();
+        ShowStreams();
+    }
     lblDataStreams->setText(t.lblDataStreams + QStringLiteral("   (FFmpeg)"));
     ng->setHorizontalHeaderLabels({t.ColumnTitle_Stream, t.ColumnTitle_Details});
     pc->setTabText(0, t.tabBasicInfo);

@@ -46,6 +46,7 @@ class TFormFileInfo : public QDialog {
   private:
     void StartAnalysis();
     void FillDetailList(const TFFProbe& probe);
+    void ShowGeneral();
     void ShowStreams();
 
     TVideoFileInfo info;
@@ -61,7 +62,7 @@ class TFormFileInfo : public QDialog {
 
     QLabel *lblFileName, *lblDirectory;
     QGroupBox *gbGeneral, *gbVideo, *gbAudio;
-    QFormLayout *general, *video, *audio;
+    QFormLayout *top, *general, *video, *audio;
     QComboBox *cbVideoStreamNo, *cbAudioStreamNo;
     QLabel* lblDataStreams;
     QTableWidget* ng;

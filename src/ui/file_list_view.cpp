@@ -1,7 +1,9 @@
 #include "ui/file_list_view.h"
 
 #include "core/app_params.h"
+#include "lang/app_strings.h"
 #include "ui/visual_styles.h"
+#include "ui/window_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -62,8 +66,11 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::DecorationRole:
         if (column != colIcon) return {};
-        if (r.IsChapterRow())
-            return QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward);
+        if (r.IsChapterRow()) {
+            // Drawn light where the style is dark, as the other glyphs are.
+            static const QIcon chapter = LazyStandardIcon(QStyle::SP_MediaSeekForward);
+            return chapter;
+        }
         return FileIcon(r.FullFileName);
     case Qt::FontRole:
         if (column == colFileName && !r.IsChapterRow()) {
@@ -78,9 +85,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         if (!r.Active) return UncheckedText(); // standing back, readable still
         return {};
     case Qt::BackgroundRole:
-        if (!r.Active && !IsWindowsStyle(AppParams.StyleName))
-            return GetStyleColors(AppParams.StyleName).GridBackground;
-        return {};
+        if (r.Active) return {};
+        // An unchecked row stands back in every style, the plain Windows one too.
+        return IsWindowsStyle(AppParams.StyleName) ? QColor(0xEC, 0xEC, 0xEC)
+                                                   : GetStyleColors(AppParams.StyleName).GridBackground;
     case Qt::TextAlignmentRole:
         return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter
                                                      : Qt::AlignCenter);
@@ -102,6 +110,19 @@ QIcon TFileListModel::FileIcon(const QString& fileName) const {
 QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return ColumnCaption(section);
+    if (role == Qt::DecorationRole && section == colActive) {
+        // The check column's header shows what its cells hold.
+        QStyleOptionButton option;
+        option.state = QStyle::State_On | QStyle::State_Enabled;
+        const QStyle* style = QApplication::style();
+        const int side = style->pixelMetric(QStyle::PM_IndicatorWidth);
+        option.rect = QRect(0, 0, side, side);
+        QPixmap box(side, side);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+        return box;
+    }
     if (role == Qt::ToolTipRole) return ColumnMenuCaption(section);
     return {};
 }
@@ -266,9 +287,26 @@ void TFileListView::SetStyleColors() {
     model->Refresh();
 }
 
+namespace {
+
+// An empty list says how files come into it.
+class TGridView : public QTableView {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() > 0) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
+                         AppStrings().Main.EmptyListHint);
+    }
+};
+
+} // namespace
+
 TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), list(l) {
     model = new TFileListModel(list, this);
-    table = new QTableView;
+    table = new TGridView;
     table->setObjectName(QStringLiteral("ng"));
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -284,7 +322,9 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
     header->setHighlightSections(false);
     for (int c = 0; c < ColumnCount; ++c) {
         const TColumnInfo& info = FileColumns()[c];
-        if (info.Width > 0) header->resizeSection(c, info.Width);
+        // A column without a width of its own is as wide as its caption wants.
+        const int captionWidth = header->fontMetrics().horizontalAdvance(ColumnCaption(c)) + 24;
+        header->resizeSection(c, info.Width > 0 ? info.Width : std::max(header->defaultSectionSize(), captionWidth));
         shownWidth[c] = header->sectionSize(c);
         header->setSectionHidden(c, !info.Shown);
     }

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,8 +82,7 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
     });
     connect(actAddNewFolder, &QAction::triggered, this, [this] {
         // The browser starts at the folder typed in the output box, where it exists.
-        const QString folder = QFileDialog::getExistingDirectory(
-            this, QString(), DirectoryExists(typedFolder) ? typedFolder : AppParams.LastDir);
+        const QString folder = AskFolder(this, DirectoryExists(typedFolder) ? typedFolder : AppParams.LastDir);
         if (!folder.isEmpty()) AddDirectoryToList(folder);
     });
     connect(actRemoveSelected, &QAction::triggered, this, [this] {

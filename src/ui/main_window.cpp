@@ -16,6 +16,7 @@
 #include "ui/conversion_controller.h"
 #include "ui/file_adder.h"
 #include "ui/preview_runner.h"
+#include "ui/progress_window.h"
 #include "ui/settings_panel.h"
 #include "ui/visual_styles.h"
 #include "ui/window_helpers.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -73,7 +75,12 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     setObjectName(QStringLiteral("FormMain"));
     arguments = options.Arguments;
     setMinimumSize(600, 400);
-    resize(1045, 676);
+    // The first window fits a small screen too, frame and all.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(FitOnScreen(QRect(screen->availableGeometry().topLeft() + QPoint(40, 60), QSize(1045, 676)),
+                                screen->availableGeometry()));
+    else
+        resize(1045, 676);
 
     // Paths, tools, the string table.
     if (options.Location)
@@ -120,7 +127,12 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
 
     TEncoderSettings defaults;
     SetDefaultParams(defaults);
-    defaults.OutDir = GetDesktopDir();
+    // A custom output folder starts at one that is there: many Linux homes have no Desktop.
+    for (const TShellFolder folder : {TShellFolder::Desktop, TShellFolder::Videos, TShellFolder::Home})
+        if (const QString dir = GetShellFolderPath(folder); DirectoryExists(dir)) {
+            defaults.OutDir = dir;
+            break;
+        }
     panel->SetTables(tables);
     panel->SetSettings(defaults);
 
@@ -247,15 +259,20 @@ void TFormMain::ReportProblem(const QString& text, bool modal) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(text));
     if (SilentRun()) return;
     if (modal) {
-        ShowWarningBox(text, AppName, this);
+        ShowWarningBox(text, AppName, FrontWindow());
         return;
     }
     // Said once the window shows, without holding anything up.
     QTimer::singleShot(0, this, [this, text] {
-        auto* box = new QMessageBox(QMessageBox::Warning, AppName, text, QMessageBox::Ok, this);
+        auto* box = new QMessageBox(QMessageBox::Warning, AppName, text, QMessageBox::Ok, FrontWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
+}
+
+QWidget* TFormMain::FrontWindow() {
+    if (TFormProgress* progress = progressWindow.IfMade(); progress && progress->isVisible()) return progress;
+    return this;
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {

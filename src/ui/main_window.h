@@ -161,6 +161,8 @@ class TFormMain : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Where a box must stand to be seen: the progress window while it shows, else this.
+    QWidget* FrontWindow();
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -196,6 +198,8 @@ class TFormMain : public QMainWindow {
     void SetSettingsPanelHidden(bool hidden);
     void ShowOnlyPanel(int index);
     void RefreshList();
+    // Removes the rows picked; asks first when that would empty a list of several.
+    void RemoveRowsAsked(const std::function<bool(const TFileRow&)>& pick);
     void DisableAll();
     void EnableAll();
     void OnConvert(bool exportMode, const QString& exportFile = QString());
@@ -264,6 +268,10 @@ class TFormMain : public QMainWindow {
 
     TFileAdder* adder = nullptr;
     QWidget* pnAdding = nullptr;
+    // After a batch: what happened, with a link to the output folder.
+    QLabel* lblBatchResult = nullptr;
+    QString lastOutputDir;
+    int batchConverted = 0, batchFailed = 0;
     QLabel* lblAdding = nullptr;
     QProgressBar* pbAdding = nullptr;
     QPushButton* btnStopAdding = nullptr;

@@ -30,7 +30,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
@@ -39,8 +41,8 @@
 void TFormMain::DisableLaterActions() {
     // Escape closes the program only when the settings file asks for it.
     actions[QStringLiteral("actEsc")]->setEnabled(escExit);
-    // Without a tray a hidden window could not be brought back.
-    actions[QStringLiteral("actMinimizeToTray")]->setEnabled(ti != nullptr);
+    // Without a tray a hidden window could not be brought back: the command is not offered.
+    actions[QStringLiteral("actMinimizeToTray")]->setVisible(ti != nullptr);
 }
 
 QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int icon) {
@@ -51,6 +53,19 @@ QAction* TFormMain::NewAction(const QString& name, const QString& shortcut, int 
     actions.insert(name, action);
     addAction(action);
     return action;
+}
+
+void TFormMain::RemoveRowsAsked(const std::function<bool(const TFileRow&)>& pick) {
+    const auto count = std::ranges::count_if(fileList.Rows, pick);
+    if (count == 0) return;
+    // Emptying a list of many files is asked first: after Add folder every row is checked.
+    if (count == fileList.RowCount() && count > 1 &&
+        QMessageBox::question(this, AppName,
+                              FormatAppString(AppStrings().Main.RemoveAllRows, QString::number(count))) !=
+            QMessageBox::Yes)
+        return;
+    listView->RemoveRows(pick);
+    InitControls();
 }
 
 template <typename Slot>
@@ -72,6 +87,10 @@ void TFormMain::CreateActions() {
               QStyle::SP_TitleBarMinButton);
     NewAction(QStringLiteral("actExit"), QString(), QStyle::SP_DialogCloseButton);
     NewAction(QStringLiteral("actRemoveChecked"), QString(), QStyle::SP_TrashIcon);
+    // Delete acts on the list's selection only while the list has the focus.
+    QAction* removeSelected = NewAction(QStringLiteral("actRemoveSelectedRows"), QStringLiteral("Del"), -1);
+    removeSelected->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    removeAction(removeSelected);
     NewAction(QStringLiteral("actClearFileList"), QString(), QStyle::SP_DialogResetButton);
     NewAction(QStringLiteral("actCheckAll"), QStringLiteral("Ctrl+A"),
               QStyle::SP_DialogApplyButton);
@@ -156,22 +175,26 @@ void TFormMain::ConnectFileActions() {
                       MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
                 : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
         const QStringList files =
-            QFileDialog::getOpenFileNames(this, QString(), AppParams.LastDir, filter);
+            AskFileNames(this, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, AppParams.LastDir, filter);
         if (!files.isEmpty()) {
             AppParams.LastDir = QFileInfo(files.first()).absolutePath();
             AddFiles(files);
         }
     });
     On("actAddFolder", [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QString(), AppParams.LastDir);
+        const QString dir = AskFolder(this, AppParams.LastDir);
         if (dir.isEmpty()) return;
         AppParams.LastDir = dir;
         AddFolder(dir);
     });
     // The list commands keep the selection and the current row of what stays.
-    On("actRemoveChecked", [this] {
-        listView->RemoveRows([](const TFileRow& r) { return r.Active; });
-        InitControls();
+    On("actRemoveChecked", [this] { RemoveRowsAsked([](const TFileRow& r) { return r.Active; }); });
+    On("actRemoveSelectedRows", [this] {
+        QSet<int> selected; // by number: the rows move while they go
+        for (int i = 0; i < fileList.RowCount(); ++i)
+            if (listView->IsRowSelected(i)) selected.insert(fileList.Rows[i].No);
+        if (!selected.isEmpty())
+            RemoveRowsAsked([selected](const TFileRow& r) { return selected.contains(r.No); });
     });
     On("actClearFileList", [this] {
         fileList.Clear();
@@ -195,12 +218,15 @@ void TFormMain::ConnectFileActions() {
     On("actLoadFileList", [this] {
         const QString file = AskOpenFileName(
             this, AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter, QStringLiteral("lst"));
-        if (!file.isEmpty()) AddListFile(file);
+        if (file.isEmpty()) return;
+        AppParams.LastDir = QFileInfo(file).absolutePath(); // the list's folder holds its files too
+        AddListFile(file);
     });
     On("actSaveFileList", [this] {
         const QString file = AskSaveFileName(
             this, AppParams.LastDir, AppStrings().Main.dlgSaveFileList_Filter, QStringLiteral("lst"));
         if (file.isEmpty()) return;
+        AppParams.LastDir = QFileInfo(file).absolutePath();
         try {
             SaveFileList(file, fileList);
         } catch (const TSystemError& e) {
@@ -271,8 +297,7 @@ void TFormMain::ConnectSettingsActions() {
     });
     On("actBrowseOutDir", [this] {
         const QString current = EncoderSettings().OutDir;
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QString(), DirectoryExists(current) ? current : GetAppDir());
+        const QString dir = AskFolder(this, DirectoryExists(current) ? current : GetAppDir());
         if (dir.isEmpty()) return;
         TEncoderSettings s = EncoderSettings();
         s.OutDir = dir;
@@ -363,8 +388,8 @@ void TFormMain::ConnectWindowActions() {
         if (manual.isEmpty())
             ReportProblem(FormatAppString(AppStrings().Main.ManualMissing,
                                           AppParams.HelpDir + QStringLiteral("/manual.html")));
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+            ReportProblem(FormatAppString(AppStrings().Main.ManualNotOpened, manual));
     });
     // Only when asked: nothing is sent on its own.
     On("actCheckUpdate", [this] { updateWindow->Open(AppParams.UpdateURL, !AppParams.Portable); });

@@ -20,7 +20,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTableView>
 #include <QToolBar>
@@ -34,11 +35,13 @@ void TFormMain::ConnectConversion() {
                 const bool working = kind == int(TStatusKind::Working);
                 fileList.Rows[row].Status = status;
                 // The hidden status number holds the colour kind: 1 done, 2 failed.
-                fileList.Rows[row].StatusInt = working ? 0 : kind;
+                fileList.Rows[row].StatusInt = kind == int(TStatusKind::OK) || kind == int(TStatusKind::Error) ? kind : 0;
                 listView->Refresh();
+                if (kind == int(TStatusKind::OK)) ++batchConverted;
+                if (kind == int(TStatusKind::Error)) ++batchFailed;
                 if (working)
                     progressWindow->FileWorking(row, status);
-                else if (kind != int(TStatusKind::Normal) || status == AppStrings().Main.Skipped)
+                else if (kind != int(TStatusKind::Normal))
                     progressWindow->FileFinished(row, status, kind == int(TStatusKind::Error));
             });
     connect(conversion, &TConversionController::QualityScored, this,
@@ -50,8 +53,11 @@ void TFormMain::ConnectConversion() {
                 r.QualityCopied = copied;
                 listView->Refresh();
             });
-    connect(conversion, &TConversionController::BatchStarted, this,
-            [this](int count) { progressWindow->BatchStarted(count, filesAtOnce); });
+    connect(conversion, &TConversionController::BatchStarted, this, [this](int count) {
+        batchConverted = batchFailed = 0;
+        lblBatchResult->clear();
+        progressWindow->BatchStarted(count, filesAtOnce);
+    });
     connect(conversion, &TConversionController::FileStarted, this,
             [this](int row, int no, const QString& input) {
                 // A score from an earlier batch does not speak for this run.
@@ -63,7 +69,10 @@ void TFormMain::ConnectConversion() {
                 progressWindow->FileStarted(row, input, no);
             });
     connect(conversion, &TConversionController::OutputChosen, this,
-            [this](int row, const QString& output) { progressWindow->OutputChosen(row, output); });
+            [this](int row, const QString& output) {
+                lastOutputDir = QFileInfo(output).absolutePath();
+                progressWindow->OutputChosen(row, output);
+            });
     connect(conversion, &TConversionController::ThreadsChosen, this,
             [this](int row, int threads) { progressWindow->ThreadsChosen(row, threads); });
     connect(conversion, &TConversionController::Progress, this,
@@ -73,7 +82,7 @@ void TFormMain::ConnectConversion() {
                 const int overall = progressWindow->OverallPercentage();
                 if (overall > 0)
                     setWindowTitle(QStringLiteral("%1 / %2  ::::  %3% ")
-                                       .arg(progressWindow->FileNo())
+                                       .arg(progressWindow->FinishedCount())
                                        .arg(progressWindow->FileCount())
                                        .arg(overall) +
                                    AppFullName);
@@ -170,7 +179,17 @@ void TFormMain::QuitBySignal() {
 void TFormMain::OnBatchFinished(const TBatchResult& result) {
     EnableAll();
     setWindowTitle(AppFullName);
-    progressWindow->BatchFinished(!result.Summary.empty());
+    // What happened stays in view after the progress window has gone.
+    QString counts = FormatAppString(AppStrings().Main.BatchCounts, QString::number(batchConverted),
+                                     QString::number(batchFailed));
+    if (result.End == TBatchEnd::Aborted) counts += QStringLiteral(" - ") + AppStrings().Main.Aborted;
+    QString line = counts.toHtmlEscaped();
+    if (!lastOutputDir.isEmpty() && batchConverted > 0)
+        line += QStringLiteral("  <a href=\"open\">") + AppStrings().Main.OpenOutputFolder.toHtmlEscaped() +
+                QStringLiteral("</a>");
+    if (result.End != TBatchEnd::NothingToDo && result.End != TBatchEnd::FFmpegMissing && !result.ScriptWritten)
+        lblBatchResult->setText(line);
+    progressWindow->BatchFinished(!result.Summary.empty(), counts, batchFailed > 0 || result.End == TBatchEnd::Aborted);
     if (!result.Summary.empty()) {
         lastSummary = result.Summary;
         if (summaryWindow.IfMade()) summaryWindow->SetSummary(lastSummary);
@@ -203,8 +222,7 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
 }
 
 void TFormMain::ExportJobsForMachines() {
-    const QString dir = QFileDialog::getExistingDirectory(this, AppStrings().Main.actExportJobs,
-                                                          AppParams.LastDir);
+    const QString dir = AskFolder(this, AppParams.LastDir, AppStrings().Main.actExportJobs);
     if (dir.isEmpty()) return;
     // The machines run corvane-cli, which lives beside this program.
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-cli");

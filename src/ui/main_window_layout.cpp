@@ -52,6 +52,13 @@ void TFormMain::CreateAddingPanel() {
     adding->addWidget(btnStopAdding);
     statusBar()->addWidget(pnAdding);
     pnAdding->hide();
+    lblBatchResult = new QLabel;
+    lblBatchResult->setObjectName(QStringLiteral("lblBatchResult"));
+    lblBatchResult->setTextFormat(Qt::RichText);
+    statusBar()->addWidget(lblBatchResult, 1);
+    connect(lblBatchResult, &QLabel::linkActivated, this, [this] {
+        if (DirectoryExists(lastOutputDir)) QDesktopServices::openUrl(QUrl::fromLocalFile(lastOutputDir));
+    });
     connect(btnStopAdding, &QPushButton::clicked, this, &TFormMain::StopAdding);
 }
 
@@ -155,7 +162,7 @@ void TFormMain::CreateMenus() {
                   "actShowOptions", "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
     mnuFileList = menuBar()->addMenu(QString());
     add(mnuFileList,
-        {"actRemoveChecked", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
+        {"actRemoveChecked", "actRemoveSelectedRows", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
          "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
          "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
     mnuColumns = mnuFileList->addMenu(QString());
@@ -175,7 +182,7 @@ void TFormMain::CreateMenus() {
     add(mnuHelp, {"actHelp", "actGoToHomePage", nullptr, "actCheckUpdate", "actAbout"});
 
     for (const char* name :
-         {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actClearFileList",
+         {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actRemoveSelectedRows", "actClearFileList",
           "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
           "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
           "actExploreDirectory"})
@@ -254,6 +261,7 @@ void TFormMain::SetLang() {
         {QStringLiteral("actMinimizeToTray"), t.actMinimizeToTray},
         {QStringLiteral("actExit"), t.actExit},
         {QStringLiteral("actRemoveChecked"), t.actRemoveChecked},
+        {QStringLiteral("actRemoveSelectedRows"), t.actRemoveSelectedRows},
         {QStringLiteral("actClearFileList"), t.actClearFileList},
         {QStringLiteral("actCheckAll"), t.actCheckAll},
         {QStringLiteral("actUncheckAll"), t.actUncheckAll},
@@ -311,8 +319,8 @@ void TFormMain::SetLang() {
         {QStringLiteral("actRemoveChecked"), t.btnRemove},
         {QStringLiteral("actShowHideFileInfo"), t.btnFileInfo},
         {QStringLiteral("actShowOptions"), t.btnOptions},
-        {QStringLiteral("actPreview_Filters"), t.Preview},
-        {QStringLiteral("actPreview_Encoding"), t.Preview},
+        {QStringLiteral("actPreview_Filters"), t.btnPreviewFilters},
+        {QStringLiteral("actPreview_Encoding"), t.btnPreviewEncoding},
         {QStringLiteral("actGoToHomePage"), QString()},
         {QStringLiteral("actStayOnTop"), QString()}};
     for (auto it = shortCaptions.begin(); it != shortCaptions.end(); ++it) {

@@ -37,17 +37,11 @@ void TFormMain::LoadSettingsFromIni() {
     DisableLaterActions();
 
     // The place and size are the inner geometry, saved and restored alike, and
-    // stay on the screen.
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect();
-    if (w.Left > screen.width() || w.Left < -screen.width()) w.Left = 0;
-    if (w.Top < 0 || w.Top > screen.height()) w.Top = 0;
-    if (screen.isValid()) {
-        w.Width = std::min(w.Width, screen.width());
-        w.Height = std::min(w.Height, screen.height());
-    }
-    setGeometry(w.Left, w.Top, w.Width, w.Height);
+    // brought back onto the screen it was saved on, or the primary one when that is gone.
+    const QRect saved(w.Left, w.Top, w.Width, w.Height);
+    const QScreen* screen = QGuiApplication::screenAt(saved.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    setGeometry(screen ? FitOnScreen(saved, screen->availableGeometry()) : saved);
     if (w.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
     const QList<TCollapsiblePanel*> panels = panel->Panels();
     for (int i = 0; i < panels.size(); ++i)

@@ -145,6 +145,7 @@ void TFormProgress::SetStyleColors() {
 
 void TFormProgress::BatchStarted(int count, int filesAtOnce) {
     converting = true;
+    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint)) SetWindowTopMost(this, true);
     abortSent = false;
     fileNo = finishedCount = 0;
     fileCount = count;
@@ -280,7 +281,7 @@ void TFormProgress::UpdateOverall() {
     pbOverall->setFormat(QStringLiteral("%1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
     if (converting)
         setWindowTitle(AppStrings().Progress.lblProgress +
-                       QStringLiteral(" %1% (%2 / %3)").arg(percentage).arg(fileNo).arg(fileCount));
+                       QStringLiteral(" %1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
 }
 
 void TFormProgress::UpdateRunningList() {
@@ -295,8 +296,14 @@ void TFormProgress::UpdateRunningList() {
     while (lstRunning->count() > i) delete lstRunning->takeItem(lstRunning->count() - 1);
 }
 
-void TFormProgress::BatchFinished(bool withSummary) {
+void TFormProgress::BatchFinished(bool withSummary, const QString& counts, bool failed) {
     converting = false;
+    if (!counts.isEmpty()) {
+        lblStatus->setText(counts);
+        lblStatus->setStyleSheet(failed ? QStringLiteral("color: #c80000;") : QStringLiteral("color: #008000;"));
+    }
+    // Kept in front while it works; after, the windows it opens (the summary) come before it.
+    SetWindowTopMost(this, false);
     btnSummary->setVisible(withSummary);
     btnAbort->setText(AppStrings().Errors.actClose);
     setWindowTitle(AppStrings().Progress.Caption);

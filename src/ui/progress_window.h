@@ -33,8 +33,9 @@ class TFormProgress : public QDialog {
     // A step of a running file that ffmpeg's progress does not tell (the quality check).
     void FileWorking(int row, const QString& status);
     void FileFinished(int row, const QString& status, bool failed);
-    // withSummary shows the button of the batch summary.
-    void BatchFinished(bool withSummary = false);
+    // withSummary shows the button of the batch summary; counts ("9 converted, 1
+    // failed") is the last status, red when something failed.
+    void BatchFinished(bool withSummary = false, const QString& counts = QString(), bool failed = false);
     void SetLang();
     // The progress bars in the colours of the current visual style.
     void SetStyleColors();
@@ -51,8 +52,8 @@ class TFormProgress : public QDialog {
     QString StatusText() const;
     // Of the whole batch: finished files count whole, running ones by their part.
     int OverallPercentage() const;
-    // The highest file number started.
-    int FileNo() const { return fileNo; }
+    // The files finished (done or failed): the count the bar and the titles show.
+    int FinishedCount() const { return finishedCount; }
     int FileCount() const { return fileCount; }
 
   Q_SIGNALS:

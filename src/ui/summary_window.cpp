@@ -156,7 +156,7 @@ void TFormSummary::Fill() {
     table->setColumnCount(int(headings.size()));
     table->setHorizontalHeaderLabels(headings);
     table->setRowCount(int(rows.size()) + 1);
-    const auto put = [this](int row, const QStringList& summaryCells, bool bold) {
+    const auto put = [this](int row, const QStringList& summaryCells, bool bold, bool failed = false) {
         const int columns = int(summaryCells.size());
         const QStringList cells = WindowOrder(summaryCells);
         for (int c = 0; c < cells.size(); ++c) {
@@ -169,11 +169,15 @@ void TFormSummary::Fill() {
                 f.setBold(true);
                 item->setFont(f);
             }
+            // A row that failed reads so at a glance, in the table and its totals.
+            if (failed) item->setForeground(QColor(200, 0, 0));
             table->setItem(row, c, item);
         }
     };
-    for (size_t i = 0; i < rows.size(); ++i) put(int(i), SummaryCells(rows[i], quality), false);
-    put(int(rows.size()), SummaryTotalCells(SummaryTotals(rows), quality), true);
+    for (size_t i = 0; i < rows.size(); ++i)
+        put(int(i), SummaryCells(rows[i], quality), false, !rows[i].Converted);
+    const TSummaryTotals totals = SummaryTotals(rows);
+    put(int(rows.size()), SummaryTotalCells(totals, quality), true, totals.Failed > 0);
     table->resizeColumnsToContents();
     FitToTable();
 }

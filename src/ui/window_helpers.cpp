@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
@@ -123,6 +124,18 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap which) {
     return QIcon(new TStandardIconEngine(which));
 }
 
+QRect FitOnScreen(const QRect& wanted, const QRect& available, const QSize& frame) {
+    if (!available.isValid()) return wanted;
+    const int width = std::max(1, std::min(wanted.width(), available.width() - frame.width()));
+    const int height = std::max(1, std::min(wanted.height(), available.height() - frame.height()));
+    // The inner area starts below the title bar and inside the left border.
+    const int left = frame.width() / 2, top = frame.height() - frame.width() / 2;
+    const int minX = available.left() + left, minY = available.top() + top;
+    const int x = std::clamp(wanted.x(), minX, std::max(minX, available.right() + 1 - width - frame.width() + left));
+    const int y = std::clamp(wanted.y(), minY, std::max(minY, available.bottom() + 1 - height - frame.height() + top));
+    return {x, y, width, height};
+}
+
 bool SetWindowTopMost(QWidget* window, bool topMost) {
     if (!window) return false;
     const bool visible = window->isVisible();
@@ -161,22 +174,60 @@ QString FileDialogFilter(const QString& text, const QString& extension) {
            extension.toUpper() + u')';
 }
 
+namespace {
+
+// Folders and files by what the file system says of them, never by their contents.
+class TPlainIconProvider : public QAbstractFileIconProvider {
+  public:
+    QIcon icon(IconType type) const override { return QAbstractFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
+
+} // namespace
+
+void PrepareFileDialog(QFileDialog& dialog) {
+    static TPlainIconProvider provider;
+    dialog.setIconProvider(&provider);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+}
+
+QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
+                         const QString& start, const QString& filter, const QString& title) {
+    QFileDialog dialog(owner, title, start, filter);
+    PrepareFileDialog(dialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(fileMode);
+    if (fileMode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (QFileInfo(start).isFile() || (mode == QFileDialog::AcceptSave && !QFileInfo(start).isDir()))
+        dialog.selectFile(start);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString AskSaveFileName(QWidget* owner, const QString& startFile, const QString& filterText,
                         const QString& extension) {
-    QString file = QFileDialog::getSaveFileName(owner, QString(), startFile,
-                                                FileDialogFilter(filterText, extension));
-    if (file.isEmpty()) return file;
-    if (QFileInfo(file).suffix().isEmpty()) file += u'.' + extension;
-    AppParams.LastDir = QFileInfo(file).absolutePath();
+    QString file = AskFileNames(owner, QFileDialog::AcceptSave, QFileDialog::AnyFile, startFile,
+                                FileDialogFilter(filterText, extension))
+                       .value(0);
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty()) file += u'.' + extension;
     return file;
 }
 
 QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& filterText,
                         const QString& extension) {
-    const QString file = QFileDialog::getOpenFileName(owner, QString(), startDir,
-                                                      FileDialogFilter(filterText, extension));
-    if (!file.isEmpty()) AppParams.LastDir = QFileInfo(file).absolutePath();
-    return file;
+    return AskFileNames(owner, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, startDir,
+                        FileDialogFilter(filterText, extension))
+        .value(0);
+}
+
+QString AskFolder(QWidget* owner, const QString& startDir, const QString& title) {
+    return AskFileNames(owner, QFileDialog::AcceptOpen, QFileDialog::Directory, startDir, QString(), title).value(0);
 }
 
 namespace {

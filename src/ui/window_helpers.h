@@ -5,9 +5,11 @@
 
 #include "core/types.h"
 
+#include <QFileDialog>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStyle>
 
@@ -32,6 +34,11 @@ QIcon LazyStandardIcon(QStyle::StandardPixmap which);
 // panel past a closed list never changes its choice.
 void WheelOnlyWhenFocused(QWidget* root);
 
+// A window's inner geometry brought onto the screen's available area: no larger
+// than it leaves room for with the window's frame (frame: the frame's extra width
+// and height), and moved so that all of it, the title bar included, is on it.
+QRect FitOnScreen(const QRect& wanted, const QRect& available, const QSize& frame = QSize(16, 40));
+
 // Puts the window into or out of the top-most layer without moving it.
 bool SetWindowTopMost(QWidget* window, bool topMost);
 
@@ -45,11 +52,20 @@ QFont MonospaceFont();
 // A file dialog's filter from its language text ("Ini files (*.INI)": the words
 // before the brackets) and the extension, matched in either letter case.
 QString FileDialogFilter(const QString& text, const QString& extension);
-// Asks where to save; starts at startFile (a folder or a file), adds the
-// extension when the chosen name has none, and makes the folder the one the
-// next dialog starts in. Empty when cancelled.
+// Every file dialog of the program is made ready here: it never opens a file to
+// learn its type or icon, so that a pipe or a device in the folder shown cannot
+// hold the window up.
+void PrepareFileDialog(QFileDialog& dialog);
+// Shows such a dialog, starting at start (a folder or a file); the names chosen,
+// none when cancelled. Where the next dialog starts is the caller's to say.
+QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
+                         const QString& start, const QString& filter = QString(),
+                         const QString& title = QString());
+// Asks where to save; starts at startFile (a folder or a file) and adds the
+// extension when the chosen name has none. Empty when cancelled.
 QString AskSaveFileName(QWidget* owner, const QString& startFile, const QString& filterText,
                         const QString& extension);
-// The same for opening one file.
+// The same for opening one file, and for choosing a folder.
 QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& filterText,
                         const QString& extension);
+QString AskFolder(QWidget* owner, const QString& startDir, const QString& title = QString());

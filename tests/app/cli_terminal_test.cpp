@@ -365,19 +365,31 @@ TEST_F(CliTerminal, SpeaksTheSystemsLanguage) {
     const struct {
         const char* Lang;
         const char* Usage;
+        const char* WindowUsage;
         const char* Failed;
+        const char* LogEntry;
         const char* Mistake;
-    } cases[] = {{"de_DE.UTF-8", "Aufruf: corvane-cli", "Fehler (", "-JOBS=0: erwartet wird"},
-                 {"fr_FR.UTF-8", "Usage : corvane-cli", "Erreur (", "-JOBS=0 : attendu"},
-                 {"C.UTF-8", "Usage: corvane-cli", "Error (", "-JOBS=0: expected"}};
+    } cases[] = {{"de_DE.UTF-8", "Aufruf: corvane-cli", "Aufruf: corvane [Schalter]", "Fehler (",
+                  "Datei Nr. 1 \"%1\" ist wahrscheinlich beschädigt!\nRückgabewert: ",
+                  "-JOBS=0: erwartet wird eine Anzahl Dateien ab 1, oder AUTO"},
+                 {"fr_FR.UTF-8", "Usage : corvane-cli", "Usage : corvane [options]", "Erreur (",
+                  "Le fichier n° 1 « %1 » est probablement endommagé !\nCode de sortie : ",
+                  "-JOBS=0 : attendu un nombre de fichiers à partir de 1, ou AUTO"},
+                 {"C.UTF-8", "Usage: corvane-cli", "Usage: corvane [switches]", "Error (",
+                  "File no 1 \"%1\" is probably damaged!\nExitCode: ", "-JOBS=0: expected a number of files from 1, or AUTO"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lang);
         qputenv("LANG", c.Lang);
         const TCliRun help = Run({QStringLiteral("--help")});
         EXPECT_TRUE(help.Out.startsWith(QString::fromUtf8(c.Usage))) << help.Out.left(80).toStdString();
+        const TCliRun windowHelp = RunWith(QStringLiteral(CORVANE_GUI_PATH), {QStringLiteral("--help")}, out.path(), {},
+                                           {QStringLiteral("QT_QPA_PLATFORM=nothing-here")});
+        EXPECT_TRUE(windowHelp.Out.startsWith(QString::fromUtf8(c.WindowUsage))) << windowHelp.Out.left(80).toStdString();
         const TCliRun failed = Run({OutDir(), Path("b.mkv")});
         EXPECT_EQ(failed.ExitCode, 1);
         EXPECT_TRUE(failed.Out.contains(QString::fromUtf8(c.Failed))) << failed.Out.toStdString();
+        EXPECT_TRUE(QString(failed.Err).remove(u'\r').contains(QString::fromUtf8(c.LogEntry).arg(Path("b.mkv"))))
+            << failed.Err.toStdString();
         const TCliRun mistake = Run({QStringLiteral("-JOBS=0"), Path("a.mkv")});
         EXPECT_EQ(mistake.ExitCode, 2);
         EXPECT_TRUE(mistake.Err.contains(QString::fromUtf8(c.Mistake))) << mistake.Err.toStdString();

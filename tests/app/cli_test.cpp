@@ -372,7 +372,7 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     EXPECT_TRUE(lines.value(head + 1).contains(QStringLiteral("copied"))) << r.Out.toStdString();
     EXPECT_TRUE(lines.value(head + 2).contains(QStringLiteral("failed")));
     EXPECT_TRUE(lines.value(head + 4).startsWith(QStringLiteral("Total"))) << r.Out.toStdString();
-    EXPECT_TRUE(lines.value(head + 4).endsWith(QStringLiteral("1 / 2")));
+    EXPECT_TRUE(lines.value(head + 4).endsWith(QStringLiteral("1 / 2  1 failed"))) << r.Out.toStdString();
 
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -269,6 +269,11 @@ TEST_F(Engine, AnOutputFolderThatCannotBeMadeStopsTheBatch) {
               QStringLiteral("Couldn't create directory \"%1\" !").arg(Out("blocker/sub")));
     EXPECT_TRUE(rec.Passes.isEmpty());
     EXPECT_GT(QFileInfo(Src("good.mkv")).size(), 0);
+    // The row and the error log say why, and the next row never started.
+    EXPECT_EQ(rec.Status[0], rec.Warnings[0]);
+    EXPECT_FALSE(rec.Status.contains(1));
+    ASSERT_EQ(rec.Errors.size(), 1);
+    EXPECT_TRUE(rec.Errors[0].contains(rec.Warnings[0])) << rec.Errors[0].toStdString();
 
     // Invalid settings stop it before anything runs.
     job.Settings.OutDir = out.path();

@@ -52,7 +52,8 @@ TEST_F(OutputNaming, SameFolderRenameOverwriteSkip) {
     choices.OutputExists = opSkip;
     n = Name();
     EXPECT_EQ(n.Status, QStringLiteral("Skipped"));
-    EXPECT_EQ(n.Error, QStringLiteral("skip"));
+    EXPECT_TRUE(n.Skipped);
+    EXPECT_TRUE(n.Error.isEmpty());
 
     // The command line's policy wins over the panel's.
     choices.RunParams.bOverwriteParams = true;

@@ -22,6 +22,15 @@ TEST(FormatUtils, FileSizeTexts) {
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileSizeString(c.size), QString::fromUtf8(c.text)) << c.size;
     EXPECT_EQ(GetFileSizeStringEx(5, QStringLiteral(" B")), QStringLiteral(" 5 B"));
+
+    // A language writes its sizes and figures its own way, then English again.
+    SetShownNumberFormat(QStringLiteral(","), QStringLiteral("%s Bytes"));
+    EXPECT_EQ(GetFileSizeString(7), QStringLiteral(" 7 Bytes"));
+    EXPECT_EQ(GetFileSizeString(1536), QStringLiteral("1,50 KB"));
+    EXPECT_EQ(FormatFixed(79.24, 1), QStringLiteral("79,2"));
+    SetShownNumberFormat(QString(), QStringLiteral("no placeholder"));
+    EXPECT_EQ(GetFileSizeString(7), QStringLiteral(" 7 bytes"));
+    EXPECT_EQ(GetFileSizeString(1536), QStringLiteral("1.50 KB"));
 }
 
 TEST(FormatUtils, ThousandsGrouping) {

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -146,6 +148,39 @@ TEST_F(WindowList, ConvertingWithADamagedRow) {
     EXPECT_EQ(w->ErrorsWindow()->LogText().count(QStringLiteral("Error # ")), 1);
     EXPECT_TRUE(w->Action("actConvert")->isEnabled());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
+    // What happened stays in view: the status bar and the progress window's last line agree.
+    const auto* result = w->findChild<QLabel*>(QStringLiteral("lblBatchResult"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("2 converted, 1 failed  <a href="))) << result->text().toStdString();
+    EXPECT_EQ(w->ProgressWindow()->StatusText(), QStringLiteral("2 converted, 1 failed"));
+    EXPECT_EQ(w->ProgressWindow()->windowTitle(), QStringLiteral("Conversion"));
+}
+
+// An output folder that cannot be made stops the batch with a box the user can see,
+// in front of the progress window, and the row and the error log say why.
+TEST_F(WindowList, AStoppedBatchsBoxIsInFrontAndItsReasonStays) {
+    WriteTestFile(out.filePath(QStringLiteral("blocker")), "a file where the folder should be");
+    TEncoderSettings s = w->EncoderSettings();
+    s.OutDir = out.filePath(QStringLiteral("blocker/sub"));
+    w->SettingsPanel()->SetSettings(s);
+    Add({Media("folder/a.mkv")});
+    QString boxText;
+    QWidget* boxOwner = nullptr;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            boxOwner = box->parentWidget();
+            box->accept();
+        }
+    });
+    watcher.start(20);
+    w->Action("actConvert")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting() && !boxText.isEmpty(); }));
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Couldn't create directory"))) << boxText.toStdString();
+    EXPECT_EQ(boxOwner, static_cast<QWidget*>(w->ProgressWindow()));
+    EXPECT_EQ(w->FileList().Rows[0].Status, boxText);
+    EXPECT_TRUE(w->ErrorsWindow()->LogText().contains(boxText));
 }
 
 TEST_F(WindowList, AbortStopsTheRunningRow) {
@@ -368,6 +403,10 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
               GetFileSizeString(QFileInfo(out.filePath(QStringLiteral("a.mp4"))).size()));
     EXPECT_EQ(table->item(1, 9)->text(), QStringLiteral("failed"));
     EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("Total"));
+    // The failed row and the count of failures stand out.
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("1 failed"));
+    EXPECT_EQ(table->item(1, 0)->foreground().color(), QColor(200, 0, 0));
+    EXPECT_NE(table->item(0, 0)->foreground().color(), QColor(200, 0, 0));
     QApplication::processEvents();
     EXPECT_LE(table->columnViewportPosition(1) + table->columnWidth(1), table->viewport()->width());
     EXPECT_GE(summary->width(), std::min(table->horizontalHeader()->length(),
@@ -511,6 +550,23 @@ TEST_F(WindowList, ListCommandsKeepTheSelectionAndTheCurrentRow) {
     w->Action("actCheckAll")->trigger();
     EXPECT_FALSE(w->ListView()->FooterText(colSize).isEmpty());
     EXPECT_EQ(w->ListView()->FooterAt(x), w->ListView()->FooterText(colSize));
+
+    // Delete in the list removes the selected row, whatever is checked.
+    table->clearSelection();
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("d.mkv")});
+    // Removing every row of a list of several is asked first; No keeps them.
+    Add({Media("folder/a.mkv")});
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::No)->click();
+    });
+    w->Action("actRemoveChecked")->trigger();
+    EXPECT_EQ(w->FileList().RowCount(), 2);
 }
 
 TEST_F(WindowList, TheInformationWindowShowsANameExactly) {

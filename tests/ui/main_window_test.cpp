@@ -140,6 +140,10 @@ TEST_F(MainWindow, FirstStartInEnglishWithAProfilesFolder) {
     auto w = Start();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Corvane 1.2  [64-bit]"));
     EXPECT_EQ(w->minimumSize(), QSize(600, 400));
+    // The first window fits the screen there is (800x600 here), frame and all.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w->geometry().adjusted(-8, -32, 8, 8)))
+        << screen.width() << "x" << screen.height();
     // A Wayland desktop finds the window's entry by this name.
     EXPECT_EQ(QGuiApplication::desktopFileName(), AppId);
     EXPECT_TRUE(QFileInfo(File("profiles")).isDir());
@@ -751,17 +755,17 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
     for (const QString& name : QDir(QStringLiteral(CORVANE_DATA_DIR "/profiles")).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/profiles/") + name, File("profiles/") + name));
     auto w = Start();
+    // Every window the program has, made while it speaks English: each must follow the switch.
+    QList<QWidget*> windows;
+    windows << w.get() << w->OptionsWindow() << w->ProgressWindow() << w->ErrorsWindow()
+            << w->SummaryWindow() << w->FileInfoWindow() << w->CmdLineWindow() << w->ListEditor()
+            << w->ToolsInfoWindow() << w->UpdateWindow();
     for (const char* language : {"Deutsch", "Français"}) {
         SCOPED_TRACE(language);
         w->OptionsWindow()->ChooseLanguage(QString::fromUtf8(language));
         const QSet<QString> english = EnglishTextsTranslatedIn(
             File(strcmp(language, "Deutsch") == 0 ? "lang/German.ini" : "lang/French.ini"));
         ASSERT_GT(english.size(), 300);
-        // Every window the program has, opened.
-        QList<QWidget*> windows;
-        windows << w.get() << w->OptionsWindow() << w->ProgressWindow() << w->ErrorsWindow()
-                << w->SummaryWindow() << w->FileInfoWindow() << w->CmdLineWindow() << w->ListEditor()
-                << w->ToolsInfoWindow() << w->UpdateWindow();
         w->Action("actAbout")->trigger();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (!windows.contains(top) && top->inherits("QDialog")) windows << top;
