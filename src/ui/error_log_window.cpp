@@ -7,6 +7,7 @@
 #include "ui/window_helpers.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,9 +39,11 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
         me->clear();
     });
     connect(btnSaveLog, &QPushButton::clicked, this, [this] {
-        const QString file = AskSaveFileName(
-            this, AppParams.LastDir + QStringLiteral("/Corvex_Errors.log"),
-            AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
+        // Logs have a folder of their own for the session; saving one moves no other dialog.
+        static QString folder = AppParams.LastDir;
+        const QString file = AskSaveFileName(this, folder + QStringLiteral("/Corvex_Errors.log"),
+                                             AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
+        if (!file.isEmpty()) folder = QFileInfo(file).absolutePath();
         QString error;
         if (!file.isEmpty() && !SaveLog(file, &error)) ShowWarningBox(error, AppName, this);
     });

@@ -5,6 +5,7 @@
 #include "lang/app_strings.h"
 #include "ui/window_helpers.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -118,9 +119,11 @@ TFormSummary::TFormSummary(QWidget* parent) : QDialog(parent) {
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
     connect(btnSaveCsv, &QPushButton::clicked, this, [this] {
-        const QString file =
-            AskSaveFileName(this, AppParams.LastDir + QStringLiteral("/Corvane_Summary.csv"),
-                            AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
+        // Summaries have a folder of their own for the session; saving one moves no other dialog.
+        static QString folder = AppParams.LastDir;
+        const QString file = AskSaveFileName(this, folder + QStringLiteral("/Corvane_Summary.csv"),
+                                             AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
+        if (!file.isEmpty()) folder = QFileInfo(file).absolutePath();
         QString error;
         if (!file.isEmpty() && !SaveCsv(file, &error)) ShowWarningBox(error, AppName, this);
     });

@@ -1,6 +1,7 @@
 #include "reports/tools_info.h"
 
 #include "core/app_params.h"
+#include "lang/app_strings.h"
 #include "test_util.h"
 
 #include <QTemporaryDir>
@@ -27,4 +28,17 @@ TEST(ToolsInfo, BlocksAlignedAtWidth18) {
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nFFMPEG LIBRARIES\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("libavcodec.so.59")));
     EXPECT_TRUE(text.contains(QString(83, u'-')));
+}
+
+// Labels longer than the width (French ones are) push every value along alike.
+TEST(ToolsInfo, ValuesLineUpInEveryLanguage) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.bin"));
+    WriteTestFile(empty, {});
+    AppStrings().LoadFromFile(QStringLiteral(CORVANE_DATA_DIR "/lang/French.ini"));
+    const QStringList lines = FileInfoText(empty, 18).split(QStringLiteral("\r\n"));
+    AppStrings().SetEN();
+    ASSERT_EQ(lines.size(), 3);
+    const qsizetype column = lines[0].indexOf(u':') + 2;
+    for (const QString& line : lines) EXPECT_EQ(line.indexOf(u':') + 2, column) << line.toStdString();
 }

@@ -1,10 +1,15 @@
 #include "ui/window_helpers.h"
 
+#include "core/app_params.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -77,4 +82,21 @@ TEST(WindowHelpers, AFileDialogNeverReadsTheFilesItShows) {
     }
     done = true;
     watchdog.join();
+}
+
+// A Save dialog answers where to save and moves no other dialog's folder: the add
+// dialogs start where files were last added from.
+TEST(WindowHelpers, ASaveDialogLeavesTheAddFolder) {
+    QTemporaryDir dir;
+    AppParams.LastDir = dir.path();
+    const QString elsewhere = dir.filePath(QStringLiteral("reports"));
+    QDir().mkpath(elsewhere);
+    QTimer::singleShot(200, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(AskSaveFileName(nullptr, elsewhere + QStringLiteral("/summary"), QStringLiteral("CSV files"),
+                              QStringLiteral("csv")),
+              elsewhere + QStringLiteral("/summary.csv"));
+    EXPECT_EQ(AppParams.LastDir, dir.path());
 }
