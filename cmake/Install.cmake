@@ -38,11 +38,18 @@ install(CODE "
 # on every build (-n leaves out the name and time).
 set(CORVANE_GZ_DIR ${PROJECT_BINARY_DIR}/gz)
 set(CORVANE_GZ_FILES)
-foreach(source data/man/corvane.1 data/man/corvane-cli.1 data/linux/changelog)
-  get_filename_component(name ${source} NAME)
-  set(packed ${CORVANE_GZ_DIR}/${name}.gz)
+# The German and French pages keep their language's folder (de/, fr/).
+set(CORVANE_MAN_LANGUAGES de fr)
+set(CORVANE_PACKED_SOURCES data/man/corvane.1 data/man/corvane-cli.1 data/linux/changelog)
+foreach(language IN LISTS CORVANE_MAN_LANGUAGES)
+  list(APPEND CORVANE_PACKED_SOURCES data/man/${language}/corvane.1 data/man/${language}/corvane-cli.1)
+endforeach()
+foreach(source IN LISTS CORVANE_PACKED_SOURCES)
+  string(REGEX REPLACE "^data/(man|linux)/?" "" relative ${source})
+  set(packed ${CORVANE_GZ_DIR}/${relative}.gz)
+  get_filename_component(packedDir ${packed} DIRECTORY)
   add_custom_command(OUTPUT ${packed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVANE_GZ_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${packedDir}
     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${packed}
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
   list(APPEND CORVANE_GZ_FILES ${packed})
@@ -50,6 +57,10 @@ endforeach()
 add_custom_target(corvane_compressed_docs ALL DEPENDS ${CORVANE_GZ_FILES} COMMENT "Compressing the manual pages")
 install(FILES ${CORVANE_GZ_DIR}/corvane.1.gz ${CORVANE_GZ_DIR}/corvane-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(language IN LISTS CORVANE_MAN_LANGUAGES)
+  install(FILES ${CORVANE_GZ_DIR}/${language}/corvane.1.gz ${CORVANE_GZ_DIR}/${language}/corvane-cli.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+endforeach()
 install(FILES ${CORVANE_GZ_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/data/linux/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane)
 

@@ -112,10 +112,10 @@ built_id=$(grep -o 'CORVANE_APP_ID=[^ ]*' "$build/compile_commands.json" | head 
 [[ $built_id == "CORVANE_APP_ID=$id" ]] || fail "the program is built with $built_id, not $id"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" ||
   { cat "$work/appstream.log"; fail "AppStream file"; }
-for page in "$prefix"/share/man/man1/corvane.1.gz "$prefix"/share/man/man1/corvane-cli.1.gz; do
+for page in "$prefix"/share/man/{,de/,fr/}man1/corvane{,-cli}.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail "man $page"
   [[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "warnings in $page"; }
-  grep -q 'EXIT STATUS' "$work/man.txt" || fail "$page has no exit statuses"
+  grep -Eq 'EXIT STATUS|EXIT-STATUS|CODE DE RETOUR' "$work/man.txt" || fail "$page has no exit statuses"
 done
 # The completion function called as bash calls it: the words, the last one completed.
 complete_words() {
@@ -177,7 +177,8 @@ for file in ./usr/bin/corvane ./usr/bin/corvane-cli ./usr/share/corvane/lang/Eng
     ./usr/share/corvane/lang/German.ini "./usr/share/corvane/profiles/H.264" \
     "./usr/share/applications/$id.desktop" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
     "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/corvane-cli.1.gz \
-    ./usr/share/man/man1/corvane.1.gz ./usr/share/bash-completion/completions/corvane-cli \
+    ./usr/share/man/man1/corvane.1.gz ./usr/share/man/de/man1/corvane-cli.1.gz \
+    ./usr/share/man/fr/man1/corvane.1.gz ./usr/share/bash-completion/completions/corvane-cli \
     ./usr/share/doc/corvane/copyright ./usr/share/doc/corvane/changelog.gz \
     ./usr/lib/systemd/user/corvane-watch@.service; do
   grep -q "^$file" "$work/files.txt" || fail "the package lacks $file"
