@@ -1,7 +1,19 @@
 cmake_minimum_required(VERSION 3.20)
-# The lowest floors stand on their own: the platform layer includes nothing of
-# the project, and the base includes only itself and the platform layer.
-function(check_floor dir allowed)
+# The floors of the source tree, lowest first: a folder includes only itself and
+# the folders below it, so that every layer can be built and tested without the
+# ones above (the base without the media code, the engine without the windows).
+set(FLOORS platform core lang process media encode filelist profiles reports convert ui app)
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${SRC}/${folder} AND NOT folder IN_LIST FLOORS)
+    message(FATAL_ERROR "src/${folder} has no floor: add it to FLOORS in tests/check_layers.cmake")
+  endif()
+endforeach()
+
+set(allowed)
+foreach(dir IN LISTS FLOORS)
+  list(APPEND allowed ${dir})
   file(GLOB_RECURSE sources ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^#include \"[a-z_]+/")
@@ -12,7 +24,5 @@ function(check_floor dir allowed)
       endif()
     endforeach()
   endforeach()
-endfunction()
-check_floor(platform "platform")
-check_floor(core "core;platform")
-message(STATUS "platform and core include nothing above them")
+endforeach()
+message(STATUS "every folder includes only its own floor and those below it")

@@ -35,10 +35,10 @@ namespace {
 // What one batch of settled files reports back to the watcher.
 class TWatchObserver : public TConversionObserver {
   public:
-    TWatchObserver(const std::vector<TConversionRow>& rows, const TWatchSay& say,
-                   std::function<void(const QString&)> named, QString errorLog)
-        : rows(rows), kinds(rows.size(), TStatusKind::Normal), statuses(rows.size()),
-          outputs(rows.size()), say(say), named(std::move(named)), errorLog(std::move(errorLog)) {}
+    TWatchObserver(const std::vector<TConversionRow>& batchRows, const TWatchSay& sayLine,
+                   std::function<void(const QString&)> onNamed, QString logFile)
+        : rows(batchRows), kinds(batchRows.size(), TStatusKind::Normal), statuses(batchRows.size()),
+          outputs(batchRows.size()), say(sayLine), named(std::move(onNamed)), errorLog(std::move(logFile)) {}
 
     void FileStarted(int row, int, const QString& input) override {
         say(FormatAppString(AppStrings().Cli.WatchStarted, Name(row, input)), false);
@@ -99,13 +99,13 @@ class TWatchObserver : public TConversionObserver {
 
 class TWatcher : public QObject {
   public:
-    TWatcher(const TConversionJob& job, const TCommandLine& line, TWatchState& state,
-             const TWatchSay& say)
-        : job(WatchJob(job, state)), line(line), state(state), say(say),
+    TWatcher(const TConversionJob& batchJob, const TCommandLine& commandLine, TWatchState& watchState,
+             const TWatchSay& sayLine)
+        : job(WatchJob(batchJob, watchState)), line(commandLine), state(watchState), say(sayLine),
           inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
           events(inotify, QSocketNotifier::Read) {
         connect(&events, &QSocketNotifier::activated, this, &TWatcher::ReadEvents);
-        settle.setInterval(std::clamp(line.SettleSeconds * 250, 100, 1000));
+        settle.setInterval(std::clamp(commandLine.SettleSeconds * 250, 100, 1000));
         connect(&settle, &QTimer::timeout, this, &TWatcher::CheckPending);
     }
     ~TWatcher() override {

@@ -402,9 +402,9 @@ class TParser {
             break;
         }
         case TSw::TargetSsim: {
-            const double target = StrToFloatDefEx(QString(value).replace(u',', u'.'), -1);
-            if (target <= 0 || target >= 1) return invalid();
-            item.Value = QString::number(target, 'g', 6);
+            const double ssim = StrToFloatDefEx(QString(value).replace(u',', u'.'), -1);
+            if (ssim <= 0 || ssim >= 1) return invalid();
+            item.Value = QString::number(ssim, 'g', 6);
             break;
         }
         case TSw::MinSsim: {
@@ -464,8 +464,11 @@ class TParser {
         case TSw::Help:
         case TSw::Version:
             return; // answered before the parse
-        default:
-            break;
+        case TSw::AutoConvert:
+        case TSw::AutoClose:
+        case TSw::WatchNewOnly:
+        case TSw::FinishOnStop:
+            break; // no value to check
         }
         items.push_back(item);
     }
@@ -600,8 +603,10 @@ class TParser {
         case TSw::LanguageTemplate:
             result.LanguageTemplateFile = item.Value;
             break;
-        default:
-            break;
+        case TSw::Help:
+        case TSw::Version:
+        case TSw::NulNames:
+            break; // never kept as items
         }
     }
 

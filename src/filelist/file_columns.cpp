@@ -304,9 +304,13 @@ bool CellLess(const TFileRow& a, const TFileRow& b, int column) {
     switch (FileColumns()[column].Kind) {
     case TColumnKind::Text:
         return QString::localeAwareCompare(x.toString(), y.toString()) < 0;
-    default:
+    case TColumnKind::Integer:
+    case TColumnKind::Number:
+    case TColumnKind::Check:
+    case TColumnKind::Image:
         return x.toDouble() < y.toDouble();
     }
+    return false;
 }
 
 QString RowQualityText(const TFileRow& r) {

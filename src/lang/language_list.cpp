@@ -12,6 +12,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <utility>
+
 namespace {
 
 QString Key(const QString& text) {
@@ -66,84 +68,50 @@ const TLangIniListItem* TLangIniList::GetItemByShortFileName(const QString& shor
 }
 
 QString LanguageFileForSystemLanguage(QLocale::Language language) {
-    switch (language) {
-    case QLocale::Arabic:
-        return QStringLiteral("Arabic.ini");
-    case QLocale::Bulgarian:
-        return QStringLiteral("Bulgarian.ini");
-    case QLocale::Chinese:
-        return QStringLiteral("Chinese_Simplified.ini");
-    case QLocale::Czech:
-        return QStringLiteral("Czech.ini");
-    case QLocale::Danish:
-        return QStringLiteral("Danish.ini");
-    case QLocale::German:
-        return QStringLiteral("German.ini");
-    case QLocale::Greek:
-        return QStringLiteral("Greek.ini");
-    case QLocale::Spanish:
-        return QStringLiteral("Spanish.ini");
-    case QLocale::Finnish:
-        return QStringLiteral("Finnish.ini");
-    case QLocale::French:
-        return QStringLiteral("French.ini");
-    case QLocale::Hebrew:
-        return QStringLiteral("Hebrew.ini");
-    case QLocale::Hungarian:
-        return QStringLiteral("Hungarian.ini");
-    case QLocale::Icelandic:
-        return QStringLiteral("Icelandic.ini");
-    case QLocale::Italian:
-        return QStringLiteral("Italian.ini");
-    case QLocale::Japanese:
-        return QStringLiteral("Japanese.ini");
-    case QLocale::Korean:
-        return QStringLiteral("Korean.ini");
-    case QLocale::Dutch:
-        return QStringLiteral("Dutch.ini");
-    case QLocale::NorwegianBokmal:
-    case QLocale::NorwegianNynorsk:
-        return QStringLiteral("Norwegian.ini");
-    case QLocale::Polish:
-        return QStringLiteral("Polish.ini");
-    case QLocale::Portuguese:
-        return QStringLiteral("Portuguese_BR.ini");
-    case QLocale::Romanian:
-        return QStringLiteral("Romanian.ini");
-    case QLocale::Russian:
-        return QStringLiteral("Russian.ini");
-    // One group in the system's scheme: Croatian, Serbian and Bosnian.
-    case QLocale::Croatian:
-    case QLocale::Serbian:
-    case QLocale::Bosnian:
-        return QStringLiteral("Croatian.ini");
-    case QLocale::Slovak:
-        return QStringLiteral("Slovak.ini");
-    case QLocale::Albanian:
-        return QStringLiteral("Albanian.ini");
-    case QLocale::Swedish:
-        return QStringLiteral("Swedish.ini");
-    case QLocale::Thai:
-        return QStringLiteral("Thai.ini");
-    case QLocale::Turkish:
-        return QStringLiteral("Turkish.ini");
-    case QLocale::Ukrainian:
-        return QStringLiteral("Ukrainian.ini");
-    case QLocale::Belarusian:
-        return QStringLiteral("Belarusian.ini");
-    case QLocale::Slovenian:
-        return QStringLiteral("Slovenian.ini");
-    case QLocale::Estonian:
-        return QStringLiteral("Estonian.ini");
-    case QLocale::Latvian:
-        return QStringLiteral("Latvian.ini");
-    case QLocale::Lithuanian:
-        return QStringLiteral("Lithuanian.ini");
-    case QLocale::Vietnamese:
-        return QStringLiteral("Vietnamese.ini");
-    default:
-        return QStringLiteral("English.ini");
-    }
+    static const std::pair<QLocale::Language, const char*> files[] = {
+        {QLocale::Arabic, "Arabic.ini"},
+        {QLocale::Bulgarian, "Bulgarian.ini"},
+        {QLocale::Chinese, "Chinese_Simplified.ini"},
+        {QLocale::Czech, "Czech.ini"},
+        {QLocale::Danish, "Danish.ini"},
+        {QLocale::German, "German.ini"},
+        {QLocale::Greek, "Greek.ini"},
+        {QLocale::Spanish, "Spanish.ini"},
+        {QLocale::Finnish, "Finnish.ini"},
+        {QLocale::French, "French.ini"},
+        {QLocale::Hebrew, "Hebrew.ini"},
+        {QLocale::Hungarian, "Hungarian.ini"},
+        {QLocale::Icelandic, "Icelandic.ini"},
+        {QLocale::Italian, "Italian.ini"},
+        {QLocale::Japanese, "Japanese.ini"},
+        {QLocale::Korean, "Korean.ini"},
+        {QLocale::Dutch, "Dutch.ini"},
+        {QLocale::NorwegianBokmal, "Norwegian.ini"},
+        {QLocale::NorwegianNynorsk, "Norwegian.ini"},
+        {QLocale::Polish, "Polish.ini"},
+        {QLocale::Portuguese, "Portuguese_BR.ini"},
+        {QLocale::Romanian, "Romanian.ini"},
+        {QLocale::Russian, "Russian.ini"},
+        // One group in the system's scheme: Croatian, Serbian and Bosnian.
+        {QLocale::Croatian, "Croatian.ini"},
+        {QLocale::Serbian, "Croatian.ini"},
+        {QLocale::Bosnian, "Croatian.ini"},
+        {QLocale::Slovak, "Slovak.ini"},
+        {QLocale::Albanian, "Albanian.ini"},
+        {QLocale::Swedish, "Swedish.ini"},
+        {QLocale::Thai, "Thai.ini"},
+        {QLocale::Turkish, "Turkish.ini"},
+        {QLocale::Ukrainian, "Ukrainian.ini"},
+        {QLocale::Belarusian, "Belarusian.ini"},
+        {QLocale::Slovenian, "Slovenian.ini"},
+        {QLocale::Estonian, "Estonian.ini"},
+        {QLocale::Latvian, "Latvian.ini"},
+        {QLocale::Lithuanian, "Lithuanian.ini"},
+        {QLocale::Vietnamese, "Vietnamese.ini"},
+    };
+    for (const auto& [known, file] : files)
+        if (known == language) return QLatin1String(file);
+    return QStringLiteral("English.ini");
 }
 
 QLocale::Language SystemMessagesLanguage() {

@@ -344,32 +344,32 @@ TEST_F(CliJobs, GnuParallelOverSshRunsResumesAndCollects) {
 // configuration of their own, then the exported array under sbatch --wait.
 TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
     if (::geteuid() != 0) GTEST_SKIP() << "the test's Slurm runs its daemons as root";
-    const QString dir = out.filePath(QStringLiteral("slurm"));
-    for (const char* sub : {"state", "spool", "log", "munge"}) QDir().mkpath(dir + u'/' + QLatin1String(sub));
-    QFile::setPermissions(dir + QStringLiteral("/munge"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString slurm = out.filePath(QStringLiteral("slurm"));
+    for (const char* sub : {"state", "spool", "log", "munge"}) QDir().mkpath(slurm + u'/' + QLatin1String(sub));
+    QFile::setPermissions(slurm + QStringLiteral("/munge"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QByteArray key(1024, '\0');
     QFile random(QStringLiteral("/dev/urandom"));
     ASSERT_TRUE(random.open(QIODevice::ReadOnly));
     key = random.read(1024);
-    WriteTestFile(dir + QStringLiteral("/munge/munge.key"), key);
-    QFile::setPermissions(dir + QStringLiteral("/munge/munge.key"), QFile::ReadOwner);
-    const QString socket = dir + QStringLiteral("/munge/sock");
+    WriteTestFile(slurm + QStringLiteral("/munge/munge.key"), key);
+    QFile::setPermissions(slurm + QStringLiteral("/munge/munge.key"), QFile::ReadOwner);
+    const QString socket = slurm + QStringLiteral("/munge/sock");
     // The daemons go when the test ends, however it ends, before their folder does.
     const auto stop = qScopeGuard([&] {
         for (const char* file : {"/ctld.pid", "/d.pid", "/munge/pid"}) {
-            const pid_t pid = pid_t(ReadTestFile(dir + QLatin1String(file)).trimmed().toLongLong());
+            const pid_t pid = pid_t(ReadTestFile(slurm + QLatin1String(file)).trimmed().toLongLong());
             if (pid <= 0 || ::kill(pid, SIGTERM) != 0) continue;
             WaitUntil([pid] { return ::kill(pid, 0) != 0; }, 10000);
         }
     });
     ASSERT_EQ(RunWith(QStringLiteral("munged"),
-                   {QStringLiteral("-f"), QStringLiteral("--key-file=") + dir + QStringLiteral("/munge/munge.key"),
-                    QStringLiteral("--socket=") + socket, QStringLiteral("--pid-file=") + dir + QStringLiteral("/munge/pid"),
-                    QStringLiteral("--log-file=") + dir + QStringLiteral("/munge/log"),
-                    QStringLiteral("--seed-file=") + dir + QStringLiteral("/munge/seed")})
+                   {QStringLiteral("-f"), QStringLiteral("--key-file=") + slurm + QStringLiteral("/munge/munge.key"),
+                    QStringLiteral("--socket=") + socket, QStringLiteral("--pid-file=") + slurm + QStringLiteral("/munge/pid"),
+                    QStringLiteral("--log-file=") + slurm + QStringLiteral("/munge/log"),
+                    QStringLiteral("--seed-file=") + slurm + QStringLiteral("/munge/seed")})
                   .ExitCode,
               0);
-    const QString conf = dir + QStringLiteral("/slurm.conf");
+    const QString conf = slurm + QStringLiteral("/slurm.conf");
     WriteTestFile(conf, QStringLiteral(
                             "ClusterName=corvanetest\nSlurmctldHost=localhost\nSlurmUser=root\nSlurmdUser=root\n"
                             "SlurmctldPort=%1\nSlurmdPort=%2\nAuthType=auth/munge\nAuthInfo=socket=%3\n"
@@ -386,7 +386,7 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
                             "PartitionName=test Nodes=localhost Default=YES MaxTime=INFINITE State=UP\n")
                             .arg(FreePort())
                             .arg(FreePort())
-                            .arg(socket, dir)
+                            .arg(socket, slurm)
                             .arg(QThread::idealThreadCount())
                             .toUtf8());
     const QStringList env{QStringLiteral("SLURM_CONF=") + conf};
@@ -398,7 +398,7 @@ TEST_F(CliJobs, SlurmArrayRunsTheJobs) {
                 .Out.trimmed() == QStringLiteral("idle");
         },
         30000))
-        << ReadTestFile(dir + QStringLiteral("/log/ctld.log")).right(2000).constData();
+        << ReadTestFile(slurm + QStringLiteral("/log/ctld.log")).right(2000).constData();
 
     const QString head = PortableCopy(QStringLiteral("head"));
     QStringList files = FourFiles();

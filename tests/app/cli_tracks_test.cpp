@@ -110,13 +110,13 @@ TEST_F(CliTracks, KeptTracksWithTheirLanguagesNamesAndOneDefault) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        const QString dir = out.filePath(QStringLiteral("case%1").arg(++n));
-        const TCliRun r = Run({QStringLiteral("--outdir=") + dir, QStringLiteral("--profile=") + Profile(QString::number(n), c.Audio, c.Video),
+        const QString caseDir = out.filePath(QStringLiteral("case%1").arg(++n));
+        const TCliRun r = Run({QStringLiteral("--outdir=") + caseDir, QStringLiteral("--profile=") + Profile(QString::number(n), c.Audio, c.Video),
                                Path("tracks.mkv")});
         ASSERT_EQ(r.ExitCode, 0) << c.Name << "\n" << r.Out.toStdString() << r.Err.toStdString();
         QStringList expected = c.Streams;
         for (const QString& line : common) expected << line;
-        EXPECT_EQ(Streams(dir + QStringLiteral("/tracks.mp4")), expected) << c.Name;
+        EXPECT_EQ(Streams(caseDir + QStringLiteral("/tracks.mp4")), expected) << c.Name;
         if (!c.Note.isEmpty()) {
             EXPECT_TRUE(r.Out.contains(c.Note)) << c.Name << "\n" << r.Out.toStdString();
         }
