@@ -4,11 +4,11 @@
 // "ffmpeg -i FILE", and the full analysis as a share of "ffmpeg -i".
 //
 // Usage: corvane-analysis-bench [number of files, default 20]
-#include "platform/system_helpers.h"
 #include "core/app_params.h"
 #include "media/analysis_cache.h"
 #include "media/mediainfo_analysis.h"
 #include "media/video_file_info.h"
+#include "platform/system_helpers.h"
 #include "process/arg_split.h"
 #include "process/console_runner.h"
 
@@ -96,11 +96,13 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s %10s\n", "analysis", "ms/file");
     std::printf("%-44s %10.2f\n", "quick (MediaInfo library)", MsPerFile(files, quick));
     const int cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("%-44s %10.2f\n", qPrintable(QStringLiteral("quick, %1 threads at once").arg(cores)),
+    std::printf("%-44s %10.2f\n",
+                qPrintable(QStringLiteral("quick, %1 threads at once").arg(cores)),
                 MsPerFileParallel(files, cores, quick));
     const double fullMs = MsPerFile(files, full);
     std::printf("%-44s %10.2f\n", "full (libavformat banner + MediaInfo)", fullMs);
-    for (const QString& f : files) again(f);
+    for (const QString& f : files)
+        again(f);
     std::printf("%-44s %10.2f\n", "full, a file analysed before", MsPerFile(files, again));
     // Copies under other names: the analysis remembers the files it has seen.
     QStringList copies;

@@ -26,7 +26,8 @@ double PeakMiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 
@@ -42,7 +43,8 @@ int main(int argc, char* argv[]) {
     for (const QString& f : GenerateClipCopies(dir.filePath(QStringLiteral("media")), count))
         files.push_back({f, {}});
     TFileList names;
-    for (auto& f : files) f.Options.Analysis = faNone;
+    for (auto& f : files)
+        f.Options.Analysis = faNone;
     names.AddManyToList(files, true);
     const QString lst = dir.filePath(QStringLiteral("files.lst"));
     SaveFileList(lst, names);

@@ -35,8 +35,9 @@ int ActAsFFmpeg(int argc, char** argv) {
     const long lines = std::atol(std::getenv("CORVANE_BENCH_LINES"));
     const bool converting = argc >= 4 && std::strcmp(argv[argc - 3], "-f") == 0;
     for (long i = 0; converting && i < lines; ++i)
-        std::fprintf(stderr, "frame=%6ld fps= 25 q=28.0 size=%8ldkB time=00:00:%02ld.00 "
-                             "bitrate= 100.0kbits/s speed=1.0x\n",
+        std::fprintf(stderr,
+                     "frame=%6ld fps= 25 q=28.0 size=%8ldkB time=00:00:%02ld.00 "
+                     "bitrate= 100.0kbits/s speed=1.0x\n",
                      i, i, i % 60);
     std::fflush(stderr);
     const char* real = std::getenv("CORVANE_BENCH_FFMPEG");
@@ -55,13 +56,15 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
     QStringList made;
-    RunConsoleApp(ffmpeg,
-                  QStringLiteral("-hide_banner -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 "
-                                 "-c:v libx264 -preset ultrafast ") +
-                      QuoteArgAlways(clip),
-                  &made);
+    RunConsoleApp(
+        ffmpeg,
+        QStringLiteral("-hide_banner -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 "
+                       "-c:v libx264 -preset ultrafast ") +
+            QuoteArgAlways(clip),
+        &made);
 
-    struct TQuiet : TConversionObserver {} observer;
+    struct TQuiet : TConversionObserver {
+    } observer;
     TConversionJob job;
     job.Tables = PrepareOptionTables(QString());
     SetDefaultParams(job.Settings);

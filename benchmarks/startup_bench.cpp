@@ -1,28 +1,29 @@
 // Prints the time from program start to a painted main window, and can save a
 // picture of the window ("--screenshot FILE.png", "--collapsed" for the settings
 // panel folded, "--height N" for a taller window,
-// "--filters" for the video filters page, "--uncheck-first" for the first row unchecked, "--convert" for the progress window, "--info" for the
-// file information window, "--options" for the options window, "--program-dir DIR" to
-// start from a prepared program folder (settings, languages), "--select-profile N"
-// for entry N of the profile selector, "--look NAME" for a visual style,
+// "--filters" for the video filters page, "--uncheck-first" for the first row unchecked,
+// "--convert" for the progress window, "--info" for the file information window, "--options" for
+// the options window, "--program-dir DIR" to start from a prepared program folder (settings,
+// languages), "--select-profile N" for entry N of the profile selector, "--look NAME" for a visual
+// style,
 // "--update-check URL" for the update window after a check of that address, "--summary"
 // for the summary window after converting every row). "--minimal" paints a bare Qt main window
 // instead, the yardstick of the start-up time. Run it on a display, under Xvfb or
 // with QT_QPA_PLATFORM=offscreen.
 #include "ui/file_info_window.h"
-#include "ui/summary_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/progress_window.h"
+#include "ui/summary_window.h"
 #include "ui/update_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>

@@ -34,8 +34,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -145,7 +145,9 @@ class TCliTarget : public TCommandLineTarget {
     }
     void SetDefaultEncoderSettings() override { SetDefaultParams(Job.Settings); }
     void SetSaveHtml(bool checked) override { Job.Settings.SaveHtml = checked; }
-    void AmendSettings(const std::function<void(TEncoderSettings&)>& change) override { change(Job.Settings); }
+    void AmendSettings(const std::function<void(TEncoderSettings&)>& change) override {
+        change(Job.Settings);
+    }
     void LoadFileList(const QString& lstFile) override {
         try {
             const QStringList names = ReadFileList(lstFile);
@@ -170,7 +172,9 @@ class TCliTarget : public TCommandLineTarget {
         }
     }
     // Files are gathered while the command line is read and analysed together.
-    void AddFile(const QString& fileName) override { pending.push_back({fileName, CurrentOptions()}); }
+    void AddFile(const QString& fileName) override {
+        pending.push_back({fileName, CurrentOptions()});
+    }
     // The window's Add folder: the media files of the type filter, 20 levels deep.
     void AddFolder(const QString& dir) override {
         const TAddOptions options = CurrentOptions();
@@ -190,20 +194,23 @@ class TCliTarget : public TCommandLineTarget {
             }
         }
         if (added == 0 && unnamed == 0)
-            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NoFilesInFolder, dir) << Qt::endl;
+            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NoFilesInFolder, dir)
+                  << Qt::endl;
     }
     // A file the user named and that cannot be converted counts as a failed file.
     void InputProblem(const QString& name, const QString& reason) override {
         if (NameLostInDecoding(name)) return NameProblem(name);
         const QString problem =
-            FormatAppString(AppStrings().Main.TextOf, name, reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
+            FormatAppString(AppStrings().Main.TextOf, name,
+                            reason.isEmpty() ? AppStrings().Main.NotARegularFile : reason);
         Err() << "corvane-cli: " << problem << Qt::endl;
         Problems << problem;
         ++MissingInputs;
     }
     // A file whose name is not UTF-8 exists, but no text of Qt's can name it.
     void NameProblem(const QString& name) {
-        const QString problem = FormatAppString(AppStrings().Main.TextOf, name, AppStrings().Cli.NameNotText);
+        const QString problem =
+            FormatAppString(AppStrings().Main.TextOf, name, AppStrings().Cli.NameNotText);
         Err() << "corvane-cli: " << problem << Qt::endl;
         Problems << problem;
         ++MissingInputs;
@@ -225,7 +232,8 @@ class TCliTarget : public TCommandLineTarget {
                 file.Options.SplitChapters = false;
             }
         for (const QString& name : List.AddManyToList(pending, true))
-            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NotAdded, name) << Qt::endl;
+            Err() << "corvane-cli: " << FormatAppString(AppStrings().Cli.NotAdded, name)
+                  << Qt::endl;
         pending.clear();
     }
 
@@ -237,7 +245,7 @@ class TCliTarget : public TCommandLineTarget {
     TConversionJob Job;
     TFileList List;
     int MissingInputs = 0;
-    QStringList Problems; // of the inputs named, one line each
+    QStringList Problems;        // of the inputs named, one line each
     QStringList ProfileProblems; // values of a named profile that are not what their key takes
     bool JobsProfile = false;
 
@@ -263,8 +271,9 @@ class TConsoleObserver : public TConversionObserver {
         r.Number = fileNo;
         r.Name = QFileInfo(input).fileName();
         if (rows.Rows[row].IsChapterRow())
-            r.Name += QStringLiteral(" [%1 %2]").arg(AppStrings().Main.colChapterNo,
-                                                     QString::number(rows.Rows[row].ChapterNo));
+            r.Name +=
+                QStringLiteral(" [%1 %2]")
+                    .arg(AppStrings().Main.colChapterNo, QString::number(rows.Rows[row].ChapterNo));
         r.Clock.start();
         r.Line = Prefix(r.Number) + r.Name;
         if (terminal)
@@ -289,7 +298,8 @@ class TConsoleObserver : public TConversionObserver {
             const qint64 eta = elapsed * (100 - s.Percentage) / s.Percentage;
             r.Line += QStringLiteral("  ETA ") + MsToTimeStr(eta, true);
         }
-        if (!s.FpsText.isEmpty()) r.Line += QStringLiteral("  ") + s.FpsText + QStringLiteral(" fps");
+        if (!s.FpsText.isEmpty())
+            r.Line += QStringLiteral("  ") + s.FpsText + QStringLiteral(" fps");
         if (!s.SpeedText.isEmpty()) r.Line += QStringLiteral("  ") + s.SpeedText;
         if (lastDraw.isValid() && lastDraw.elapsed() < 200) return;
         Redraw();
@@ -302,7 +312,8 @@ class TConsoleObserver : public TConversionObserver {
             // A later step of a running file (the quality check) takes its line.
             const auto it = running.find(row);
             if (it == running.end() || !terminal) return;
-            it->second.Line = Prefix(it->second.Number) + it->second.Name + QStringLiteral("  ") + status;
+            it->second.Line =
+                Prefix(it->second.Number) + it->second.Name + QStringLiteral("  ") + status;
             Redraw();
             return;
         }
@@ -311,7 +322,8 @@ class TConsoleObserver : public TConversionObserver {
         const int number = it != running.end() ? it->second.Number : 0;
         const QString name =
             it != running.end() ? it->second.Name : QFileInfo(rows.Rows[row].FileName).fileName();
-        QString line = (number > 0 ? Prefix(number) : QString()) + FormatAppString(AppStrings().Main.TextOf, status, name);
+        QString line = (number > 0 ? Prefix(number) : QString()) +
+                       FormatAppString(AppStrings().Main.TextOf, status, name);
         if (it != running.end() && kind == TStatusKind::OK && !it->second.OutputName.isEmpty())
             line += QStringLiteral(" -> ") + it->second.OutputName;
         if (it != running.end()) running.erase(it);
@@ -420,9 +432,9 @@ void PrepareJob(TCliTarget& target) {
     target.Job.RunParams = AppParams.RunParams;
     target.Job.FFmpegExe = GetFFmpegExe(AppParams);
     target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
-    target.Job.Jobs = FilesAtOnce(
-        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
-        target.Job.Settings);
+    target.Job.Jobs = FilesAtOnce(AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs
+                                                                : AppParams.FilesAtOnce,
+                                  target.Job.Settings);
 }
 
 // Watch folders: a service that converts what appears until a signal stops it.
@@ -460,11 +472,12 @@ struct TKeptOutputs {
 std::shared_ptr<TKeptOutputs> OwnJobOutputs(TCliTarget& target, const TJobRecord& previous) {
     auto kept = std::make_shared<TKeptOutputs>();
     // Exported jobs name their outputs by absolute paths.
-    if (QDir::isRelativePath(AppParams.RunParams.OutFile) || target.List.RowCount() == 0) return kept;
+    if (QDir::isRelativePath(AppParams.RunParams.OutFile) || target.List.RowCount() == 0)
+        return kept;
     const QString outFile = QDir::cleanPath(AppParams.RunParams.OutFile);
     const QString input = target.List.GetNgFullFileName(0);
-    const QString chapters = QFileInfo(outFile).path() + u'/' + QFileInfo(outFile).completeBaseName() +
-                             QStringLiteral(" - ");
+    const QString chapters = QFileInfo(outFile).path() + u'/' +
+                             QFileInfo(outFile).completeBaseName() + QStringLiteral(" - ");
     target.Job.OutputMadeFrom = [=](const QString& output) {
         const QString path = QDir::cleanPath(output);
         return path == outFile || path.startsWith(chapters) ? input : QString();
@@ -474,10 +487,12 @@ std::shared_ptr<TKeptOutputs> OwnJobOutputs(TCliTarget& target, const TJobRecord
     // holds a checked output.
     target.Job.KeepOutput = [previous, kept](const QString& output) {
         const qint64 size = QFileInfo(output).size();
-        const bool keep = previous.Started.isValid() &&
-                          (previous.Exit < 0 || std::ranges::any_of(previous.Outputs, [&](const TJobRecord::TOutput& o) {
-                               return QDir::cleanPath(o.Path) == QDir::cleanPath(output) && o.Size == size;
-                           }));
+        const bool keep =
+            previous.Started.isValid() &&
+            (previous.Exit < 0 ||
+             std::ranges::any_of(previous.Outputs, [&](const TJobRecord::TOutput& o) {
+                 return QDir::cleanPath(o.Path) == QDir::cleanPath(output) && o.Size == size;
+             }));
         if (keep) {
             QMutexLocker lock(&kept->Mutex);
             kept->Paths << output;
@@ -509,8 +524,9 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     // Stopped while the files were read: nothing was started.
     if (interrupts.load() > 0) return 1;
     // A job's record names what it kept from an earlier run as well as what it made.
-    const std::shared_ptr<TKeptOutputs> kept =
-        record.Started.isValid() ? OwnJobOutputs(target, previous) : std::make_shared<TKeptOutputs>();
+    const std::shared_ptr<TKeptOutputs> kept = record.Started.isValid()
+                                                   ? OwnJobOutputs(target, previous)
+                                                   : std::make_shared<TKeptOutputs>();
 
     TConversionEngine engine;
     target.Job.StopSignals = &interrupts;
@@ -535,7 +551,8 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     record.Statuses = observer.FinalStatuses();
     for (const TRowSummary& r : result.Summary)
         if (r.Converted) record.Outputs.push_back({r.Output, QFileInfo(r.Output).size()});
-    for (const QString& path : std::as_const(kept->Paths)) record.Outputs.push_back({path, QFileInfo(path).size()});
+    for (const QString& path : std::as_const(kept->Paths))
+        record.Outputs.push_back({path, QFileInfo(path).size()});
 
     if (target.Job.ExportMode) {
         if (result.ScriptWritten && silent < 2)
@@ -605,11 +622,10 @@ int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
             break;
         case TJobState::Failed:
             ++failed;
-            problems << FormatAppString(
-                t.JobFailed, number, job.Input,
-                job.Record.Statuses.isEmpty()
-                    ? QStringLiteral("exit %1").arg(job.Record.Exit)
-                    : job.Record.Statuses.join(QStringLiteral("; ")));
+            problems << FormatAppString(t.JobFailed, number, job.Input,
+                                        job.Record.Statuses.isEmpty()
+                                            ? QStringLiteral("exit %1").arg(job.Record.Exit)
+                                            : job.Record.Statuses.join(QStringLiteral("; ")));
             break;
         case TJobState::NotStarted:
             problems << FormatAppString(t.JobNotStarted, number, job.Input);
@@ -634,7 +650,8 @@ int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
         Out() << FormatAppString(t.CollectCounts, QString::number(ended), QString::number(failed),
                                  QString::number(jobs - ended - failed), QString::number(jobs))
               << Qt::endl;
-    for (const QString& problem : std::as_const(problems)) Err() << problem << Qt::endl;
+    for (const QString& problem : std::as_const(problems))
+        Err() << problem << Qt::endl;
     for (const QString& file : batch.Unclaimed)
         Err() << FormatAppString(t.JobUnclaimed, file) << Qt::endl;
     int status = ended == jobs ? 0 : 1;
@@ -661,14 +678,16 @@ int RunCli(const QStringList& allArgs) {
     std::signal(SIGTERM, OnInterrupt);
     std::signal(SIGHUP, OnInterrupt);
     const auto plainSignals = [] {
-        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(sig, SIG_DFL);
         if (interrupts.load() > 0) std::exit(1);
     };
     // Answers that need no tools come first, so that they come at once.
     const QString early = HelpOrVersionSwitch(allArgs);
     if (early == QStringLiteral("--version")) {
         // Its own name, as other command-line tools answer.
-        Out() << QStringLiteral("corvane-cli ") << AppVersion << QStringLiteral(" [64-bit]") << Qt::endl;
+        Out() << QStringLiteral("corvane-cli ") << AppVersion << QStringLiteral(" [64-bit]")
+              << Qt::endl;
         return 0;
     }
     // The usage is in the language the window program would speak.
@@ -685,8 +704,10 @@ int RunCli(const QStringList& allArgs) {
     LocateTools(AppParams);
 
     TCliTarget target;
-    const TCommandLine line = ParseRunParams(allArgs, AppParams, target, CommandLineTexts(), TArgMode::Terminal);
-    for (const QString& error : line.Errors + target.ProfileProblems) Err() << "corvane-cli: " << error << Qt::endl;
+    const TCommandLine line =
+        ParseRunParams(allArgs, AppParams, target, CommandLineTexts(), TArgMode::Terminal);
+    for (const QString& error : line.Errors + target.ProfileProblems)
+        Err() << "corvane-cli: " << error << Qt::endl;
     // A mistyped value would convert with other settings than the user wrote.
     if (!line.Errors.isEmpty() || !target.ProfileProblems.isEmpty()) return 2;
     const int silent = AppParams.RunParams.Silent;
@@ -719,13 +740,15 @@ int RunCli(const QStringList& allArgs) {
 
     // A job of an exported batch leaves a record beside its summary, and does
     // nothing when its record says it was done and its outputs are still there.
-    const bool isJob = target.JobsProfile && !line.SummaryFile.isEmpty() && line.ExportFile.isEmpty();
+    const bool isJob =
+        target.JobsProfile && !line.SummaryFile.isEmpty() && line.ExportFile.isEmpty();
     const QString recordFile = isJob ? JobRecordFile(line.SummaryFile) : QString();
     TJobRecord record, previous;
     if (isJob) {
         if (ReadJobRecord(recordFile, record) && JobStillDone(record)) {
             QStringList outputs;
-            for (const TJobRecord::TOutput& o : record.Outputs) outputs << o.Path;
+            for (const TJobRecord::TOutput& o : record.Outputs)
+                outputs << o.Path;
             if (silent < 2)
                 Out() << FormatAppString(AppStrings().Cli.JobAlreadyDone,
                                          outputs.isEmpty() ? AppStrings().Main.Skipped
@@ -748,4 +771,3 @@ int RunCli(const QStringList& allArgs) {
     }
     return status;
 }
-

@@ -38,7 +38,8 @@ class TWatchObserver : public TConversionObserver {
     TWatchObserver(const std::vector<TConversionRow>& batchRows, const TWatchSay& sayLine,
                    std::function<void(const QString&)> onNamed, QString logFile)
         : rows(batchRows), kinds(batchRows.size(), TStatusKind::Normal), statuses(batchRows.size()),
-          outputs(batchRows.size()), say(sayLine), named(std::move(onNamed)), errorLog(std::move(logFile)) {}
+          outputs(batchRows.size()), say(sayLine), named(std::move(onNamed)),
+          errorLog(std::move(logFile)) {}
 
     void FileStarted(int row, int, const QString& input) override {
         say(FormatAppString(AppStrings().Cli.WatchStarted, Name(row, input)), false);
@@ -58,15 +59,16 @@ class TWatchObserver : public TConversionObserver {
         QMutexLocker lock(&mutex);
         QFile log(errorLog);
         if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-            log.write(QFile::encodeName(QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + text +
-                                        u'\n'));
+            log.write(QFile::encodeName(QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' +
+                                        text + u'\n'));
     }
     void Warning(const QString& text) override { say(text, true); }
 
     // Every row of the file ended well.
     bool FileDone(const QString& file) const {
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].Active && rows[i].FileName == file && kinds[i] != TStatusKind::OK) return false;
+            if (rows[i].Active && rows[i].FileName == file && kinds[i] != TStatusKind::OK)
+                return false;
         return true;
     }
     // The rows of the file, each with its output or why it failed.
@@ -83,8 +85,9 @@ class TWatchObserver : public TConversionObserver {
 
   private:
     QString Name(int row, const QString& input) const {
-        return rows[row].IsChapter ? QStringLiteral("%1 [%2 %3]").arg(input, AppStrings().Main.colChapterNo,
-                                                                        QString::number(rows[row].ChapterNo))
+        return rows[row].IsChapter ? QStringLiteral("%1 [%2 %3]")
+                                         .arg(input, AppStrings().Main.colChapterNo,
+                                              QString::number(rows[row].ChapterNo))
                                    : input;
     }
 
@@ -99,8 +102,8 @@ class TWatchObserver : public TConversionObserver {
 
 class TWatcher : public QObject {
   public:
-    TWatcher(const TConversionJob& batchJob, const TCommandLine& commandLine, TWatchState& watchState,
-             const TWatchSay& sayLine)
+    TWatcher(const TConversionJob& batchJob, const TCommandLine& commandLine,
+             TWatchState& watchState, const TWatchSay& sayLine)
         : job(WatchJob(batchJob, watchState)), line(commandLine), state(watchState), say(sayLine),
           inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
           events(inotify, QSocketNotifier::Read) {
@@ -114,7 +117,8 @@ class TWatcher : public QObject {
     }
 
     void Start() {
-        for (const QString& dir : line.WatchDirs) Scan(dir, true);
+        for (const QString& dir : line.WatchDirs)
+            Scan(dir, true);
         settle.start();
         say(FormatAppString(AppStrings().Cli.WatchReady, line.WatchDirs.join(QStringLiteral(", ")),
                             QString::number(state.Count())),
@@ -144,7 +148,8 @@ class TWatcher : public QObject {
                                            IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_MODIFY |
                                                IN_ATTRIB | IN_ONLYDIR);
         if (wd < 0) {
-            say(QStringLiteral("\"%1\": %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))), true);
+            say(QStringLiteral("\"%1\": %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno))),
+                true);
             return;
         }
         if (watched.value(wd) == dir) return; // already read
@@ -158,7 +163,8 @@ class TWatcher : public QObject {
             else if (info.isFile())
                 Consider(path, initial);
         }
-        for (const QString& path : UndecodableFiles(dir)) Consider(path, initial);
+        for (const QString& path : UndecodableFiles(dir))
+            Consider(path, initial);
     }
 
     void ReadEvents() {
@@ -172,7 +178,8 @@ class TWatcher : public QObject {
                     // Events were lost: every folder is read again.
                     const QStringList dirs = watched.values();
                     watched.clear();
-                    for (const QString& dir : dirs) Scan(dir, false);
+                    for (const QString& dir : dirs)
+                        Scan(dir, false);
                     continue;
                 }
                 const auto dir = watched.constFind(e->wd);
@@ -201,7 +208,8 @@ class TWatcher : public QObject {
         if (!f.Valid && NameLostInDecoding(path) && !unnamed.contains(path)) {
             // Named once, never passed over in silence.
             unnamed.insert(path);
-            say(FormatAppString(AppStrings().Cli.WatchFailed, path, AppStrings().Cli.NameNotText), false);
+            say(FormatAppString(AppStrings().Cli.WatchFailed, path, AppStrings().Cli.NameNotText),
+                false);
         }
         if (!f.Valid || state.Settled(f)) return;
         if (initial && line.WatchNewOnly && !state.CutShort(f)) {
@@ -251,26 +259,29 @@ class TWatcher : public QObject {
             inWork.insert(it.key());
             // Should this run end before the file does, the next start takes it again.
             QString error;
-            if (!state.Record(it.value(), TWatchOutcome::Started, it.key(), &error)) say(error, true);
+            if (!state.Record(it.value(), TWatchOutcome::Started, it.key(), &error))
+                say(error, true);
         }
         engine = std::make_unique<TConversionEngine>();
         if (worker.joinable()) worker.join();
         worker = std::thread([this, files = batchFiles.keys()] {
             TFileList list;
             std::vector<TFileList::TFileToAdd> adds;
-            for (const QString& file : files) adds.push_back({file, TAddOptions::FromAppParams()});
+            for (const QString& file : files)
+                adds.push_back({file, TAddOptions::FromAppParams()});
             list.AddManyToList(adds, true);
             rows = ConversionRows(list);
             // The names are known before ffmpeg writes anything under them.
             observer = std::make_unique<TWatchObserver>(
                 rows, say,
                 [this](const QString& output) {
-                    QMetaObject::invokeMethod(this, [this, output] { outputNames.insert(output); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, output] { outputNames.insert(output); }, Qt::QueuedConnection);
                 },
                 state.FileName() + QStringLiteral(".errors.log"));
             result = engine->Run(rows, job, *observer);
-            QMetaObject::invokeMethod(this, [this] { BatchEnded(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { BatchEnded(); }, Qt::QueuedConnection);
         });
     }
 
@@ -280,9 +291,8 @@ class TWatcher : public QObject {
         for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) {
             const QString& file = it.key();
             inWork.remove(file);
-            const bool added = std::ranges::any_of(rows, [&](const TConversionRow& r) {
-                return r.Active && r.FileName == file;
-            });
+            const bool added = std::ranges::any_of(
+                rows, [&](const TConversionRow& r) { return r.Active && r.FileName == file; });
             const bool done = added && observer->FileDone(file);
             // A file a stop cut short is taken again at the next start.
             if (stopping && !line.FinishOnStop && !done) continue;
@@ -294,7 +304,8 @@ class TWatcher : public QObject {
                     false);
             // What was converted is the file as it was taken, whatever it is now.
             QString error;
-            if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file, &error))
+            if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file,
+                              &error))
                 say(error, true);
             if (const TWatchedFile now = StatWatched(file); now.Valid && !(now == it.value())) {
                 // It grew or was rewritten under ffmpeg: never moved or deleted for an output
@@ -319,7 +330,8 @@ class TWatcher : public QObject {
         }
         engine.reset();
         observer.reset();
-        for (const QString& file : std::as_const(changed)) Consider(file, false);
+        for (const QString& file : std::as_const(changed))
+            Consider(file, false);
         if (!stopping) CheckPending();
     }
 
@@ -357,8 +369,8 @@ class TWatcher : public QObject {
     QSocketNotifier events;
     QHash<int, QString> watched; // inotify's watch numbers
     QTimer settle;
-    QMap<QString, TPending> pending;    // seen, not settled yet
-    QMap<QString, TWatchedFile> queue;  // settled, waiting for the engine
+    QMap<QString, TPending> pending;   // seen, not settled yet
+    QMap<QString, TWatchedFile> queue; // settled, waiting for the engine
     QMap<QString, TWatchedFile> batchFiles;
     QSet<QString> inWork;
     QSet<QString> outputNames; // what this watcher writes

@@ -15,7 +15,8 @@
 int main(int argc, char* argv[]) {
     // Answered before the window library starts, so that no display is needed.
     QStringList rawArgs;
-    for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
     const QString early = HelpOrVersionSwitch(rawArgs);
     if (early == QStringLiteral("--help")) {
         // In the language the window speaks, read as the window would, without a display.
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
         EnsureUtf8CType();
         InitAppParams(AppParams);
         InitLang(AppParams.IniName);
-        std::fputs(qPrintable(QString(AppStrings().Cli.WindowHelpText).replace(QStringLiteral("\\n"), QStringLiteral("\n"))),
+        std::fputs(qPrintable(QString(AppStrings().Cli.WindowHelpText)
+                                  .replace(QStringLiteral("\\n"), QStringLiteral("\n"))),
                    stdout);
         return 0;
     }

@@ -63,8 +63,7 @@ QString SlurmScript(const QString& dir, int jobs, int threads) {
                      .arg(QString(dir).replace(u'%', QStringLiteral("%%")), JobFiles::Logs);
     lines << QStringLiteral("# Each task runs one line of jobs.txt: one source file with the "
                             "batch's settings.")
-          << QStringLiteral("# When all have ended: corvane-cli --collect=") +
-                 ShellQuote(dir)
+          << QStringLiteral("# When all have ended: corvane-cli --collect=") + ShellQuote(dir)
           << QStringLiteral("line=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" ") +
                  ShellQuote(dir + u'/' + JobFiles::Jobs) + u')'
           << QStringLiteral("exec /bin/sh -c \"$line\"");
@@ -86,11 +85,13 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
         return false;
     };
     // Every machine must find the folder, the files and the outputs under the same names.
-    if (dir.isEmpty() || QDir::isRelativePath(dir)) return fail(FormatAppString(t.JobsDirRelative, dir));
+    if (dir.isEmpty() || QDir::isRelativePath(dir))
+        return fail(FormatAppString(t.JobsDirRelative, dir));
     if (HasLineBreak(dir) || HasLineBreak(program))
         return fail(FormatAppString(t.JobsDirLineBreak, dir));
     if (QFileInfo::exists(dir + u'/' + JobFiles::Jobs) ||
-        !QDir(dir + u'/' + JobFiles::Results).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        !QDir(dir + u'/' + JobFiles::Results)
+             .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         return fail(FormatAppString(t.JobsDirInUse, dir));
     if (const QString why = CheckJobSettings(job); !why.isEmpty()) return fail(why);
 
@@ -106,9 +107,10 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     // The names the batch would give, decided once for every machine.
     const TOutputChoices choices = OutputChoicesOf(job);
     TBatchOutputs outputs;
-    for (const QString& input : std::as_const(sources)) outputs.AddInput(input);
-    const int policy = job.RunParams.bOverwriteParams ? int(job.RunParams.Overwrite)
-                                                      : job.Settings.OutputExists;
+    for (const QString& input : std::as_const(sources))
+        outputs.AddInput(input);
+    const int policy =
+        job.RunParams.bOverwriteParams ? int(job.RunParams.Overwrite) : job.Settings.OutputExists;
     const QString settingsFile = dir + u'/' + JobFiles::Settings;
     QStringList jobLines, fileLines, outputLines;
     written = {};
@@ -121,12 +123,13 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
             continue;
         }
         const int number = int(jobLines.size()) + 1;
-        QString line = ShellQuote(program) + QStringLiteral(" --profile=") + ShellQuote(settingsFile) +
-                       QStringLiteral(" --overwrite=") + PolicyName(policy) +
-                       QStringLiteral(" --outfile=") + ShellQuote(name.Path);
+        QString line = ShellQuote(program) + QStringLiteral(" --profile=") +
+                       ShellQuote(settingsFile) + QStringLiteral(" --overwrite=") +
+                       PolicyName(policy) + QStringLiteral(" --outfile=") + ShellQuote(name.Path);
         if (job.RunParams.Jobs >= 0)
-            line += QStringLiteral(" --jobs=") + (job.RunParams.Jobs == 0 ? QStringLiteral("auto")
-                                                                          : QString::number(job.RunParams.Jobs));
+            line += QStringLiteral(" --jobs=") + (job.RunParams.Jobs == 0
+                                                      ? QStringLiteral("auto")
+                                                      : QString::number(job.RunParams.Jobs));
         line += QStringLiteral(" --summary=") + ShellQuote(ResultName(dir, number, ".csv")) +
                 QStringLiteral(" -- ") + ShellQuote(input);
         jobLines << line;
@@ -135,7 +138,8 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     }
     if (jobLines.isEmpty()) return fail(AppStrings().Cli.NothingToConvert);
 
-    if (!QDir().mkpath(dir + u'/' + JobFiles::Results) || !QDir().mkpath(dir + u'/' + JobFiles::Logs))
+    if (!QDir().mkpath(dir + u'/' + JobFiles::Results) ||
+        !QDir().mkpath(dir + u'/' + JobFiles::Logs))
         return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, dir));
     // A node without shared storage is sent a link's target, never the source's own
     // path: parallel would copy it to that path on the node and its clean-up remove
@@ -158,7 +162,8 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
     if (!ini.SaveToFile(settingsFile)) return fail(ini.LastError());
     const QString slurm = dir + u'/' + JobFiles::Slurm;
     if (!WriteText(dir + u'/' + JobFiles::Files, fileLines.join(u'\n') + u'\n', error) ||
-        !WriteText(slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings)), error) ||
+        !WriteText(slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings)),
+                   error) ||
         !WriteText(dir + u'/' + JobFiles::Numbers, numbers.join(u'\n') + u'\n', error) ||
         !WriteText(dir + u'/' + JobFiles::Outputs, outputLines.join(u'\n') + u'\n', error) ||
         !WriteText(dir + u'/' + JobFiles::Jobs, jobLines.join(u'\n') + u'\n', error))
@@ -217,7 +222,8 @@ QString JobRecordText(const TJobRecord& r) {
     ini.WriteInteger(Job, QStringLiteral("Outputs"), int(r.Outputs.size()));
     for (size_t i = 0; i < r.Outputs.size(); ++i) {
         ini.WriteString(Job, QStringLiteral("Output%1").arg(i + 1), r.Outputs[i].Path);
-        ini.WriteString(Job, QStringLiteral("Size%1").arg(i + 1), QString::number(r.Outputs[i].Size));
+        ini.WriteString(Job, QStringLiteral("Size%1").arg(i + 1),
+                        QString::number(r.Outputs[i].Size));
     }
     // Lines end with LF, for the shell tools that read a record.
     return ini.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -278,7 +284,8 @@ QString PlaceReturned(const QString& dir, int number, const QString& decided) {
     for (TJobRecord::TOutput& output : record.Outputs) {
         const QString name = QFileInfo(output.Path).fileName();
         const QString target = folder + u'/' + name;
-        if (!QDir().mkpath(folder)) return FormatAppString(AppStrings().Main.CantCreateDirectory, folder);
+        if (!QDir().mkpath(folder))
+            return FormatAppString(AppStrings().Main.CantCreateDirectory, folder);
         if (!MoveFileWhole(from + u'/' + name, target, &error))
             return FormatAppString(AppStrings().Main.CannotWriteOutput, target, error);
         placed.insert(output.Path, target);
@@ -288,7 +295,8 @@ QString PlaceReturned(const QString& dir, int number, const QString& decided) {
     std::optional<std::vector<TRowSummary>> rows;
     if (ReadTextFile(csvFrom, csv)) rows = ParseSummaryCsv(csv);
     if (!rows) return FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFrom);
-    for (TRowSummary& row : *rows) row.Output = placed.value(row.Output, row.Output);
+    for (TRowSummary& row : *rows)
+        row.Output = placed.value(row.Output, row.Output);
     if (!SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows, &error) ||
         !WriteJobRecord(ResultName(dir, number, ".job"), record, &error))
         return error;
@@ -299,12 +307,14 @@ QString PlaceReturned(const QString& dir, int number, const QString& decided) {
 QStringList UnclaimedOutputs(const QStringList& decided, const std::vector<TCollectedJob>& jobs) {
     QSet<QString> claimed;
     for (const TCollectedJob& job : jobs)
-        for (const TJobRecord::TOutput& output : job.Record.Outputs) claimed.insert(QDir::cleanPath(output.Path));
+        for (const TJobRecord::TOutput& output : job.Record.Outputs)
+            claimed.insert(QDir::cleanPath(output.Path));
     // "clip.mp4" stands for "clip_001.mp4" and "clip - 01 - Intro.mp4" as well: the
     // decided names without their extension, by folder, each folder read once.
     QHash<QString, QSet<QString>> stems;
     for (const QString& output : decided)
-        if (!output.isEmpty()) stems[QFileInfo(output).path()].insert(QFileInfo(output).completeBaseName());
+        if (!output.isEmpty())
+            stems[QFileInfo(output).path()].insert(QFileInfo(output).completeBaseName());
     QStringList unclaimed;
     for (auto it = stems.cbegin(); it != stems.cend(); ++it) {
         for (const QFileInfo& file : QDir(it.key()).entryInfoList(QDir::Files, QDir::Name)) {
@@ -340,7 +350,8 @@ TCollectedBatch CollectJobs(const QString& dir) {
         job.Number = i + 1;
         job.Input = inputs.value(i);
         const QString recordFile = ResultName(dir, job.Number, ".job");
-        const QString placing = decided.value(i).isEmpty() ? QString() : PlaceReturned(dir, job.Number, decided[i]);
+        const QString placing =
+            decided.value(i).isEmpty() ? QString() : PlaceReturned(dir, job.Number, decided[i]);
         if (!placing.isEmpty()) {
             job.State = TJobState::Unreadable;
             job.Problem = placing;

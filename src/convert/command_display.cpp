@@ -15,7 +15,8 @@ QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTa
     ep.fOut = QStringLiteral("<output_file>");
     const TChapterSpan span{row ? row->ChapterStartMs : 0, row ? row->ChapterEndMs : 0};
     // A row shows what it will do: copied where the settings allow it for its file.
-    const TEncoderSettings rowSettings = row ? RowSettings(settings, info, row->IsChapter) : settings;
+    const TEncoderSettings rowSettings =
+        row ? RowSettings(settings, info, row->IsChapter) : settings;
     TBuildContext context{rowSettings, tables, row ? info : empty};
     context.Chapter = row && row->IsChapter ? &span : nullptr;
     context.Encoders = GetFFmpegEncoders(ffmpegExe);

@@ -18,9 +18,9 @@
 #include "reports/html_report.h"
 
 #include <QDir>
-#include <QHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -70,10 +70,10 @@ struct TConversionEngine::TRowRun {
     bool Ready = false;
     bool TwoPass = false;
     TEncodingParams Running;
-    QElapsedTimer Clock; // from ffmpeg's start
+    QElapsedTimer Clock;        // from ffmpeg's start
     std::int64_t StartedMs = 0; // ffmpeg's start, from the batch's
     bool Stalled = false;       // ffmpeg was ended for showing no sign of work
-    QString Note;        // what the row's status adds on success
+    QString Note;               // what the row's status adds on success
     // What the arguments are built from.
     TEncoderSettings Settings;
     TChapterSpan Span;
@@ -121,14 +121,17 @@ QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info)
 // list has the share of its length, and the shares add up to the file's size.
 std::vector<std::int64_t> InputShares(const std::vector<TConversionRow>& rows) {
     std::vector<std::int64_t> shares(rows.size(), -1);
-    const auto span = [&](int i) { return std::int64_t(rows[i].ChapterEndMs) - rows[i].ChapterStartMs; };
+    const auto span = [&](int i) {
+        return std::int64_t(rows[i].ChapterEndMs) - rows[i].ChapterStartMs;
+    };
     QHash<QString, std::vector<int>> chapterRows;
     for (int i = 0; i < int(rows.size()); ++i)
         if (rows[i].IsChapter && span(i) > 0) chapterRows[Absolute(rows[i].FileName)].push_back(i);
     for (auto it = chapterRows.cbegin(); it != chapterRows.cend(); ++it) {
         const std::int64_t size = GetFileSizeSafe(it.key());
         std::int64_t total = 0, given = 0;
-        for (const int i : it.value()) total += span(i);
+        for (const int i : it.value())
+            total += span(i);
         for (std::size_t k = 0; k < it.value().size(); ++k) {
             const int i = it.value()[k];
             shares[i] = k + 1 == it.value().size()
@@ -145,9 +148,9 @@ std::vector<std::int64_t> InputShares(const std::vector<TConversionRow>& rows) {
 void StartLongestFirst(const std::vector<TConversionRow>& rows, const QString& ffmpeg,
                        std::vector<int>& order) {
     std::vector<double> work(rows.size(), 0);
-    for (const int row : order) work[row] = RowWork(rows[row], Absolute(rows[row].FileName), ffmpeg);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return work[a] > work[b]; });
+    for (const int row : order)
+        work[row] = RowWork(rows[row], Absolute(rows[row].FileName), ffmpeg);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return work[a] > work[b]; });
 }
 
 } // namespace
@@ -213,7 +216,8 @@ QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
     const TMainModuleStrings& t = AppStrings().Main;
     const TEncoderSettings& s = job.Settings;
     const TRunParams& run = job.RunParams;
-    const bool commandLineFolder = run.bAutoConvert && !(run.OutDir.isEmpty() && run.OutFile.isEmpty());
+    const bool commandLineFolder =
+        run.bAutoConvert && !(run.OutDir.isEmpty() && run.OutFile.isEmpty());
     // An empty custom folder would put every output into the root folder.
     if (s.OutDirMode == 4 && s.OutDir.trimmed().isEmpty() && !commandLineFolder)
         return t.OutDirEmpty;
@@ -235,14 +239,16 @@ QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
 void TConversionEngine::Abort() {
     abortRequested.storeRelease(1);
     QMutexLocker lock(&runnerMutex);
-    for (TConsoleRunner* runner : std::as_const(runners)) runner->Abort();
+    for (TConsoleRunner* runner : std::as_const(runners))
+        runner->Abort();
 }
 
 void TConversionEngine::Kill() {
     abortRequested.storeRelease(1);
     killRequested.storeRelease(1);
     QMutexLocker lock(&runnerMutex);
-    for (TConsoleRunner* runner : std::as_const(runners)) runner->Terminate();
+    for (TConsoleRunner* runner : std::as_const(runners))
+        runner->Terminate();
 }
 
 std::uint32_t TConversionEngine::RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
@@ -359,22 +365,24 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     const bool twoPass = run.TwoPass;
     const std::int64_t inputSize =
         batch.InputShares[run.Row] >= 0 ? batch.InputShares[run.Row] : GetFileSizeSafe(run.Input);
-    TRowSummary summary{run.Row,
-                        run.Input,
-                        run.Name.Path,
-                        false,
-                        {},
-                        inputSize,
-                        0,
-                        0,
-                        run.Clock.isValid() ? run.Clock.elapsed() : 0,
-                        run.StartedMs,
-                        // What was made: nothing for a stream the source lacks or the row drops;
-                        // a constant quality is named where a rate would say nothing.
-                        run.Info.NumberOfVideoStreams == 0 || ep.bVideoDontCopy ? QString()
-                        : ep.VideoQuality >= 0 ? ep.VideoCodec + QStringLiteral(" quality ") + QString::number(ep.VideoQuality)
-                                               : ep.VideoCodec,
-                        run.Info.NumberOfAudioStreams == 0 || ep.bAudioDontCopy ? QString() : ep.AudioCodec};
+    TRowSummary summary{
+        run.Row,
+        run.Input,
+        run.Name.Path,
+        false,
+        {},
+        inputSize,
+        0,
+        0,
+        run.Clock.isValid() ? run.Clock.elapsed() : 0,
+        run.StartedMs,
+        // What was made: nothing for a stream the source lacks or the row drops;
+        // a constant quality is named where a rate would say nothing.
+        run.Info.NumberOfVideoStreams == 0 || ep.bVideoDontCopy ? QString()
+        : ep.VideoQuality >= 0
+            ? ep.VideoCodec + QStringLiteral(" quality ") + QString::number(ep.VideoQuality)
+            : ep.VideoCodec,
+        run.Info.NumberOfAudioStreams == 0 || ep.bAudioDontCopy ? QString() : ep.AudioCodec};
     if (const TConversionRow& row = batch.Rows[run.Row]; row.IsChapter) {
         summary.ChapterNo = row.ChapterNo;
         summary.ChapterTitle = row.ChapterTitle;
@@ -413,15 +421,16 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         dropTemp();
         const QString status = FormatAppString(
             t.NoProgressFor, QString::number(double(job.StallLimitMs) / 60000.0, 'g', 3));
-        FailRow(batch, run, status, FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
+        FailRow(batch, run, status,
+                FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
         addSummary(status);
         return;
     }
     if (exitCode != 0) {
         dropTemp();
-        const QString status = twoPass ? t.Error + QStringLiteral(" = ") + QString::number(exitCode)
-                                       : t.Error + QStringLiteral(" (") +
-                                             QString::number(exitCode) + u')';
+        const QString status =
+            twoPass ? t.Error + QStringLiteral(" = ") + QString::number(exitCode)
+                    : t.Error + QStringLiteral(" (") + QString::number(exitCode) + u')';
         const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
         const QString text =
             outputError.isEmpty()
@@ -455,10 +464,13 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         addSummary(t.OutputMissing);
         return;
     }
-    if (run.Settings.QualityCheck != qcNone) batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Working);
+    if (run.Settings.QualityCheck != qcNone)
+        batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Working);
     const TCheckVerdict verdict = CheckConvertedOutput(
         {batch.FFmpeg, run.Input, run.Temp, size, run.Info, ep, &run.Settings, run.EncoderOutput},
-        [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
+        [&](const QString& params, QStringList* lines) {
+            return RunCheck(batch, run, params, lines);
+        });
     if (AbortRequested()) {
         endAborted();
         return;
@@ -468,7 +480,8 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     summary.QualityCopied = verdict.Score.Copied;
     if (verdict.Score.Measured || verdict.Score.Copied)
         batch.Observer.QualityScored(run.Row, summary.Ssim, summary.Psnr, summary.QualityCopied);
-    if (!verdict.Note.isEmpty()) run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + verdict.Note;
+    if (!verdict.Note.isEmpty())
+        run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + verdict.Note;
     // A file that fails a check never gets the final name, unless the user keeps it to judge.
     if (!verdict.Problem.isEmpty() && !verdict.KeepOutput) {
         dropTemp();
@@ -491,7 +504,8 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     if (!verdict.Problem.isEmpty()) {
         // Kept under its name; the row says why it falls short.
         const QString status = verdict.Problem + QStringLiteral(" (") + run.Note + u')';
-        FailRow(batch, run, status, FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
+        FailRow(batch, run, status,
+                FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
         addSummary(status);
         return;
     }
@@ -503,18 +517,22 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         QString page = HtmlReportFileName(run.Name.Path);
         if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
         // The video is sound without its page; the row says what is missing.
-        if (const QString error = page.isEmpty() ? QString()
-                                                 : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
-                                                                  ConversionText(summary.NoVideo ? QString() : ep.VideoCodec, summary.Audio) +
-                                                                      (verdict.Score.Measured
-                                                                           ? QStringLiteral(", ") + QualityText(verdict.Score)
-                                                                           : QString()));
+        if (const QString error =
+                page.isEmpty()
+                    ? QString()
+                    : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
+                                     ConversionText(summary.NoVideo ? QString() : ep.VideoCodec,
+                                                    summary.Audio) +
+                                         (verdict.Score.Measured
+                                              ? QStringLiteral(", ") + QualityText(verdict.Score)
+                                              : QString()));
             !error.isEmpty())
             run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
                         FormatAppString(t.ReportNotWritten, error);
     }
-    const QString status =
-        run.Note.isEmpty() ? run.Name.Status : run.Name.Status + QStringLiteral(" (") + run.Note + u')';
+    const QString status = run.Note.isEmpty()
+                               ? run.Name.Status
+                               : run.Name.Status + QStringLiteral(" (") + run.Note + u')';
     batch.Observer.RowStatus(run.Row, status, TStatusKind::OK);
     summary.Converted = true;
     addSummary(status);
@@ -547,13 +565,16 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     }
     // What stops the batch is said in the row and the error log too, not in a box alone.
     const auto stop = [&](const QString& reason) {
-        if (job.ExportMode) notConverted();
-        else FailRow(batch, run, reason, NotRunText(run.Row + 1, run.Input, reason));
+        if (job.ExportMode)
+            notConverted();
+        else
+            FailRow(batch, run, reason, NotRunText(run.Row + 1, run.Input, reason));
         observer.Warning(reason);
         return TRowEnd::Stopped;
     };
     if (!run.Name.Error.isEmpty()) return stop(run.Name.Error);
-    if (!job.ExportMode && job.KeepOutput && QFileInfo(run.Name.Path).isFile() && job.KeepOutput(run.Name.Path)) {
+    if (!job.ExportMode && job.KeepOutput && QFileInfo(run.Name.Path).isFile() &&
+        job.KeepOutput(run.Name.Path)) {
         observer.OutputChosen(run.Row, run.Name.Path);
         observer.RowStatus(run.Row, t.Done, TStatusKind::OK);
         return TRowEnd::Next;
@@ -596,7 +617,8 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     run.Progress.bTwoPassStatus = twoPass;
     const auto addNote = [&](const QString& note) {
         if (job.ExportMode)
-            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
+            batch.Script.AddNote(run.FileNo,
+                                 QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
         else
             run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + note;
     };
@@ -607,7 +629,8 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     if (UsesAudioPlan(settings)) {
         const TAudioPlan plan = PlanAudioTracks(settings, run.Info, row.IsChapter);
         if (plan.LanguageMissing)
-            addNote(FormatAppString(t.AudioLanguagesMissing, AudioLanguageList(settings.AudioLanguages).join(u',')));
+            addNote(FormatAppString(t.AudioLanguagesMissing,
+                                    AudioLanguageList(settings.AudioLanguages).join(u',')));
         for (const TAudioTrackPlan& track : plan.Tracks)
             if (track.ToAac)
                 addNote(FormatAppString(t.AudioTrackToAac, QString::number(track.Source + 1),
@@ -618,8 +641,8 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     const QString missingTrack = MissingAudioTrack(job.Settings, run.Info);
     if (job.ExportMode) {
         if (!missingTrack.isEmpty())
-            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() + QStringLiteral(": ") +
-                                                 missingTrack);
+            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() +
+                                                 QStringLiteral(": ") + missingTrack);
         else
             batch.Script.AddFile(run.FileNo, twoPass
                                                  ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
@@ -628,16 +651,15 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     }
     if (!missingTrack.isEmpty()) {
         batch.Outputs.Release(run.Name.Path);
-        FailRow(batch, run, missingTrack,
-                NotRunText(run.Row + 1, run.Input, missingTrack));
+        FailRow(batch, run, missingTrack, NotRunText(run.Row + 1, run.Input, missingTrack));
         return TRowEnd::Next;
     }
     // A partial download would give a short output that passes a loose length check,
     // and a watcher would then delete the source.
     if (run.Info.Truncated) {
         batch.Outputs.Release(run.Name.Path);
-        const QString status = SourceCutShortStatus(MediaDataEndMs(run.Input),
-                                                    RoundHalfEven(run.Info.Duration));
+        const QString status =
+            SourceCutShortStatus(MediaDataEndMs(run.Input), RoundHalfEven(run.Info.Duration));
         FailRow(batch, run, status, NotRunText(run.Row + 1, run.Input, status));
         return TRowEnd::Next;
     }
@@ -687,7 +709,8 @@ bool TConversionEngine::LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run) {
         const auto fault = faults.find(stream);
         QString reason;
         if (fault != faults.end())
-            reason = fault->second == TSubtitleFault::NotUtf8 ? t.SubtitleNotUtf8 : t.SubtitleCueTooLong;
+            reason =
+                fault->second == TSubtitleFault::NotUtf8 ? t.SubtitleNotUtf8 : t.SubtitleCueTooLong;
         else if (named.contains(stream) || (faults.empty() && named.isEmpty()))
             reason = t.SubtitleNotConverted; // and when nothing says which, every one
         if (reason.isEmpty()) continue;
@@ -722,14 +745,18 @@ void TConversionEngine::NoteLostCues(const TBatch& batch, TRowRun& run) {
 void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
     TEncoderSettings& s = run.Settings;
     const TEncodingParams& ep = run.Running;
-    const QString workDir = batch.LogDir + QStringLiteral("/target-") + QString::number(run.Row + 1);
+    const QString workDir =
+        batch.LogDir + QStringLiteral("/target-") + QString::number(run.Row + 1);
     if (!QDir().mkpath(workDir)) return;
     TTargetRequest request;
     request.Source = run.Input;
     request.WorkDir = workDir;
     request.SourceStartMs = std::max(0, ep.StartOffsetMs);
-    request.Span = {0, ep.DurationMs > 0 ? ep.DurationMs : std::int64_t(RoundHalfEven(run.Info.Duration))};
-    request.FilterChain = ep.ParamsFilters.startsWith(QStringLiteral("-vf ")) ? ep.ParamsFilters.mid(4).trimmed() : QString();
+    request.Span = {0, ep.DurationMs > 0 ? ep.DurationMs
+                                         : std::int64_t(RoundHalfEven(run.Info.Duration))};
+    request.FilterChain = ep.ParamsFilters.startsWith(QStringLiteral("-vf "))
+                              ? ep.ParamsFilters.mid(4).trimmed()
+                              : QString();
     request.Entry = s.VideoCodec;
     request.DefaultQuality = DefaultVideoQuality(s.VideoCodec, run.Info.VideoStreams[0].Height);
     request.Target = StrToFloatDefEx(s.TargetSSIM, 0.97);
@@ -754,8 +781,10 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
         batch.TargetScores.insert(key, ssim);
     };
     batch.Observer.RowStatus(run.Row, AppStrings().Main.CheckingQuality, TStatusKind::Working);
-    const TTargetResult found = SearchQuality(
-        request, [&](const QString& params, QStringList* lines) { return RunCheck(batch, run, params, lines); });
+    const TTargetResult found =
+        SearchQuality(request, [&](const QString& params, QStringList* lines) {
+            return RunCheck(batch, run, params, lines);
+        });
     QDir(workDir).removeRecursively();
     if (found.Quality < 0 || AbortRequested()) return;
     s.VideoQuality = QString::number(found.Quality);
@@ -766,13 +795,15 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
     GetEncodingParams(rebuilt, RowContext(batch, run));
     run.Running = rebuilt;
     run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
-                FormatAppString(AppStrings().Main.QualityFound, s.VideoQuality, QString::number(found.Ssim, 'f', 3));
+                FormatAppString(AppStrings().Main.QualityFound, s.VideoQuality,
+                                QString::number(found.Ssim, 'f', 3));
 }
 
 void TConversionEngine::ConvertRow(TBatch& batch, TRowRun& run) {
     run.Clock.start();
     run.StartedMs = batch.Clock.elapsed();
-    if (run.Settings.RateControl == rcTarget && ConvertsVideo(run.Settings) && run.Info.NumberOfVideoStreams > 0)
+    if (run.Settings.RateControl == rcTarget && ConvertsVideo(run.Settings) &&
+        run.Info.NumberOfVideoStreams > 0)
         FindTargetQuality(batch, run);
     std::uint32_t exitCode = RunPasses(batch, run, run.Running, run.TwoPass);
     // A text subtitle stream ffmpeg cannot convert costs only itself: the file
@@ -804,7 +835,8 @@ TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
         result.CloseProgram = job.RunParams.bAutoClose;
         if (!result.CloseProgram && end == TBatchEnd::Completed && result.ErrorCount == 0 &&
             result.CheckedCount > 0) {
-            if (job.Settings.AfterConversion == 1) result.After = TAfterConversion::CloseApplication;
+            if (job.Settings.AfterConversion == 1)
+                result.After = TAfterConversion::CloseApplication;
             if (job.Settings.AfterConversion == 2) result.After = TAfterConversion::PowerOff;
         }
     }
@@ -821,9 +853,20 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
         errorLog.ClearErrorLog();
     }
     const QString ffmpeg = job.FFmpegExe.isEmpty() ? GetFFmpegExe(AppParams) : job.FFmpegExe;
-    TBatch batch{rows, job, observer, ffmpeg,
+    TBatch batch{rows,
+                 job,
+                 observer,
+                 ffmpeg,
                  job.LogDir.isEmpty() ? GetLogDirName() : job.LogDir,
-                 nullptr, {}, {}, TScriptWriter(ffmpeg), {}, {}, {}, {}, {}};
+                 nullptr,
+                 {},
+                 {},
+                 TScriptWriter(ffmpeg),
+                 {},
+                 {},
+                 {},
+                 {},
+                 {}};
     batch.Clock.start();
 
     for (const TConversionRow& row : rows) {
@@ -832,8 +875,10 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     }
     if (!FileExists(batch.FFmpeg)) return Finish(batch, TBatchEnd::FFmpegMissing);
     if (batch.Result.CheckedCount == 0) return Finish(batch, TBatchEnd::NothingToDo);
-    const QString settingsProblem = CheckJobSettings(
-        job, std::ranges::all_of(rows, [](const TConversionRow& r) { return !r.Active || r.IsChapter; }));
+    const QString settingsProblem =
+        CheckJobSettings(job, std::ranges::all_of(rows, [](const TConversionRow& r) {
+                             return !r.Active || r.IsChapter;
+                         }));
     if (!settingsProblem.isEmpty()) {
         observer.Warning(settingsProblem);
         return Finish(batch, TBatchEnd::InvalidSettings);
@@ -888,9 +933,11 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
         }
     };
     std::vector<std::thread> workers;
-    for (int i = 1; i < jobs; ++i) workers.emplace_back(work);
+    for (int i = 1; i < jobs; ++i)
+        workers.emplace_back(work);
     work();
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& worker : workers)
+        worker.join();
 
     if (AbortRequested()) return Finish(batch, TBatchEnd::Aborted);
     if (end == TRowEnd::Stopped) return Finish(batch, TBatchEnd::Stopped);

@@ -9,10 +9,10 @@
 // Abort/Kill may come from any thread. With several files at once the observer is
 // called from several threads.
 
-#include "core/types.h"
-#include "core/encoder_settings.h"
-#include "encode/option_tables.h"
 #include "convert/output_naming.h"
+#include "core/encoder_settings.h"
+#include "core/types.h"
+#include "encode/option_tables.h"
 #include "filelist/file_list.h"
 #include "process/error_log.h"
 #include "process/progress_parser.h"

@@ -75,11 +75,12 @@ struct TCheckRequest {
 };
 
 struct TCheckVerdict {
-    QString Problem;        // the row fails with this status; empty when sound
-    bool KeepOutput = false; // the output stays under its name all the same (a quality below the threshold)
-    QString Note;           // what the row's status adds on success
+    QString Problem; // the row fails with this status; empty when sound
+    bool KeepOutput =
+        false;    // the output stays under its name all the same (a quality below the threshold)
+    QString Note; // what the row's status adds on success
     TQualityScore Score;
-    double DurationMs = 0;  // what the output plays
+    double DurationMs = 0; // what the output plays
 };
 
 // Runs a check's ffmpeg with these arguments, its lines into lines; its exit code.
@@ -94,11 +95,11 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& request, const TCheckRun
 // bisection below it, so one step for an easy picture and about five at most.
 struct TTargetRequest {
     QString Source;
-    QString WorkDir;              // where the sample files go for a moment
+    QString WorkDir;                // where the sample files go for a moment
     std::int64_t SourceStartMs = 0; // where the output begins in the source
-    TCheckSpan Span;              // from the output's start
-    QString FilterChain;          // the row's filters, for the comparison's source side
-    int Entry = 0;                // the video codec entry
+    TCheckSpan Span;                // from the output's start
+    QString FilterChain;            // the row's filters, for the comparison's source side
+    int Entry = 0;                  // the video codec entry
     int DefaultQuality = 0;
     double Target = 0.97;
     // The row's video arguments at a quality: codec, quality, filters and map.

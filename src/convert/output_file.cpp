@@ -32,7 +32,8 @@ QString SystemMessage(int code) {
 // name's 255 bytes.
 QString ShortenedName(const QString& name) {
     QString shortened = name;
-    while (QFile::encodeName(shortened).size() > 200) shortened.chop(1);
+    while (QFile::encodeName(shortened).size() > 200)
+        shortened.chop(1);
     return shortened;
 }
 
@@ -44,7 +45,8 @@ QString HostTag() {
         char name[256] = {};
         ::gethostname(name, sizeof name - 1);
         std::uint32_t hash = 2166136261u; // FNV-1a: the same in every process
-        for (const char* c = name; *c; ++c) hash = (hash ^ std::uint8_t(*c)) * 16777619u;
+        for (const char* c = name; *c; ++c)
+            hash = (hash ^ std::uint8_t(*c)) * 16777619u;
         return QStringLiteral("%1").arg(hash, 8, 16, QChar(u'0'));
     }();
     return tag;
@@ -101,9 +103,9 @@ QString CreateTempOutput(const QString& finalPath, QString* error) {
                            HostTag() + u'-' + QString::number(::getpid()) + u'-';
     int code = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = prefix + QStringLiteral("%1.part")
-                                          .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                               QChar(u'0'));
+        const QString temp =
+            prefix + QStringLiteral("%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                   QChar(u'0'));
         const int fd = ::open(QFile::encodeName(temp).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -149,15 +151,21 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
     // A range that reaches past the end of the source gives what the source has.
     if (sourceMs > 0) {
         const std::int64_t available = sourceMs - std::max(0, ep.StartOffsetMs);
-        e.DurationMs = std::clamp<std::int64_t>(e.DurationMs, 0, std::max<std::int64_t>(0, available));
+        e.DurationMs =
+            std::clamp<std::int64_t>(e.DurationMs, 0, std::max<std::int64_t>(0, available));
     }
     e.Range = ep.StartOffsetMs > 0 || ep.EndOffsetMs > 0;
     e.Video = !ep.bVideoDontCopy && source.NumberOfVideoStreams > 0;
     e.Audio = !ep.bAudioDontCopy && source.NumberOfAudioStreams > 0;
     for (const int track : ep.MappedAudio) {
         // A track of its own length (a commentary that ends early) is held to that.
-        const std::int64_t trackMs = track >= 0 && track < MaxAudioStreams ? source.AudioStreams[track].DurationMs : 0;
-        e.AudioMs << (trackMs > 0 ? std::min<std::int64_t>(e.DurationMs, std::max<std::int64_t>(0, trackMs - std::max(0, ep.StartOffsetMs))) : 0);
+        const std::int64_t trackMs =
+            track >= 0 && track < MaxAudioStreams ? source.AudioStreams[track].DurationMs : 0;
+        e.AudioMs << (trackMs > 0
+                          ? std::min<std::int64_t>(
+                                e.DurationMs,
+                                std::max<std::int64_t>(0, trackMs - std::max(0, ep.StartOffsetMs)))
+                          : 0);
     }
     e.SubtitleStreams = ep.MappedSubtitles;
     return e;
@@ -173,20 +181,24 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
         return FormatAppString(t.OutputAudioTracks, QString::number(output.NumberOfAudioStreams),
                                QString::number(expected.AudioMs.size()));
     if (output.SubtitleStreams.size() < expected.SubtitleStreams)
-        return FormatAppString(t.OutputSubtitleTracks, QString::number(output.SubtitleStreams.size()),
+        return FormatAppString(t.OutputSubtitleTracks,
+                               QString::number(output.SubtitleStreams.size()),
                                QString::number(expected.SubtitleStreams));
     // Audio ends up to a frame before the video; a short span has no room for more.
     const auto tooShort = [&](std::int64_t wanted, std::int64_t actual) {
-        const std::int64_t allowed = std::max<std::int64_t>(expected.Range ? 500 : 2000, wanted / 20);
+        const std::int64_t allowed =
+            std::max<std::int64_t>(expected.Range ? 500 : 2000, wanted / 20);
         return wanted > 0 && wanted - actual > allowed;
     };
     if (const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
         tooShort(expected.DurationMs, actual))
-        return FormatAppString(t.OutputTooShort, MsToTimeStr(actual, true), MsToTimeStr(expected.DurationMs, true));
+        return FormatAppString(t.OutputTooShort, MsToTimeStr(actual, true),
+                               MsToTimeStr(expected.DurationMs, true));
     for (qsizetype i = 0; i < expected.AudioMs.size() && i < audioMs.size(); ++i)
         if (audioMs[i] >= 0 && tooShort(expected.AudioMs[i], audioMs[i]))
             return FormatAppString(t.OutputAudioTrackTooShort, QString::number(i + 1),
-                                   MsToTimeStr(audioMs[i], true), MsToTimeStr(expected.AudioMs[i], true));
+                                   MsToTimeStr(audioMs[i], true),
+                                   MsToTimeStr(expected.AudioMs[i], true));
     return QString();
 }
 
@@ -204,16 +216,16 @@ bool StoppedBySignal(const QStringList& ffmpegOutput) {
 }
 
 QString SourceCutShortStatus(std::int64_t endsAtMs, std::int64_t lengthMs) {
-    return FormatAppString(AppStrings().Main.SourceCutShort, MsToTimeStr(std::max<std::int64_t>(0, endsAtMs), true),
+    return FormatAppString(AppStrings().Main.SourceCutShort,
+                           MsToTimeStr(std::max<std::int64_t>(0, endsAtMs), true),
                            MsToTimeStr(std::max<std::int64_t>(0, lengthMs), true));
 }
 
 QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPath) {
     // Said by ffmpeg only about what it writes.
-    static const QStringList always = {QStringLiteral("No space left on device"),
-                                       QStringLiteral("Disk quota exceeded"),
-                                       QStringLiteral("Read-only file system"),
-                                       QStringLiteral("File too large")};
+    static const QStringList always = {
+        QStringLiteral("No space left on device"), QStringLiteral("Disk quota exceeded"),
+        QStringLiteral("Read-only file system"), QStringLiteral("File too large")};
     // Said about the input as well; it counts only with the output's name.
     static const QStringList withName = {QStringLiteral("Permission denied"),
                                          QStringLiteral("No such file or directory"),
@@ -228,7 +240,8 @@ QString OutputSideError(const QStringList& ffmpegOutput, const QString& outputPa
 }
 
 TSubtitleTrouble SubtitleTrouble(const QStringList& ffmpegOutput) {
-    static const QRegularExpression decoding(QStringLiteral("Error while decoding stream #0:(\\d+)"));
+    static const QRegularExpression decoding(
+        QStringLiteral("Error while decoding stream #0:(\\d+)"));
     TSubtitleTrouble trouble;
     for (const QString& line : ffmpegOutput) {
         if (line.contains(QLatin1String("Subtitle encoding failed"))) trouble.EncodingFailed = true;

@@ -187,13 +187,11 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
 
     std::optional<QMutexLocker<QMutex>> lock;
     if (batch) lock.emplace(&batch->mutex);
-    const auto takenByBatch = [&](const QString& p) {
-        return batch && batch->IsTakenLocked(p);
-    };
+    const auto takenByBatch = [&](const QString& p) { return batch && batch->IsTakenLocked(p); };
     const auto taken = [&](const QString& p) { return QFileInfo::exists(p) || takenByBatch(p); };
     const int policy = run.bOverwriteParams ? int(run.Overwrite) : choices.OutputExists;
-    const bool isInput =
-        QFileInfo::exists(path) && ((batch && batch->IsInputLocked(path)) || IsSameFile(path, input));
+    const bool isInput = QFileInfo::exists(path) &&
+                         ((batch && batch->IsInputLocked(path)) || IsSameFile(path, input));
     if (isInput) {
         // An input is never replaced: skipped, or written under another name.
         if (policy == opSkip) {
@@ -208,9 +206,8 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
         // An input of the batch, or an output it wrote or is writing: never replaced.
         path = GetUniqueFileName(path, taken);
         result.Status = t.OK_Renamed;
-    } else if (const QString madeFrom = QFileInfo::exists(path) && choices.MadeFrom
-                                            ? choices.MadeFrom(path)
-                                            : QString();
+    } else if (const QString madeFrom =
+                   QFileInfo::exists(path) && choices.MadeFrom ? choices.MadeFrom(path) : QString();
                !madeFrom.isEmpty()) {
         if (QDir::cleanPath(madeFrom) == QDir::cleanPath(input)) {
             // Made from an earlier state of this same input: this run's output takes its place.
@@ -235,7 +232,8 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
             result.Status = t.OK_Renamed;
         }
     }
-    if (batch && result.Error.isEmpty() && !path.isEmpty()) batch->claimed.insert(QDir::cleanPath(path));
+    if (batch && result.Error.isEmpty() && !path.isEmpty())
+        batch->claimed.insert(QDir::cleanPath(path));
     result.Path = path;
     return result;
 }

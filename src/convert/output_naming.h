@@ -37,7 +37,7 @@ struct TOutputRow {
 
 struct TOutputName {
     QString Path;
-    QString Status; // Done, Skipped, OK - Overwritten or OK - Renamed
+    QString Status;       // Done, Skipped, OK - Overwritten or OK - Renamed
     bool Skipped = false; // an output is there and the policy leaves it
     // Empty, or a message that stops the batch.
     QString Error;
@@ -68,7 +68,7 @@ class TBatchOutputs {
 
     mutable QMutex mutex;
     bool IsInputLocked(const QString& path) const;
-    QSet<QPair<quint64, quint64>> files;  // inputs and written outputs
+    QSet<QPair<quint64, quint64>> files; // inputs and written outputs
     QSet<QPair<quint64, quint64>> inputs;
     QSet<QString> claimed;
 };

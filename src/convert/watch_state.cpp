@@ -24,7 +24,7 @@ TWatchedFile StatWatched(const QString& path) {
 bool IsBeingWritten(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     if (name.startsWith(u'.')) return true;
-    static const char* const writing[] = {".part",    ".crdownload", ".!qb",    ".!ut",  ".tmp",
+    static const char* const writing[] = {".part",    ".crdownload", ".!qb",      ".!ut",  ".tmp",
                                           ".partial", ".download",   ".filepart", ".aria2"};
     for (const char* suffix : writing)
         if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return true;
@@ -37,11 +37,16 @@ namespace {
 
 const char* Letter(TWatchOutcome outcome) {
     switch (outcome) {
-    case TWatchOutcome::Done: return "D";
-    case TWatchOutcome::Failed: return "F";
-    case TWatchOutcome::Known: return "K";
-    case TWatchOutcome::Started: return "S";
-    case TWatchOutcome::Output: return "O";
+    case TWatchOutcome::Done:
+        return "D";
+    case TWatchOutcome::Failed:
+        return "F";
+    case TWatchOutcome::Known:
+        return "K";
+    case TWatchOutcome::Started:
+        return "S";
+    case TWatchOutcome::Output:
+        return "O";
     }
     return "D";
 }
@@ -61,8 +66,9 @@ bool ReadNumber(const QByteArray& text, qint64& number) {
 // "D|F|K|S device inode size modified path", and for an output "O ... path source";
 // paths percent-encoded, so a line holds no blank or line break of a name.
 QByteArray WatchRecordLine(const TWatchRecord& r) {
-    QByteArray line = QByteArray(Letter(r.Outcome)) + ' ' + QByteArray::number(r.File.Device) + ' ' +
-                      QByteArray::number(r.File.Inode) + ' ' + QByteArray::number(r.File.Size) + ' ' +
+    QByteArray line = QByteArray(Letter(r.Outcome)) + ' ' + QByteArray::number(r.File.Device) +
+                      ' ' + QByteArray::number(r.File.Inode) + ' ' +
+                      QByteArray::number(r.File.Size) + ' ' +
                       QByteArray::number(r.File.ModifiedNs) + ' ' + EncodedPath(r.Path);
     if (r.Outcome == TWatchOutcome::Output) line += ' ' + EncodedPath(r.Source);
     return line + '\n';
@@ -74,12 +80,23 @@ std::optional<TWatchRecord> ParseWatchRecord(QByteArray line) {
     if (f.size() < 6 || f[0].size() != 1) return std::nullopt;
     TWatchRecord r;
     switch (f[0][0]) {
-    case 'D': r.Outcome = TWatchOutcome::Done; break;
-    case 'F': r.Outcome = TWatchOutcome::Failed; break;
-    case 'K': r.Outcome = TWatchOutcome::Known; break;
-    case 'S': r.Outcome = TWatchOutcome::Started; break;
-    case 'O': r.Outcome = TWatchOutcome::Output; break;
-    default: return std::nullopt;
+    case 'D':
+        r.Outcome = TWatchOutcome::Done;
+        break;
+    case 'F':
+        r.Outcome = TWatchOutcome::Failed;
+        break;
+    case 'K':
+        r.Outcome = TWatchOutcome::Known;
+        break;
+    case 'S':
+        r.Outcome = TWatchOutcome::Started;
+        break;
+    case 'O':
+        r.Outcome = TWatchOutcome::Output;
+        break;
+    default:
+        return std::nullopt;
     }
     if (f.size() != (r.Outcome == TWatchOutcome::Output ? 7 : 6)) return std::nullopt;
     qint64 device = 0, inode = 0;
@@ -90,7 +107,8 @@ std::optional<TWatchRecord> ParseWatchRecord(QByteArray line) {
     r.File.Inode = std::uint64_t(inode);
     r.File.Valid = true;
     r.Path = QFile::decodeName(QByteArray::fromPercentEncoding(f[5]));
-    if (r.Outcome == TWatchOutcome::Output) r.Source = QFile::decodeName(QByteArray::fromPercentEncoding(f[6]));
+    if (r.Outcome == TWatchOutcome::Output)
+        r.Source = QFile::decodeName(QByteArray::fromPercentEncoding(f[6]));
     return r;
 }
 
@@ -131,8 +149,8 @@ bool TWatchState::Load(QString* error, QString* warning) {
     const QString bad = file + QStringLiteral(".bad");
     QFile::remove(bad);
     const bool kept = QFile::copy(file, bad);
-    const QString text = FormatAppString(AppStrings().Cli.WatchStateDamaged, file, QString::number(damaged),
-                                         kept ? bad : in.errorString());
+    const QString text = FormatAppString(AppStrings().Cli.WatchStateDamaged, file,
+                                         QString::number(damaged), kept ? bad : in.errorString());
     if (good == 0) {
         if (error) *error = text;
         return false;
@@ -172,7 +190,8 @@ bool TWatchState::Append(const TWatchRecord& r, QString* error) {
     QFile out(file);
     // Whole lines appended at once: another watcher may write to the same file.
     const QByteArray line = WatchRecordLine(r);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(line) == line.size() && out.flush())
+    if (out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(line) == line.size() &&
+        out.flush())
         return true;
     if (error) *error = QStringLiteral("\"%1\": %2").arg(file, out.errorString());
     return false;

@@ -77,6 +77,6 @@ class TWatchState {
 
     QString file;
     QHash<QPair<quint64, quint64>, TWatchRecord> entries;
-    mutable QMutex outputsMutex; // read by the engine's threads while it names files
+    mutable QMutex outputsMutex;     // read by the engine's threads while it names files
     QHash<QString, QString> outputs; // output path -> source path
 };

@@ -52,8 +52,12 @@ struct TToolInfo {
 
 // The FFmpeg programs share a folder and a build string.
 TToolInfo FFmpegProgram(QString TAppParams::*field, const QString& name) {
-    return {field, QStringLiteral("/FFmpeg64/") + name + ExeSuffix, name,
-            QStringLiteral("N-90707-g01170e9db0"), name + ExeSuffix, false};
+    return {field,
+            QStringLiteral("/FFmpeg64/") + name + ExeSuffix,
+            name,
+            QStringLiteral("N-90707-g01170e9db0"),
+            name + ExeSuffix,
+            false};
 }
 
 enum TToolKind { tkFFmpeg, tkFFplay, tkFFprobe, tkMediaInfo };
@@ -73,8 +77,7 @@ const TToolInfo& Tool(TToolKind kind) {
 QString DataFolder(const QString& appDir, const QString& name) {
     const QString local = appDir + u'/' + name;
     if (IsDirectory(local)) return local;
-    const QString shared =
-        QDir::cleanPath(appDir + QStringLiteral("/../share/corvane/") + name);
+    const QString shared = QDir::cleanPath(appDir + QStringLiteral("/../share/corvane/") + name);
     return IsDirectory(shared) ? shared : local;
 }
 
@@ -83,7 +86,8 @@ QString SystemLibrary(const QString& name) {
 #if defined(__x86_64__)
     dirs << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu");
 #elif defined(__aarch64__)
-    dirs << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/lib/aarch64-linux-gnu");
+    dirs << QStringLiteral("/usr/lib/aarch64-linux-gnu")
+         << QStringLiteral("/lib/aarch64-linux-gnu");
 #endif
     dirs << QStringLiteral("/usr/local/lib") << QStringLiteral("/usr/lib64")
          << QStringLiteral("/usr/lib");
@@ -93,7 +97,7 @@ QString SystemLibrary(const QString& name) {
 }
 
 QMutex locateMutex;
-QString programDir; // P of the last InitAppParams
+QString programDir;       // P of the last InitAppParams
 bool portableCopy = true; // version files are looked for
 
 // The version files below the two search folders, each listed when first needed;
@@ -177,10 +181,9 @@ QString FindTool(TVersionFileScan& scan, const QString& toolWord, const QString&
     if (!tool) return QString();
     const QString verFileName = tool->Word + QStringLiteral(".ver");
     const QString& root = scan.Root;
-    QString result =
-        MatchVersionFile(ListedVersionFiles(scan.Common, root + QStringLiteral("/_common")),
-                         verFileName, tool->FileName, word, UpperTrim(bits), UpperTrim(buildString),
-                         root);
+    QString result = MatchVersionFile(
+        ListedVersionFiles(scan.Common, root + QStringLiteral("/_common")), verFileName,
+        tool->FileName, word, UpperTrim(bits), UpperTrim(buildString), root);
     if (!FileExists(result))
         result = MatchVersionFile(
             ListedVersionFiles(scan.Below, root.isEmpty() ? QStringLiteral("/") : root),
@@ -223,8 +226,9 @@ void InitAppParams(TAppParams& params) {
     location.AppDir = appDir;
     // Installed: in a folder the user cannot write (or root's /usr/bin), its data
     // in the share folder beside it and not in its own.
-    const bool shared = IsDirectory(QDir::cleanPath(appDir + QStringLiteral("/../share/corvane"))) &&
-                        !IsDirectory(appDir + QStringLiteral("/lang"));
+    const bool shared =
+        IsDirectory(QDir::cleanPath(appDir + QStringLiteral("/../share/corvane"))) &&
+        !IsDirectory(appDir + QStringLiteral("/lang"));
     location.Portable = QFileInfo(appDir).isWritable() && !shared;
     location.UserConfigDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -254,9 +258,10 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     const QString installedIcon =
         QDir::cleanPath(P + QStringLiteral("/../share/icons/hicolor/scalable/apps/") + AppId +
                         QStringLiteral(".svg"));
-    params.IconFile = FileExists(P + QStringLiteral("/corvane.svg")) ? P + QStringLiteral("/corvane.svg")
-                      : FileExists(installedIcon)                   ? AppId
-                                                                    : QString();
+    params.IconFile = FileExists(P + QStringLiteral("/corvane.svg"))
+                          ? P + QStringLiteral("/corvane.svg")
+                      : FileExists(installedIcon) ? AppId
+                                                  : QString();
     params.ffmpeg = params.ToolsDir + Tool(tkFFmpeg).SubPath;
     params.ffplay = params.ToolsDir + Tool(tkFFplay).SubPath;
     params.ffprobe = params.ToolsDir + Tool(tkFFprobe).SubPath;
@@ -293,10 +298,18 @@ void InitAppParams(TAppParams& params, const TAppLocation& location) {
     params.SplitChapters = true;
 }
 
-QString GetFFmpegExe(TAppParams& params) { return LocateTool(params, Tool(tkFFmpeg)); }
-QString GetFFplayExe(TAppParams& params) { return LocateTool(params, Tool(tkFFplay)); }
-QString GetFFprobeExe(TAppParams& params) { return LocateTool(params, Tool(tkFFprobe)); }
-QString GetMediaInfoDll(TAppParams& params) { return LocateTool(params, Tool(tkMediaInfo)); }
+QString GetFFmpegExe(TAppParams& params) {
+    return LocateTool(params, Tool(tkFFmpeg));
+}
+QString GetFFplayExe(TAppParams& params) {
+    return LocateTool(params, Tool(tkFFplay));
+}
+QString GetFFprobeExe(TAppParams& params) {
+    return LocateTool(params, Tool(tkFFprobe));
+}
+QString GetMediaInfoDll(TAppParams& params) {
+    return LocateTool(params, Tool(tkMediaInfo));
+}
 
 QString FindToolByVersionFile(const QString& baseDir, const QString& toolWord, const QString& bits,
                               const QString& buildString) {
@@ -318,7 +331,8 @@ QStringList UntrustedVersionFiles() {
 
 QString HelpManualFile(const QString& helpDir, const QString& languageIni) {
     const QString language = QFileInfo(languageIni).completeBaseName();
-    const QString translated = helpDir + QStringLiteral("/manual.") + language + QStringLiteral(".html");
+    const QString translated =
+        helpDir + QStringLiteral("/manual.") + language + QStringLiteral(".html");
     if (!language.isEmpty() && FileExists(translated)) return translated;
     const QString english = helpDir + QStringLiteral("/manual.html");
     return FileExists(english) ? english : QString();

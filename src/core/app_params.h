@@ -12,13 +12,13 @@
 
 extern TAppParams AppParams;
 
-extern const QString AppName;           // "Corvane"
-extern const QString AppFullName;       // "Corvane 1.2  [64-bit]"
-extern const QString AppVersion;        // "1.2"
-extern const QString AppId; // the desktop entry's, AppStream component's and icon's name
-extern const QString AppHomePage;       // empty while there is none
-extern const QString AppReleaseDate;    // "2026-12-12"
-extern const QString SettingsFileName;  // "Corvex.ini"
+extern const QString AppName;          // "Corvane"
+extern const QString AppFullName;      // "Corvane 1.2  [64-bit]"
+extern const QString AppVersion;       // "1.2"
+extern const QString AppId;            // the desktop entry's, AppStream component's and icon's name
+extern const QString AppHomePage;      // empty while there is none
+extern const QString AppReleaseDate;   // "2026-12-12"
+extern const QString SettingsFileName; // "Corvex.ini"
 
 // Start values for the running program.
 void InitAppParams(TAppParams& params);

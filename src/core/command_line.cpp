@@ -86,8 +86,10 @@ constexpr TKnownSwitch Switches[] = {
      "FIRST, ALL or a list of languages (eng,jpn)", "first|all|LANGS"},
     {"CODEC", TSw::Codec, TValue::Required, false, "H264, H265, XVID, AV1, COPY or NONE",
      "h264|h265|xvid|av1|copy|none"},
-    {"QUALITY", TSw::Quality, TValue::Required, false, "a whole number from 0 (the encoder's scale)", "N"},
-    {"QUALITY-CHECK", TSw::QualityCheck, TValue::Required, false, "NONE, SAMPLED or FULL", "none|sampled|full"},
+    {"QUALITY", TSw::Quality, TValue::Required, false,
+     "a whole number from 0 (the encoder's scale)", "N"},
+    {"QUALITY-CHECK", TSw::QualityCheck, TValue::Required, false, "NONE, SAMPLED or FULL",
+     "none|sampled|full"},
     {"MIN-SSIM", TSw::MinSsim, TValue::Required, false, "a number from 0 to 1", "N"},
     {"TARGET-SSIM", TSw::TargetSsim, TValue::Required, false, "a number above 0 and below 1", "N"},
     {"EXPORT", TSw::Export, TValue::Required, true, "a file", "FILE"},
@@ -97,7 +99,8 @@ constexpr TKnownSwitch Switches[] = {
     {"WATCH", TSw::Watch, TValue::Required, true, "a folder", "DIR"},
     {"WATCH-NEW-ONLY", TSw::WatchNewOnly, TValue::None, true, "", ""},
     {"SETTLE", TSw::Settle, TValue::Required, true, "a number of seconds from 0", "SECONDS"},
-    {"AFTER", TSw::After, TValue::Required, true, "keep, delete or move:DIR", "keep|delete|move:DIR"},
+    {"AFTER", TSw::After, TValue::Required, true, "keep, delete or move:DIR",
+     "keep|delete|move:DIR"},
     {"FINISH-ON-STOP", TSw::FinishOnStop, TValue::None, true, "", ""},
     {"SUMMARY", TSw::Summary, TValue::Required, true, "a file", "FILE"},
     {"INFO", TSw::Info, TValue::Required, true, "a file", "FILE"},
@@ -290,9 +293,7 @@ class TParser {
                      bool hasValue) {
         const QString upper = value.toUpper();
         TItem item{TItem::Switch, known.Id, arg, value, 0};
-        const auto invalid = [&] {
-            Problem(FormatAppString(texts.Expected, arg, Hint(known)));
-        };
+        const auto invalid = [&] { Problem(FormatAppString(texts.Expected, arg, Hint(known))); };
         switch (known.Id) {
         case TSw::FFmpeg:
         case TSw::FFplay:
@@ -383,8 +384,9 @@ class TParser {
         }
         case TSw::Codec: {
             // The entries' numbers as profiles store them.
-            const auto choice = ChoiceOf(upper, {{"H264", 0}, {"H265", 1}, {"XVID", 2}, {"COPY", 3},
-                                                 {"NONE", 4}, {"AV1", 5}});
+            const auto choice = ChoiceOf(
+                upper,
+                {{"H264", 0}, {"H265", 1}, {"XVID", 2}, {"COPY", 3}, {"NONE", 4}, {"AV1", 5}});
             if (!choice) return invalid();
             item.Number = *choice;
             break;
@@ -540,7 +542,8 @@ class TParser {
             run.Jobs = item.Number;
             break;
         case TSw::Codec:
-            target.AmendSettings([entry = item.Number](TEncoderSettings& s) { s.VideoCodec = entry; });
+            target.AmendSettings(
+                [entry = item.Number](TEncoderSettings& s) { s.VideoCodec = entry; });
             break;
         case TSw::Quality:
             target.AmendSettings([quality = item.Number](TEncoderSettings& s) {
@@ -549,7 +552,8 @@ class TParser {
             });
             break;
         case TSw::QualityCheck:
-            target.AmendSettings([check = item.Number](TEncoderSettings& s) { s.QualityCheck = check; });
+            target.AmendSettings(
+                [check = item.Number](TEncoderSettings& s) { s.QualityCheck = check; });
             break;
         case TSw::MinSsim:
             // 0 is no threshold.

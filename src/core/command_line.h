@@ -22,9 +22,9 @@
 // them from the string table). "%s" stands for the argument, and for what was
 // expected where there is a second.
 struct TCommandLineTexts {
-    QString Ignored, StdinIsForCli, StdinOnce, UnknownSwitch, ForCliOnly, TakesNoValue,
-        NeedsValue, Expected, NoSuchTool, NoSuchFolder, NoSuchProfile, NotAProfile,
-        FileNotSwitch, NotARegularFile;
+    QString Ignored, StdinIsForCli, StdinOnce, UnknownSwitch, ForCliOnly, TakesNoValue, NeedsValue,
+        Expected, NoSuchTool, NoSuchFolder, NoSuchProfile, NotAProfile, FileNotSwitch,
+        NotARegularFile;
     // What a switch's value should be ("a folder"), in the user's language, by its English.
     QHash<QString, QString> Hints = {};
 };

@@ -14,8 +14,8 @@ enum TQualityCheck : int { qcNone = 0, qcSampled = 1, qcFull = 2 };
 
 struct TEncoderSettings {
     // Video
-    int VideoCodec = 0; // TVideoCodecEntry: H.264, H.265, Xvid, copy, do not copy, AV1
-    QString VideoBitrate;  // editable lists: the text as typed or chosen
+    int VideoCodec = 0;   // TVideoCodecEntry: H.264, H.265, Xvid, copy, do not copy, AV1
+    QString VideoBitrate; // editable lists: the text as typed or chosen
     QString VideoFPS;
     QString VideoAspect;
     QString VideoThreads;
@@ -32,7 +32,7 @@ struct TEncoderSettings {
     int RateControl = 0;  // TRateControl: a bit rate, or constant quality
     QString VideoQuality; // Auto (by the source's size) or the encoder's own number
     QString TargetSSIM = QStringLiteral("0.97"); // rcTarget: the quality found per file reaches it
-    int AV1Preset = 10;   // SVT-AV1's preset number
+    int AV1Preset = 10;                          // SVT-AV1's preset number
 
     // Audio
     int AudioCodec = 0; // Auto, AAC, MP3, copy, do not copy
@@ -42,8 +42,8 @@ struct TEncoderSettings {
     int AudioVolume = 100; // percent, 0-300
     int AudioTrackNo = 0;  // -1 when no entry is selected
     bool AudioCopyWhenPossible = false;
-    int AudioTracks = 0;    // TAudioTracks: the selected track, every track, or by language
-    QString AudioLanguages; // "eng,jpn": ISO 639-2 codes, "und" for a track without one
+    int AudioTracks = 0;          // TAudioTracks: the selected track, every track, or by language
+    QString AudioLanguages;       // "eng,jpn": ISO 639-2 codes, "und" for a track without one
     bool StereoCompanion = false; // an AAC stereo track before every surround one
 
     // Subtitles: none, or the text streams as MP4 text
@@ -75,16 +75,16 @@ struct TEncoderSettings {
     int TimeStartH = 0, TimeStartM = 0, TimeStartS = 0, TimeStartMs = 0;
     bool TimeEnd = false;
     int TimeEndH = 0, TimeEndM = 0, TimeEndS = 0, TimeEndMs = 0;
-    QStringList Params; // one extra argument line each
+    QStringList Params;        // one extra argument line each
     bool WebOptimized = false; // the MP4's index before its media, for streaming
     int QualityCheck = 0;      // TQualityCheck: after each conversion, a decode and a comparison
     QString MinSSIM;           // a row scoring below fails; empty or 0: no threshold
     int MinSSIMAction = 0;     // below it: 0 keep the output, 1 remove it
 
     // Output and after conversion
-    int OutputExt = 0;      // ".mp4", ".m4v"
-    int OutputExists = 0;   // TOverwriteParams
-    int OutDirMode = 0;     // same as input, desktop, videos, documents, custom
+    int OutputExt = 0;    // ".mp4", ".m4v"
+    int OutputExists = 0; // TOverwriteParams
+    int OutDirMode = 0;   // same as input, desktop, videos, documents, custom
     QString OutDir;
     int AfterConversion = 0; // do nothing, close application, power off
     bool KeepDates = false;

@@ -1,7 +1,7 @@
 #include "core/format_utils.h"
 
-#include <QMutex>
 #include <QLocale>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -50,7 +50,8 @@ void SetShownNumberFormat(const QString& decimalSeparator, const QString& bytesF
     TShownFormat& shown = Shown();
     QMutexLocker lock(&shown.Mutex);
     shown.DecimalSeparator = decimalSeparator.isEmpty() ? QStringLiteral(".") : decimalSeparator;
-    shown.BytesFormat = bytesFormat.contains(QStringLiteral("%s")) ? bytesFormat : QStringLiteral("%s bytes");
+    shown.BytesFormat =
+        bytesFormat.contains(QStringLiteral("%s")) ? bytesFormat : QStringLiteral("%s bytes");
 }
 
 QString ShownDecimal(double value, int decimals) {
@@ -107,7 +108,8 @@ QString FormatFloatTrim(double value, int decimals, const QString& decimalSepara
     QString text = QString::number(value, 'f', decimals);
     const QChar localeSep = LocaleDecimalSeparator();
     if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) text.chop(1);
+        while (text.endsWith(u'0'))
+            text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
     }
     text.replace(u'.', localeSep);
@@ -115,9 +117,13 @@ QString FormatFloatTrim(double value, int decimals, const QString& decimalSepara
     return text;
 }
 
-double PercentOf(double value, double percent) { return value * percent / 100.0; }
+double PercentOf(double value, double percent) {
+    return value * percent / 100.0;
+}
 
-double PercentValue(double part, double whole) { return whole == 0 ? 0 : part * 100.0 / whole; }
+double PercentValue(double part, double whole) {
+    return whole == 0 ? 0 : part * 100.0 / whole;
+}
 
 int RoundToMultiple(int value, int multiple) {
     if (multiple == 0) return 0;
@@ -127,13 +133,14 @@ int RoundToMultiple(int value, int multiple) {
 
 int SaturateToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t result = 0;
     if (!__builtin_add_overflow(a, b, &result)) return result;
-    return b < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return b < 0 ? std::numeric_limits<std::int64_t>::min()
+                 : std::numeric_limits<std::int64_t>::max();
 }
 
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
@@ -149,7 +156,9 @@ int ClampInt(int value, int minimum, int maximum) {
     return value;
 }
 
-static QString TwoDigits(std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+static QString TwoDigits(std::int64_t n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+}
 
 static QString ClockText(std::int64_t ms, bool withMs) {
     QString text = TwoDigits(ms / 3600000) + u':' + TwoDigits(ms % 3600000 / 60000) + u':' +
@@ -173,7 +182,9 @@ QString MsToSecStr(int ms, int secondsDigits) {
            QStringLiteral("%1").arg(ms % 1000, 3, 10, QChar(u'0'));
 }
 
-std::int64_t SecToMs(std::int64_t seconds) { return seconds * 1000; }
+std::int64_t SecToMs(std::int64_t seconds) {
+    return seconds * 1000;
+}
 
 QString DateTimeToStrEx(const QDateTime& dateTime, bool withMs, const QString& dateSep,
                         const QString& timeSep, const QString& dateTimeSep, const QString& msSep) {
@@ -197,14 +208,16 @@ double StrToFloatDefEx(const QString& text, double defaultValue) {
 
 bool TryStrToInt(const QString& text, int& value) {
     qsizetype i = 0;
-    while (i < text.size() && text[i].unicode() <= u' ') ++i;
+    while (i < text.size() && text[i].unicode() <= u' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     int base = 10;
     if (i < text.size() && text[i] == u'$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < text.size() && text[i] == u'0' &&
+               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         base = 16;
         i += 2;
     }
@@ -241,7 +254,9 @@ bool IsValidFloatStr(const QString& text) {
     return ok && std::isfinite(value);
 }
 
-bool IsDigitChar(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigitChar(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int FirstNonDigitPos(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -249,24 +264,34 @@ int FirstNonDigitPos(const QString& text) {
     return 0;
 }
 
-int CharCount(QChar c, const QString& text) { return static_cast<int>(text.count(c)); }
+int CharCount(QChar c, const QString& text) {
+    return static_cast<int>(text.count(c));
+}
 
-int LastCharPos(const QString& text, QChar c) { return static_cast<int>(text.lastIndexOf(c) + 1); }
+int LastCharPos(const QString& text, QChar c) {
+    return static_cast<int>(text.lastIndexOf(c) + 1);
+}
 
 QString TrimCtl(const QString& text) {
     qsizetype first = 0, last = text.size();
-    while (first < last && text[first].unicode() <= u' ') ++first;
-    while (last > first && text[last - 1].unicode() <= u' ') --last;
+    while (first < last && text[first].unicode() <= u' ')
+        ++first;
+    while (last > first && text[last - 1].unicode() <= u' ')
+        --last;
     return text.mid(first, last - first);
 }
 
-QString UpperTrim(const QString& text) { return TrimCtl(text.toUpper()); }
+QString UpperTrim(const QString& text) {
+    return TrimCtl(text.toUpper());
+}
 
 QString PadLeft(const QString& text, int length, QChar pad) {
     return text.size() >= length ? text : QString(length - text.size(), pad) + text;
 }
 
-QString Surround(const QString& text, QChar left, QChar right) { return left + text + right; }
+QString Surround(const QString& text, QChar left, QChar right) {
+    return left + text + right;
+}
 
 QString TrimBounds(const QString& text, const QString& prefix, const QString& suffix) {
     QString result = text;
@@ -279,11 +304,11 @@ QString RemoveTrailingChar(const QString& text, QChar c) {
     return text.endsWith(c) ? text.left(text.size() - 1) : text;
 }
 
-
 QString GetValidFileName(const QString& text, const QString& replacement, bool replaceQuotes) {
     QString result = text;
     if (replaceQuotes) result.replace(u'"', u'\'');
-    for (QChar c : {u'?', u'*', u':', u'/', u'\\', u'<', u'>', u'|'}) result.replace(c, replacement);
+    for (QChar c : {u'?', u'*', u':', u'/', u'\\', u'<', u'>', u'|'})
+        result.replace(c, replacement);
     return result;
 }
 
@@ -317,8 +342,9 @@ void SplitToList(const QString& text, QStringList* list, const QString& separato
 QString RandomHexStr(int count, const QString& separator, bool lowerCase) {
     QStringList groups;
     for (int i = 0; i < count; ++i)
-        groups << QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(255), 2, 16,
-                                           QChar(u'0')).toUpper();
+        groups << QStringLiteral("%1")
+                      .arg(QRandomGenerator::global()->bounded(255), 2, 16, QChar(u'0'))
+                      .toUpper();
     const QString text = groups.join(separator);
     return lowerCase ? text.toLower() : text;
 }
@@ -333,7 +359,9 @@ TRgb SplitColor(TColor color) {
             static_cast<int>((color >> 16) & 0xFF)};
 }
 
-TColor GrayColor(int level) { return RGBColor(level, level, level); }
+TColor GrayColor(int level) {
+    return RGBColor(level, level, level);
+}
 
 TColor ColorTowardWhite(TColor color, double percent) {
     const auto toward = [percent](int c) {

@@ -37,7 +37,9 @@ bool SplitKeyValue(const QString& line, QString& key, QString& value) {
 
 } // namespace
 
-TIniFile::TIniFile(const QString& name) { Load(name); }
+TIniFile::TIniFile(const QString& name) {
+    Load(name);
+}
 
 bool TIniFile::Load(const QString& name) {
     fileName = name;
@@ -65,10 +67,11 @@ void TIniFile::KeepUndecodableLines() {
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
         const QByteArray raw = bytes.mid(start, end - start);
         const QString line = encoding == TTextEncoding::Utf8Bom ? QString::fromUtf8(raw)
-                                                                  : QString::fromLocal8Bit(raw);
+                                                                : QString::fromLocal8Bit(raw);
         if (line.contains(QChar::ReplacementCharacter)) rawLines.insert(line, raw);
         start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
     }
@@ -76,7 +79,8 @@ void TIniFile::KeepUndecodableLines() {
 
 QByteArray TIniFile::Bytes() const {
     if (rawLines.isEmpty()) return EncodeText(Text(), encoding);
-    QByteArray bytes = encoding == TTextEncoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    QByteArray bytes =
+        encoding == TTextEncoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const QString& line : lines) {
         const auto raw = rawLines.constFind(line);
         if (raw != rawLines.constEnd())
@@ -124,9 +128,13 @@ void TIniFile::InsertLine(qsizetype at, const QString& line) {
     }
 }
 
-QString TIniFile::Text() const { return JoinLinesCrLf(lines); }
+QString TIniFile::Text() const {
+    return JoinLinesCrLf(lines);
+}
 
-bool TIniFile::UpdateFile() { return SaveToFile(fileName); }
+bool TIniFile::UpdateFile() {
+    return SaveToFile(fileName);
+}
 
 bool TIniFile::SaveToFile(const QString& name) {
     lastError.clear();
@@ -199,7 +207,8 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
 
 QStringList TIniFile::ReadSection(const QString& section) const {
     QStringList keys;
-    for (const QString& line : ReadSectionValues(section)) keys << line.left(line.indexOf(u'='));
+    for (const QString& line : ReadSectionValues(section))
+        keys << line.left(line.indexOf(u'='));
     return keys;
 }
 

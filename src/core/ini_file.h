@@ -15,7 +15,7 @@
 #include <vector>
 
 class TIniFile {
-public:
+  public:
     TIniFile() = default;
     // Loads fileName when it exists; a missing file starts empty.
     explicit TIniFile(const QString& fileName);
@@ -44,8 +44,8 @@ public:
     // A key of the section at that place of ReadSections, for files whose
     // sections share a name.
     QString ReadStringAt(int sectionNo, const QString& key, const QString& def) const;
-    QStringList ReadSection(const QString& section) const;           // keys in order
-    QStringList ReadSectionValues(const QString& section) const;     // "key=value" lines
+    QStringList ReadSection(const QString& section) const;       // keys in order
+    QStringList ReadSectionValues(const QString& section) const; // "key=value" lines
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -60,7 +60,7 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
 
-private:
+  private:
     struct TSpan {
         qsizetype header = -1; // line of "[section]"
         qsizetype end = 0;     // one past the section's last line
@@ -80,8 +80,8 @@ private:
         QString Name;
         TSpan Span;
     };
-    mutable std::vector<TSectionEntry> sections;  // in file order
-    mutable QHash<QString, int> firstSection;     // lower-case name -> first entry
+    mutable std::vector<TSectionEntry> sections; // in file order
+    mutable QHash<QString, int> firstSection;    // lower-case name -> first entry
     mutable bool indexed = false;
     // Lines whose bytes are not text in the file's encoding (a Latin-1 path in a
     // UTF-8 file), by the text they were read as: written back as they were read.

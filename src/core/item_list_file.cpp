@@ -24,16 +24,17 @@ void ReadListItems(const TIniFile& ini, QVector<TListFileRec>& items, bool folde
         if (value.endsWith(u']')) value.chop(1);
         if (folders && value != u"/") value = NormalizeDirName(value);
         if (value.isEmpty()) continue;
-        items.append({StrToIntDef(ini.ReadStringAt(i, QStringLiteral("Active"), QString()), 1) != 0,
-                      value});
+        items.append(
+            {StrToIntDef(ini.ReadStringAt(i, QStringLiteral("Active"), QString()), 1) != 0, value});
     }
 }
 
 bool SaveListFile(const QString& fileName, const QVector<TListFileRec>& items, bool encodingLine,
                   const QString& comment, bool folders, QString* error) {
-    return WriteFileAtomic(fileName, EncodeText(ListFileText(items, encodingLine, comment, folders),
-                                                TTextEncoding::Utf8Bom),
-                           error);
+    return WriteFileAtomic(
+        fileName,
+        EncodeText(ListFileText(items, encodingLine, comment, folders), TTextEncoding::Utf8Bom),
+        error);
 }
 
 QString ListFileText(const QVector<TListFileRec>& items, bool encodingLine, const QString& comment,

@@ -245,7 +245,8 @@ void LoadProgressSettings(const TIniFile& ini, TProgressSettings& p) {
         ini.ReadBool(Progress, K::DontShowEncoderOutput, p.DontShowEncoderOutput);
     p.Width = ini.ReadInteger(Progress, K::Width, p.Width);
     p.Height = ini.ReadInteger(Progress, K::Height, p.Height);
-    p.CloseAfterConversion = ini.ReadBool(Progress, K::CloseAfterConversion, p.CloseAfterConversion);
+    p.CloseAfterConversion =
+        ini.ReadBool(Progress, K::CloseAfterConversion, p.CloseAfterConversion);
     p.AutoScrollMemoToBottom =
         ini.ReadBool(Progress, K::AutoScrollMemoToBottom, p.AutoScrollMemoToBottom);
 }

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,9 +45,11 @@ QByteArray EncodeText(const QString& text, TTextEncoding encoding) {
     case TTextEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case TTextEncoding::Utf16LE:
-        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+        return QByteArray("\xFF\xFE") +
+               QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
     case TTextEncoding::Utf16BE:
-        return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+        return QByteArray("\xFE\xFF") +
+               QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
     case TTextEncoding::Ansi:
         break;
     }
@@ -63,7 +65,8 @@ QStringList SplitTextLines(const QString& text) {
 
 QString JoinLinesCrLf(const QStringList& lines) {
     QString text;
-    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
     return text;
 }
 
@@ -83,8 +86,7 @@ QString OpenTextFile(const QString& fileName, QFile& file) {
 
 } // namespace
 
-bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected,
-                  QString* error) {
+bool ReadTextFile(const QString& fileName, QString& text, TTextEncoding* detected, QString* error) {
     QFile file;
     if (const QString reason = OpenTextFile(fileName, file); !reason.isEmpty()) {
         if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + reason;

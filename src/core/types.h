@@ -291,11 +291,11 @@ struct TAppParams {
     QString DataDir;
     QString StylesDir;
     QString HelpDir;
-    QString IconFile; // the program's icon, for the launchers it writes
+    QString IconFile;    // the program's icon, for the launchers it writes
     int FilesAtOnce = 0; // files converted side by side; 0 Auto, at most MaxFilesAtOnce
     // A conversion that shows no sign of work for this long fails; 0 never.
     int StallMinutes = 5;
-    QString UpdateURL;   // the version file of the update check; none unless set
+    QString UpdateURL;    // the version file of the update check; none unless set
     bool Portable = true; // false: installed, updated by the system's packages
     QString DirListFile;
     QString LastDir;

@@ -2,8 +2,8 @@
 
 #include "core/app_params.h"
 #include "core/format_utils.h"
-#include "lang/app_strings.h"
 #include "encode/video_encoders.h"
+#include "lang/app_strings.h"
 #include "process/arg_split.h"
 
 #include <QFileInfo>
@@ -24,11 +24,17 @@ bool IsAuto(const QString& text) {
     return text.trimmed().compare(AppStrings().Main.Auto.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString Entry(const QStringList& list, int index) { return list.value(index); }
+QString Entry(const QStringList& list, int index) {
+    return list.value(index);
+}
 
-bool VideoConverted(const TBuildContext& c) { return ConvertsVideo(c.Settings); }
+bool VideoConverted(const TBuildContext& c) {
+    return ConvertsVideo(c.Settings);
+}
 
-const TVideoStreamInfo& Video0(const TBuildContext& c) { return c.FileInfo.VideoStreams[0]; }
+const TVideoStreamInfo& Video0(const TBuildContext& c) {
+    return c.FileInfo.VideoStreams[0];
+}
 
 // Raises the error level: 1 for the first error, 2 once there were two.
 void AddError(int& level, QString* errorMessage, const QString& message) {
@@ -39,15 +45,18 @@ void AddError(int& level, QString* errorMessage, const QString& message) {
 // An encoder the ffmpeg build lacks: its built-in equivalent, or empty when none.
 QString AvailableEncoder(const QString& name, const TBuildContext& c, QString* missing) {
     if (!c.Encoders || name.isEmpty() || name == u"copy" || c.Encoders->contains(name)) return name;
-    if (name == u"libfdk_aac" && c.Encoders->contains(QStringLiteral("aac"))) return QStringLiteral("aac");
-    if (name == u"libxvid" && c.Encoders->contains(QStringLiteral("mpeg4"))) return QStringLiteral("mpeg4");
+    if (name == u"libfdk_aac" && c.Encoders->contains(QStringLiteral("aac")))
+        return QStringLiteral("aac");
+    if (name == u"libxvid" && c.Encoders->contains(QStringLiteral("mpeg4")))
+        return QStringLiteral("mpeg4");
     if (missing) *missing = name;
     return name;
 }
 
 QString MissingEncoderMessage(const QString& name) {
-    return QStringLiteral("The FFmpeg program has no encoder \"%1\"; choose another codec or use an "
-                          "FFmpeg build that has it.")
+    return QStringLiteral(
+               "The FFmpeg program has no encoder \"%1\"; choose another codec or use an "
+               "FFmpeg build that has it.")
         .arg(name);
 }
 
@@ -92,9 +101,11 @@ int AutoVideoBitrate(const TEncodingParams& ep, const TBuildContext& c) {
         const double bpp = std::min(v.BitsPerPixel, 0.4);
         double w = ep.Resolution.NewWidth, h = ep.Resolution.NewHeight;
         if (ep.Resolution.NewWidth < 0 && v.Height > 0)
-            w = static_cast<double>(RoundHalfEven(v.Width * (ep.Resolution.NewHeight * 100.0 / v.Height) / 100.0));
+            w = static_cast<double>(
+                RoundHalfEven(v.Width * (ep.Resolution.NewHeight * 100.0 / v.Height) / 100.0));
         if (ep.Resolution.NewHeight < 0 && v.Width > 0)
-            h = static_cast<double>(RoundHalfEven(v.Height * (ep.Resolution.NewWidth * 100.0 / v.Width) / 100.0));
+            h = static_cast<double>(
+                RoundHalfEven(v.Height * (ep.Resolution.NewWidth * 100.0 / v.Width) / 100.0));
         if (bpp > 0 && w > 0 && h > 0 && v.FPS > 0)
             bitrate = SaturateToInt(RoundHalfEven(bpp * w * h * v.FPS / 1000.0));
         else
@@ -145,13 +156,19 @@ int TrackAutoBitrate(const QString& codec, const TAudioStreamInfo& a, int outCha
     return AutoAudioBitrateFrom(codec, out < in ? a.Bitrate * out / in : a.Bitrate);
 }
 
-QString SecondsText(int ms, int digits) { return MsToSecStr(ms, digits); }
+QString SecondsText(int ms, int digits) {
+    return MsToSecStr(ms, digits);
+}
 
 } // namespace
 
-QString QuotePath(const QString& path) { return QuoteArgAlways(path); }
+QString QuotePath(const QString& path) {
+    return QuoteArgAlways(path);
+}
 
-QString VolumeText(int volume) { return QString::number(volume / 100.0, 'f', 2); }
+QString VolumeText(int volume) {
+    return QString::number(volume / 100.0, 'f', 2);
+}
 
 bool IsCopyableVideoCodec(const QString& codecFF) {
     return codecFF == u"h264" || codecFF == u"hevc" || codecFF == u"mpeg4" || codecFF == u"av1";
@@ -180,7 +197,8 @@ bool IsCut(const TEncoderSettings& s, bool chapterRow) {
 bool TwoPasses(const TEncoderSettings& s) {
     // A constant quality is one pass by nature, SVT-AV1 through ffmpeg has no
     // second, and a copy gains nothing from writing the file twice.
-    return s.Video2Pass && ConvertsVideo(s) && !UsesConstantQuality(s) && VideoEncoderOf(s.VideoCodec).TwoPass;
+    return s.Video2Pass && ConvertsVideo(s) && !UsesConstantQuality(s) &&
+           VideoEncoderOf(s.VideoCodec).TwoPass;
 }
 
 bool IsInterlacedScan(const QString& scanType) {
@@ -194,11 +212,12 @@ bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cha
     if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
         return false;
     const bool deinterlace =
-        s.Interlacing == 1 || (s.Interlacing == 0 && IsInterlacedScan(info.VideoStreams[0].ScanType));
+        s.Interlacing == 1 ||
+        (s.Interlacing == 0 && IsInterlacedScan(info.VideoStreams[0].ScanType));
     const bool filters = deinterlace || s.ConvertColors || s.Brightness || s.Saturation ||
                          s.FlipHorizontal || s.FlipVertical || s.Negative || s.Rotate ||
-                         s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 ||
-                         s.CropLeft > 0 || s.CropRight > 0;
+                         s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 || s.CropLeft > 0 ||
+                         s.CropRight > 0;
     // A typed rate or quality asks for an encode.
     const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) ||
                          !IsAuto(UsesConstantQuality(s) ? s.VideoQuality : s.VideoBitrate);
@@ -209,23 +228,34 @@ namespace {
 
 // Any audio setting that a copy would not apply.
 bool AudioChanged(const TEncoderSettings& s) {
-    return s.AudioVolume != 100 || !IsAuto(s.AudioSampling) || s.AudioChannels != 0 || !IsAuto(s.AudioBitrate);
+    return s.AudioVolume != 100 || !IsAuto(s.AudioSampling) || s.AudioChannels != 0 ||
+           !IsAuto(s.AudioBitrate);
 }
 
 // Matroska stores the bibliographic codes (ger, fre); a user may type the
 // terminological ones (deu, fra). A track without a language is "und".
 QString LanguageKey(const QString& code) {
     static const QHash<QString, QString> bibliographic{
-        {QStringLiteral("deu"), QStringLiteral("ger")}, {QStringLiteral("fra"), QStringLiteral("fre")},
-        {QStringLiteral("nld"), QStringLiteral("dut")}, {QStringLiteral("zho"), QStringLiteral("chi")},
-        {QStringLiteral("ces"), QStringLiteral("cze")}, {QStringLiteral("ell"), QStringLiteral("gre")},
-        {QStringLiteral("fas"), QStringLiteral("per")}, {QStringLiteral("ron"), QStringLiteral("rum")},
-        {QStringLiteral("slk"), QStringLiteral("slo")}, {QStringLiteral("cym"), QStringLiteral("wel")},
-        {QStringLiteral("hye"), QStringLiteral("arm")}, {QStringLiteral("eus"), QStringLiteral("baq")},
-        {QStringLiteral("mya"), QStringLiteral("bur")}, {QStringLiteral("kat"), QStringLiteral("geo")},
-        {QStringLiteral("isl"), QStringLiteral("ice")}, {QStringLiteral("mkd"), QStringLiteral("mac")},
-        {QStringLiteral("mri"), QStringLiteral("mao")}, {QStringLiteral("msa"), QStringLiteral("may")},
-        {QStringLiteral("sqi"), QStringLiteral("alb")}, {QStringLiteral("bod"), QStringLiteral("tib")}};
+        {QStringLiteral("deu"), QStringLiteral("ger")},
+        {QStringLiteral("fra"), QStringLiteral("fre")},
+        {QStringLiteral("nld"), QStringLiteral("dut")},
+        {QStringLiteral("zho"), QStringLiteral("chi")},
+        {QStringLiteral("ces"), QStringLiteral("cze")},
+        {QStringLiteral("ell"), QStringLiteral("gre")},
+        {QStringLiteral("fas"), QStringLiteral("per")},
+        {QStringLiteral("ron"), QStringLiteral("rum")},
+        {QStringLiteral("slk"), QStringLiteral("slo")},
+        {QStringLiteral("cym"), QStringLiteral("wel")},
+        {QStringLiteral("hye"), QStringLiteral("arm")},
+        {QStringLiteral("eus"), QStringLiteral("baq")},
+        {QStringLiteral("mya"), QStringLiteral("bur")},
+        {QStringLiteral("kat"), QStringLiteral("geo")},
+        {QStringLiteral("isl"), QStringLiteral("ice")},
+        {QStringLiteral("mkd"), QStringLiteral("mac")},
+        {QStringLiteral("mri"), QStringLiteral("mao")},
+        {QStringLiteral("msa"), QStringLiteral("may")},
+        {QStringLiteral("sqi"), QStringLiteral("alb")},
+        {QStringLiteral("bod"), QStringLiteral("tib")}};
     const QString key = code.trimmed().toLower();
     if (key.isEmpty()) return QStringLiteral("und");
     return bibliographic.value(key, key);
@@ -235,7 +265,8 @@ QString LanguageKey(const QString& code) {
 
 QStringList AudioLanguageList(const QString& text) {
     QStringList codes;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
+    for (const QString& part :
+         text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
         if (const QString key = LanguageKey(part); !codes.contains(key)) codes << key;
     return codes;
 }
@@ -251,7 +282,8 @@ TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info
     QList<int> kept;
     int defaultTrack = -1;
     if (s.AudioTracks == atAll) {
-        for (int i = 0; i < count; ++i) kept << i;
+        for (int i = 0; i < count; ++i)
+            kept << i;
     } else if (s.AudioTracks == atLanguages) {
         const QStringList wanted = AudioLanguageList(s.AudioLanguages);
         for (int i = 0; i < count; ++i)
@@ -288,8 +320,9 @@ TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info
         if (companion) plan.Tracks.append({i, true, false, false, i == defaultTrack});
         TAudioTrackPlan track{i, false, false, false, i == defaultTrack && !companion};
         // Beside its stereo companion a surround track is kept as it is where it can be.
-        track.Copy = copyable && (copyAsked || copyAllowed ||
-                                  (companion && s.AudioVolume == 100 && IsAuto(s.AudioSampling) && !cut));
+        track.Copy =
+            copyable && (copyAsked || copyAllowed ||
+                         (companion && s.AudioVolume == 100 && IsAuto(s.AudioSampling) && !cut));
         track.ToAac = copyAsked && !copyable;
         plan.Tracks.append(track);
     }
@@ -306,7 +339,8 @@ bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool cha
     return !AudioChanged(s) && !IsCut(s, chapterRow);
 }
 
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info,
+                             bool chapterRow) {
     TEncoderSettings row = s;
     if (CopiesVideo(s, info, chapterRow)) {
         row.VideoCodec = 3;
@@ -369,20 +403,29 @@ QString GetSubtitleParamsStr(const TBuildContext& c) {
 QString GetVideoCodecStr(const TBuildContext& c) {
     const TVideoEncoderInfo& row = VideoEncoderOf(c.Settings.VideoCodec);
     switch (row.Action) {
-    case TVideoAction::Copy: return QStringLiteral("copy");
-    case TVideoAction::Drop: return QString();
-    case TVideoAction::Convert: break;
+    case TVideoAction::Copy:
+        return QStringLiteral("copy");
+    case TVideoAction::Drop:
+        return QString();
+    case TVideoAction::Convert:
+        break;
     }
     return QString::fromLatin1(row.Encoder);
 }
 
 QString GetAudioCodecStr(const TBuildContext& c) {
     switch (c.Settings.AudioCodec) {
-    case 0: return c.Settings.VideoCodec == vcXvid ? QStringLiteral("libmp3lame") : QStringLiteral("libfdk_aac");
-    case 2: return QStringLiteral("libmp3lame");
-    case 3: return QStringLiteral("copy");
-    case 4: return QString();
-    default: return QStringLiteral("libfdk_aac");
+    case 0:
+        return c.Settings.VideoCodec == vcXvid ? QStringLiteral("libmp3lame")
+                                               : QStringLiteral("libfdk_aac");
+    case 2:
+        return QStringLiteral("libmp3lame");
+    case 3:
+        return QStringLiteral("copy");
+    case 4:
+        return QString();
+    default:
+        return QStringLiteral("libfdk_aac");
     }
 }
 
@@ -395,7 +438,8 @@ QString GetMapParams(const TBuildContext& c) {
     const int k = c.Settings.AudioTrackNo;
     if (k < 0) return QString();
     if (k >= 1 && k <= MaxAudioStreams)
-        return QStringLiteral("-map 0:") + QString::number(c.FileInfo.AudioStreams[k - 1].StreamIndex);
+        return QStringLiteral("-map 0:") +
+               QString::number(c.FileInfo.AudioStreams[k - 1].StreamIndex);
     if (k == 0 && c.FileInfo.NumberOfAudioStreams > 0)
         return QStringLiteral("-map 0:") + QString::number(c.FileInfo.AudioStreams[0].StreamIndex);
     return QString();
@@ -407,10 +451,12 @@ QString ScaleExpressionOfEntry(const QString& entry) {
     const QString size = s.mid(s.indexOf(u':') + 1);
     const qsizetype colon = size.indexOf(u':');
     int value = 0;
-    if (colon < 0 || (TryStrToInt(size.left(colon), value) && TryStrToInt(size.mid(colon + 1), value)))
+    if (colon < 0 ||
+        (TryStrToInt(size.left(colon), value) && TryStrToInt(size.mid(colon + 1), value)))
         return QString();
     // Only what a filter chain carries unquoted: no commas, quotes or blanks.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_/*+\\-.()]+:[A-Za-z0-9_/*+\\-.()]+$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z0-9_/*+\\-.()]+:[A-Za-z0-9_/*+\\-.()]+$"));
     return plain.match(size).hasMatch() ? size : QString();
 }
 
@@ -422,13 +468,17 @@ int EvaluateScaleSide(const QString& side, int width, int height) {
     const QRegularExpressionMatch m = term.match(side.toLower());
     if (!m.hasMatch()) return side.startsWith(u'-') ? -2 : -1;
     const QString base = m.captured(1);
-    double value = base == u"iw" || base == u"in_w" ? width : base == u"ih" || base == u"in_h" ? height : base.toDouble();
+    double value = base == u"iw" || base == u"in_w"   ? width
+                   : base == u"ih" || base == u"in_h" ? height
+                                                      : base.toDouble();
     static const QRegularExpression step(QStringLiteral("([*/])(\\d+)"));
     for (auto it = step.globalMatch(m.captured(2)); it.hasNext();) {
         const QRegularExpressionMatch op = it.next();
         const double by = op.captured(2).toDouble();
-        if (op.captured(1) == u"*") value *= by;
-        else if (by > 0) value /= by;
+        if (op.captured(1) == u"*")
+            value *= by;
+        else if (by > 0)
+            value /= by;
     }
     return value > 0 ? SaturateToInt(RoundHalfEven(value)) : -1;
 }
@@ -512,7 +562,8 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
             // it can be told, feeds the Auto bit rate.
             res.ScaleStr = ScaleExpressionOfEntry(entry);
             if (!res.ScaleStr.isEmpty())
-                std::tie(res.NewWidth, res.NewHeight) = EvaluateScaleExpression(res.ScaleStr, v.Width, v.Height);
+                std::tie(res.NewWidth, res.NewHeight) =
+                    EvaluateScaleExpression(res.ScaleStr, v.Width, v.Height);
         }
     } else if (s.Resolution == 0 && convert &&
                ((v.Width > 0 && v.Width % 2 != 0) || (v.Height > 0 && v.Height % 2 != 0))) {
@@ -552,12 +603,15 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     if (!ep.FiltersDeinterlace.isEmpty()) chain += u',' + ep.FiltersDeinterlace;
     if (!crop.CropStr.isEmpty()) chain += u',' + crop.CropStr;
     if (res.Scaling)
-        chain += res.ScaleStr.isEmpty() ? QStringLiteral(",scale=%1:%2").arg(res.NewWidth).arg(res.NewHeight)
-                                        : QStringLiteral(",scale=") + res.ScaleStr;
+        chain += res.ScaleStr.isEmpty()
+                     ? QStringLiteral(",scale=%1:%2").arg(res.NewWidth).arg(res.NewHeight)
+                     : QStringLiteral(",scale=") + res.ScaleStr;
     if (ep.bFiltersSaturation || ep.bFiltersBrightness) {
         QString hue;
-        if (ep.bFiltersSaturation) hue += QStringLiteral("s=") + QString::number(ep.FiltersSaturation, 'f', 1);
-        if (ep.bFiltersBrightness) hue += QStringLiteral(":b=") + QString::number(ep.FiltersBrightness, 'f', 1);
+        if (ep.bFiltersSaturation)
+            hue += QStringLiteral("s=") + QString::number(ep.FiltersSaturation, 'f', 1);
+        if (ep.bFiltersBrightness)
+            hue += QStringLiteral(":b=") + QString::number(ep.FiltersBrightness, 'f', 1);
         if (hue.startsWith(u':')) hue.remove(0, 1);
         chain += QStringLiteral(",hue=") + hue;
     }
@@ -566,7 +620,8 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     if (ep.bFiltersFlipVertical) chain += QStringLiteral(",vflip");
     if (ep.bFiltersNegative) chain += QStringLiteral(",negate");
     if (ep.bFiltersRotate)
-        chain += QStringLiteral(",rotate=") + QString::number(ep.FiltersRotate * M_PI / 180.0, 'f', 4);
+        chain +=
+            QStringLiteral(",rotate=") + QString::number(ep.FiltersRotate * M_PI / 180.0, 'f', 4);
     if (!ep.VideoAspect.isEmpty()) chain += QStringLiteral(",setdar=") + ep.VideoAspect;
     if (chain.startsWith(QStringLiteral("-vf ,"))) chain.remove(4, 1);
     chain = chain.trimmed();
@@ -610,18 +665,21 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         int value = 0;
         if (IsAuto(s.VideoQuality))
             ep.VideoQuality = DefaultVideoQuality(s.VideoCodec, v.Height);
-        else if (TryStrToInt(s.VideoQuality.trimmed(), value) && value >= row.QualityMin && value <= row.QualityMax)
+        else if (TryStrToInt(s.VideoQuality.trimmed(), value) && value >= row.QualityMin &&
+                 value <= row.QualityMax)
             ep.VideoQuality = value;
         else
             AddError(level, errorMessage,
-                     FormatAppString(m.VideoQualityOutOfRange, s.VideoQuality, QString::number(row.QualityMin),
+                     FormatAppString(m.VideoQualityOutOfRange, s.VideoQuality,
+                                     QString::number(row.QualityMin),
                                      QString::number(row.QualityMax)));
     } else if (!IsAuto(bitrate)) {
         int value = 0;
         if (TryStrToInt(bitrate, value))
             ep.VideoBitrate = value;
         else if (ep.bVideoConvert)
-            AddError(level, errorMessage, FormatAppString(m.VideoBitrateMustBeInteger, s.VideoBitrate));
+            AddError(level, errorMessage,
+                     FormatAppString(m.VideoBitrateMustBeInteger, s.VideoBitrate));
     } else {
         ep.VideoBitrate = AutoVideoBitrate(ep, c);
     }
@@ -662,20 +720,26 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
             if (!threads.isEmpty()) text += QStringLiteral(" -svtav1-params lp=") + threads;
             text += QStringLiteral(" -preset ") + QString::number(s.AV1Preset);
             // It takes 4:2:0 only, and keeps a 10-bit source's depth.
-            const bool deep = v.PixelFormat.contains(QStringLiteral("p10")) || v.PixelFormat.contains(QStringLiteral("p12"));
-            text += deep ? QStringLiteral(" -pix_fmt yuv420p10le") : QStringLiteral(" -pix_fmt yuv420p");
+            const bool deep = v.PixelFormat.contains(QStringLiteral("p10")) ||
+                              v.PixelFormat.contains(QStringLiteral("p12"));
+            text += deep ? QStringLiteral(" -pix_fmt yuv420p10le")
+                         : QStringLiteral(" -pix_fmt yuv420p");
         }
         if (s.VideoCodec == vcXvid && ep.bVideo2Pass) text += QStringLiteral(" -q:v 9");
     }
     // Apple's players take H.265 in MP4 only under the hvc1 tag; ffmpeg writes hev1.
     const QString hvc1 = QStringLiteral(" -tag:v:0 hvc1");
     if (!ep.VideoCodec.isEmpty())
-        text = QStringLiteral("-c:v ") + ep.VideoCodec + (ep.bX265 && ep.bVideoConvert ? hvc1 : QString()) + text;
+        text = QStringLiteral("-c:v ") + ep.VideoCodec +
+               (ep.bX265 && ep.bVideoConvert ? hvc1 : QString()) + text;
     text.remove(u'"');
-    if (!missing.isEmpty() && ep.bVideoConvert) AddError(level, errorMessage, MissingEncoderMessage(missing));
+    if (!missing.isEmpty() && ep.bVideoConvert)
+        AddError(level, errorMessage, MissingEncoderMessage(missing));
     if (level > 0) return QStringLiteral("ERROR");
-    if (ep.VideoCodec.isEmpty()) text = QStringLiteral("-vn");
-    else if (ep.VideoCodec == u"copy") text = QStringLiteral("-c:v copy") + (v.CodecFF == u"hevc" ? hvc1 : QString());
+    if (ep.VideoCodec.isEmpty())
+        text = QStringLiteral("-vn");
+    else if (ep.VideoCodec == u"copy")
+        text = QStringLiteral("-c:v copy") + (v.CodecFF == u"hevc" ? hvc1 : QString());
     if (ep.DisableSubtitles) text += QStringLiteral(" -sn");
     // The map is empty when no video is written, which leaves the trailing blank.
     return text + u' ' + GetMapParams_Video(c);
@@ -685,7 +749,8 @@ namespace {
 
 // Every kept track with its own map, codec and options, addressed by its place
 // among the output's audio streams; then its name and whether it is the default.
-QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QString& wanted, int level) {
+QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QString& wanted,
+                           int level) {
     const TEncoderSettings& s = c.Settings;
     const TAudioPlan plan = PlanAudioTracks(s, c.FileInfo, c.Chapter != nullptr);
     const QString aac = AvailableEncoder(QStringLiteral("libfdk_aac"), c, nullptr);
@@ -708,23 +773,33 @@ QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QS
             const QString encoder = track.Companion ? aac : ep.AudioCodec;
             int channels = track.Companion ? 2 : ep.AudioChannels;
             if (!track.Companion && lame && a.Channels > 2 && channels <= 0) channels = 2;
-            const int bitrate = typedBitrate ? ep.AudioBitrate : TrackAutoBitrate(encoder, a, channels);
-            text += QStringLiteral(" -c") + at + encoder + QStringLiteral(" -b") + at + QString::number(bitrate) + u'k';
-            if (ep.AudioSampling > 0) text += QStringLiteral(" -ar") + at + QString::number(ep.AudioSampling);
+            const int bitrate =
+                typedBitrate ? ep.AudioBitrate : TrackAutoBitrate(encoder, a, channels);
+            text += QStringLiteral(" -c") + at + encoder + QStringLiteral(" -b") + at +
+                    QString::number(bitrate) + u'k';
+            if (ep.AudioSampling > 0)
+                text += QStringLiteral(" -ar") + at + QString::number(ep.AudioSampling);
             if (channels > 0) text += QStringLiteral(" -ac") + at + QString::number(channels);
-            if (ep.AudioVolume != 100) text += QStringLiteral(" -filter") + at + QStringLiteral("volume=") + VolumeText(ep.AudioVolume);
+            if (ep.AudioVolume != 100)
+                text += QStringLiteral(" -filter") + at + QStringLiteral("volume=") +
+                        VolumeText(ep.AudioVolume);
             converts = usesSettings = true;
         }
         // The language goes along by itself; MP4 keeps a track's name as its handler name.
         if (!a.Title.isEmpty())
-            text += QStringLiteral(" -metadata:s") + at + QuotePath(QStringLiteral("handler_name=") + a.Title);
-        text += QStringLiteral(" -disposition") + at + (track.Default ? QStringLiteral("default") : QStringLiteral("0"));
+            text += QStringLiteral(" -metadata:s") + at +
+                    QuotePath(QStringLiteral("handler_name=") + a.Title);
+        text += QStringLiteral(" -disposition") + at +
+                (track.Default ? QStringLiteral("default") : QStringLiteral("0"));
     }
     ep.MappedAudio.clear();
-    for (const TAudioTrackPlan& track : plan.Tracks) ep.MappedAudio << track.Source;
+    for (const TAudioTrackPlan& track : plan.Tracks)
+        ep.MappedAudio << track.Source;
     // What the summary names: a copy only when every track is one.
-    if (!plan.Tracks.isEmpty() && !converts) ep.AudioCodec = QStringLiteral("copy");
-    else if (!usesSettings) ep.AudioCodec = aac;
+    if (!plan.Tracks.isEmpty() && !converts)
+        ep.AudioCodec = QStringLiteral("copy");
+    else if (!usesSettings)
+        ep.AudioCodec = aac;
     if (usesSettings && level > 0) return QStringLiteral("ERROR");
     if (plan.Tracks.isEmpty()) return QStringLiteral("-an");
     if (converts && ep.bAudioAsync) text += QStringLiteral(" -async 1");
@@ -757,7 +832,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         if (TryStrToInt(sampling, value))
             ep.AudioSampling = value;
         else
-            AddError(level, errorMessage, FormatAppString(m.AudioSamplingMustBeInteger, s.AudioSampling));
+            AddError(level, errorMessage,
+                     FormatAppString(m.AudioSamplingMustBeInteger, s.AudioSampling));
     }
 
     ep.AudioChannels = -1;
@@ -770,7 +846,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     ep.AudioVolume = s.AudioVolume;
 
     if (UsesAudioPlan(s)) {
-        if (!missing.isEmpty() && ep.bAudioConvert) AddError(level, errorMessage, MissingEncoderMessage(missing));
+        if (!missing.isEmpty() && ep.bAudioConvert)
+            AddError(level, errorMessage, MissingEncoderMessage(missing));
         return PlannedAudioParams(ep, c, wanted, level);
     }
 
@@ -778,21 +855,29 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     if (ep.bAudioConvert) {
         if (ep.AudioBitrate < 0) ep.AudioBitrate = 128;
         text += QStringLiteral(" -b:a ") + QString::number(ep.AudioBitrate) + u'k';
-        if (ep.AudioSampling > 0) text += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
-        if (ep.AudioChannels > 0) text += QStringLiteral(" -ac ") + QString::number(ep.AudioChannels);
-        if (ep.AudioVolume != 100) text += QStringLiteral(" -af volume=") + VolumeText(ep.AudioVolume);
+        if (ep.AudioSampling > 0)
+            text += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
+        if (ep.AudioChannels > 0)
+            text += QStringLiteral(" -ac ") + QString::number(ep.AudioChannels);
+        if (ep.AudioVolume != 100)
+            text += QStringLiteral(" -af volume=") + VolumeText(ep.AudioVolume);
         if (ep.bAudioAsync) text += QStringLiteral(" -async 1");
     }
     if (!ep.AudioCodec.isEmpty()) text = QStringLiteral("-c:a ") + ep.AudioCodec + text;
     text.remove(u'"');
-    if (!missing.isEmpty() && ep.bAudioConvert) AddError(level, errorMessage, MissingEncoderMessage(missing));
-    if (ep.AudioCodec.isEmpty()) text = QStringLiteral("-an");
-    else if (ep.AudioCodec == u"copy") text = QStringLiteral("-c:a copy");
-    else if (level > 0) return QStringLiteral("ERROR");
+    if (!missing.isEmpty() && ep.bAudioConvert)
+        AddError(level, errorMessage, MissingEncoderMessage(missing));
+    if (ep.AudioCodec.isEmpty())
+        text = QStringLiteral("-an");
+    else if (ep.AudioCodec == u"copy")
+        text = QStringLiteral("-c:a copy");
+    else if (level > 0)
+        return QStringLiteral("ERROR");
     if (!ep.bAudioDontCopy) text += u' ' + GetMapParams(c);
     ep.MappedAudio.clear();
     const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo - 1 : 0;
-    if (!ep.bAudioDontCopy && track < std::min<int>(c.FileInfo.NumberOfAudioStreams, MaxAudioStreams))
+    if (!ep.bAudioDontCopy &&
+        track < std::min<int>(c.FileInfo.NumberOfAudioStreams, MaxAudioStreams))
         ep.MappedAudio << track;
     return text.trimmed();
 }
@@ -815,7 +900,8 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c) {
         ep.DurationMs = std::max(0, end - start);
         // A chapter's file holds that chapter alone: the source's list would come
         // along shifted and cut to nothing, so it carries none.
-        text = QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 0) + QStringLiteral(" -map_chapters -1");
+        text = QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 0) +
+               QStringLiteral(" -map_chapters -1");
     } else if (!c.StartFromPercentMode) {
         ep.DurationMs = -1;
         ep.StartOffsetMs = -1;
@@ -828,7 +914,8 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c) {
         }
         if (ep.DurationMs >= 0) text = QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 0);
     }
-    for (const QString& line : s.Params) text += u' ' + line;
+    for (const QString& line : s.Params)
+        text += u' ' + line;
     return text.trimmed();
 }
 
@@ -838,9 +925,10 @@ QString GetFFplayParamsStr(TEncodingParams& ep, const TBuildContext& c) {
                               : QString();
     const QString duration =
         ep.DurationMs > 0 ? QStringLiteral(" -t ") + SecondsText(ep.DurationMs, 4) : QString();
-    const QString volume = c.Settings.AudioVolume != 100
-                               ? QStringLiteral(" -af volume=") + VolumeText(c.Settings.AudioVolume) + u' '
-                               : QString();
+    const QString volume =
+        c.Settings.AudioVolume != 100
+            ? QStringLiteral(" -af volume=") + VolumeText(c.Settings.AudioVolume) + u' '
+            : QString();
     const QString filters = GetFiltersStr(ep, c);
     return QStringLiteral(" -i ") + QuotePath(ep.fIn) + u' ' + start + filters + duration + volume +
            QStringLiteral(" -sn -window_title ") +
@@ -903,17 +991,19 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
     // copied stream takes none: they are addressed to the first video stream.
     const int cover = ep.bVideoDontCopy ? -1 : CoverStreamIndex(c.FileInfo);
     QString filters = ep.ParamsFilters;
-    if (cover >= 0 && filters.startsWith(QStringLiteral("-vf "))) filters.replace(0, 3, QStringLiteral("-filter:v:0"));
+    if (cover >= 0 && filters.startsWith(QStringLiteral("-vf ")))
+        filters.replace(0, 3, QStringLiteral("-filter:v:0"));
     const QString coverParams =
-        cover < 0 ? QString()
-                  : QStringLiteral(" -map 0:%1 -c:v:1 copy -disposition:v:1 attached_pic").arg(cover);
+        cover < 0
+            ? QString()
+            : QStringLiteral(" -map 0:%1 -c:v:1 copy -disposition:v:1 attached_pic").arg(cover);
     // Subtitle maps follow the audio's, so the streams come out video, audio, subtitles.
     ep.ParamsALL = ep.ParamsVideo + u' ' + ep.ParamsAudio + u' ' +
-                   (ep.DisableSubtitles ? QString() : ep.ParamsSubtitles + u' ') + filters +
-                   u' ' + ep.ParamsAdditional + coverParams;
+                   (ep.DisableSubtitles ? QString() : ep.ParamsSubtitles + u' ') + filters + u' ' +
+                   ep.ParamsAdditional + coverParams;
 
-    const QString head = QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ") + QuotePath(ep.fIn) +
-                         u' ' + exactSeek + ep.ParamsALL;
+    const QString head = QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ") +
+                         QuotePath(ep.fIn) + u' ' + exactSeek + ep.ParamsALL;
     const QString tail = QStringLiteral(" -f mp4 ") + QuotePath(ep.fOut);
     // The index first lets a player start before the whole file has come; the file
     // is rewritten once at its end for it. The first pass writes nothing kept.

@@ -4,8 +4,8 @@
 // one ffmpeg run and of the previews. Pure functions of their inputs: they read
 // a TEncoderSettings, never a widget.
 
-#include "core/types.h"
 #include "core/encoder_settings.h"
+#include "core/types.h"
 #include "encode/option_tables.h"
 
 #include <QSet>
@@ -23,7 +23,7 @@ struct TBuildContext {
     const TEncoderSettings& Settings;
     const TEncoderOptionTables& Tables;
     const TVideoFileInfo& FileInfo;
-    int ProcessorCount = 0;               // 0: ask the system
+    int ProcessorCount = 0;                // 0: ask the system
     const TChapterSpan* Chapter = nullptr; // set when the row is a chapter row
     bool StartFromPercentMode = false;     // the previews set the offsets themselves
     // Encoders of the ffmpeg build; null when unknown, and then every name is used as is.
@@ -59,7 +59,8 @@ bool TwoPasses(const TEncoderSettings& s);
 bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
 // The settings a row is converted with: the chosen ones, with "copy" where the
 // boxes allow it for this file.
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info,
+                             bool chapterRow);
 // The bitmap subtitle streams a row leaves out when text subtitles are kept.
 int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info);
 
@@ -68,7 +69,7 @@ struct TAudioTrackPlan {
     int Source = 0;         // the element of AudioStreams
     bool Companion = false; // the AAC stereo track made before a surround one
     bool Copy = false;
-    bool ToAac = false;     // a copy was asked for a codec MP4 cannot carry
+    bool ToAac = false; // a copy was asked for a codec MP4 cannot carry
     bool Default = false;
 };
 struct TAudioPlan {
@@ -98,8 +99,10 @@ QString ScaleExpressionOfEntry(const QString& entry);
 std::pair<int, int> EvaluateScaleExpression(const QString& expression, int width, int height);
 QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
 // On an invalid value the result is "ERROR" and errorMessage (when given) says why.
-QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
-QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c,
+                          QString* errorMessage = nullptr);
+QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c,
+                          QString* errorMessage = nullptr);
 // The text subtitle streams a row keeps (ffmpeg's stream indexes).
 QList<int> KeptTextSubtitles(const TBuildContext& c);
 // "-sn", or the maps and codec of the text subtitle streams written as MP4 text.
@@ -109,4 +112,5 @@ QString GetFFplayParamsStr(TEncodingParams& ep, const TBuildContext& c);
 QString GetPreviewParams_Encoding(const TEncodingParams& ep);
 
 // Fills ep completely; ffmpeg and ffplay are located through AppParams.
-void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage = nullptr);
+void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c,
+                       QString* errorMessage = nullptr);

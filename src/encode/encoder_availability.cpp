@@ -10,7 +10,8 @@
 
 QSet<QString> ParseEncoderList(const QString& output) {
     // After the legend ending in " ------" each line is: flags, name, description.
-    static const QRegularExpression line(QStringLiteral("^\\s*([VAS][F.][S.][X.][B.][D.])\\s+(\\S+)"));
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*([VAS][F.][S.][X.][B.][D.])\\s+(\\S+)"));
     QSet<QString> names;
     for (const QString& text : output.split(u'\n')) {
         const QRegularExpressionMatch m = line.match(text);
@@ -21,10 +22,12 @@ QSet<QString> ParseEncoderList(const QString& output) {
 
 QSet<QString> ParseFilterList(const QString& output) {
     // Each line: timeline, slice and command flags, name, inputs->outputs, description.
-    static const QRegularExpression line(QStringLiteral("^\\s*[T.][S.][C.]\\s+(\\S+)\\s+\\S*->\\S*\\s"));
+    static const QRegularExpression line(
+        QStringLiteral("^\\s*[T.][S.][C.]\\s+(\\S+)\\s+\\S*->\\S*\\s"));
     QSet<QString> names;
     for (const QString& text : output.split(u'\n'))
-        if (const QRegularExpressionMatch m = line.match(text); m.hasMatch()) names.insert(m.captured(1));
+        if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
+            names.insert(m.captured(1));
     return names;
 }
 
@@ -47,7 +50,8 @@ const QSet<QString>* Listing(const QString& ffmpegPath, const QString& option,
             QStringList lines;
             if (RunConsoleApp(ffmpegPath, QStringLiteral("-hide_banner ") + option, &lines) == 0) {
                 QSet<QString> found = parse(lines.join(u'\n'));
-                if (!found.isEmpty()) names = std::make_shared<const QSet<QString>>(std::move(found));
+                if (!found.isEmpty())
+                    names = std::make_shared<const QSet<QString>>(std::move(found));
             }
         } catch (...) {
             // Not startable: treated as an unknown list.

@@ -18,13 +18,15 @@ namespace {
 
 QStringList Numbers(std::initializer_list<int> values) {
     QStringList list;
-    for (int v : values) list << QString::number(v);
+    for (int v : values)
+        list << QString::number(v);
     return list;
 }
 
 QStringList Range(int from, int to, int step) {
     QStringList list;
-    for (int v = from; v <= to; v += step) list << QString::number(v);
+    for (int v = from; v <= to; v += step)
+        list << QString::number(v);
     return list;
 }
 
@@ -59,19 +61,20 @@ QStringList BuiltInResolutionLines() {
     const struct {
         int w, h;
         const char* name;
-    } sizes[] = {{128, 96, "SQCIF"},      {160, 120, "QQVGA"},    {176, 144, "QCIF"},
-                 {320, 200, "CGA"},       {320, 240, "QVGA"},     {352, 288, "CIF"},
-                 {640, 350, "EGA"},       {640, 480, "VGA"},      {720, 480, "NTSC"},
-                 {704, 576, "4CIF"},      {854, 480, "WVGA"},     {768, 576, "PAL"},
-                 {800, 600, "SVGA"},      {1024, 768, "XGA"},     {1152, 768, ""},
-                 {1280, 720, "HD 720"},   {1280, 854, ""},        {1280, 960, ""},
-                 {1280, 1024, "SXGA"},    {1440, 960, ""},        {1400, 1050, "SXGA+"},
-                 {1680, 1050, "WSXGA+"},  {1600, 1200, "UXGA"},   {1920, 1080, "HD 1080"},
-                 {1920, 1200, "WUXGA"},   {2048, 1536, "QXGA"},   {2560, 1440, "QHD"},
-                 {2560, 1600, "WQXGA"},   {2560, 2048, "QSXGA"},  {3200, 1800, "QHD+"},
-                 {3840, 2160, "UHD 4K"},  {5120, 2880, "UHD+"},   {7680, 4320, "UHD 8K"},
+    } sizes[] = {{128, 96, "SQCIF"},     {160, 120, "QQVGA"},   {176, 144, "QCIF"},
+                 {320, 200, "CGA"},      {320, 240, "QVGA"},    {352, 288, "CIF"},
+                 {640, 350, "EGA"},      {640, 480, "VGA"},     {720, 480, "NTSC"},
+                 {704, 576, "4CIF"},     {854, 480, "WVGA"},    {768, 576, "PAL"},
+                 {800, 600, "SVGA"},     {1024, 768, "XGA"},    {1152, 768, ""},
+                 {1280, 720, "HD 720"},  {1280, 854, ""},       {1280, 960, ""},
+                 {1280, 1024, "SXGA"},   {1440, 960, ""},       {1400, 1050, "SXGA+"},
+                 {1680, 1050, "WSXGA+"}, {1600, 1200, "UXGA"},  {1920, 1080, "HD 1080"},
+                 {1920, 1200, "WUXGA"},  {2048, 1536, "QXGA"},  {2560, 1440, "QHD"},
+                 {2560, 1600, "WQXGA"},  {2560, 2048, "QSXGA"}, {3200, 1800, "QHD+"},
+                 {3840, 2160, "UHD 4K"}, {5120, 2880, "UHD+"},  {7680, 4320, "UHD 8K"},
                  {15360, 8640, "QUHD"}};
-    for (const auto& s : sizes) lines << FrameSizeEntry(s.w, s.h, s.name);
+    for (const auto& s : sizes)
+        lines << FrameSizeEntry(s.w, s.h, s.name);
     return lines;
 }
 
@@ -83,9 +86,12 @@ QString ResolutionEntryText(const QString& line) {
         const qsizetype eq = line.indexOf(u'=');
         return line.mid(eq + 1, line.size() - eq - 2);
     };
-    if (upper.startsWith(QStringLiteral("[SCALEH="))) return QStringLiteral("| Scale to height: ") + value();
-    if (upper.startsWith(QStringLiteral("[SCALEW="))) return QStringLiteral("- Scale to width: ") + value();
-    if (upper.startsWith(QStringLiteral("[SCALE="))) return QStringLiteral("+ Scalling: ") + value();
+    if (upper.startsWith(QStringLiteral("[SCALEH=")))
+        return QStringLiteral("| Scale to height: ") + value();
+    if (upper.startsWith(QStringLiteral("[SCALEW=")))
+        return QStringLiteral("- Scale to width: ") + value();
+    if (upper.startsWith(QStringLiteral("[SCALE=")))
+        return QStringLiteral("+ Scalling: ") + value();
     return line;
 }
 
@@ -114,7 +120,8 @@ TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
                                                : QString::fromLatin1(row.Name));
     t.RateControl = {m.RateControl_Bitrate, m.RateControl_Quality, m.RateControl_Target};
     t.VideoQuality = QStringList{m.Auto} + Range(14, 40, 2);
-    for (const int preset : AV1Presets()) t.AV1Preset << QString::number(preset);
+    for (const int preset : AV1Presets())
+        t.AV1Preset << QString::number(preset);
     t.QualityCheck = {m.QualityCheck_None, m.QualityCheck_Sampled, m.QualityCheck_Full};
     t.MinSSIMAction = {m.MinSSIMAction_Keep, m.MinSSIMAction_Remove};
     t.VideoBitrate = QStringList{m.Auto} + Range(50, 500, 50) + Range(600, 1500, 100) +
@@ -126,20 +133,25 @@ TEncoderOptionTables PrepareOptionTables(const QString& resolutionTxt) {
     t.VideoPreset = {m.Auto,   "ultrafast", "superfast", "veryfast", "faster", "fast",
                      "medium", "slow",      "slower",    "veryslow", "placebo"};
     t.x264Profile = {m.Auto, "baseline", "main", "high", "high10", "high422", "high444"};
-    t.x265Profile = {m.Auto,       "main",       "main10",    "mainstillpicture",
-                     "main422-8",  "main422-10", "main444-8", "main444-10"};
-    t.x264Level = {m.Auto, "1",   "1b", "1.1", "1.2", "1.3", "2",   "2.1", "2.2",
-                   "3",    "3.1", "3.2", "4",  "4.1", "4.2", "5",   "5.1", "5.2"};
-    t.x265Level = {m.Auto, "1", "2", "2.1", "3", "3.1", "4", "4.1", "5", "5.1", "5.2", "6", "6.1", "6.2", "8.5"};
-    t.x264Tune = {m.Auto, "film", "animation", "grain", "stillimage", "psnr", "ssim", "fastdecode", "zerolatency"};
+    t.x265Profile = {m.Auto,      "main",       "main10",    "mainstillpicture",
+                     "main422-8", "main422-10", "main444-8", "main444-10"};
+    t.x264Level = {m.Auto, "1",   "1b",  "1.1", "1.2", "1.3", "2", "2.1", "2.2",
+                   "3",    "3.1", "3.2", "4",   "4.1", "4.2", "5", "5.1", "5.2"};
+    t.x265Level = {m.Auto, "1",   "2",   "2.1", "3",   "3.1", "4",  "4.1",
+                   "5",    "5.1", "5.2", "6",   "6.1", "6.2", "8.5"};
+    t.x264Tune = {m.Auto, "film", "animation",  "grain",      "stillimage",
+                  "psnr", "ssim", "fastdecode", "zerolatency"};
     t.x265Tune = {m.Auto, "psnr", "ssim", "grain", "fastdecode", "zerolatency"};
 
     t.AudioCodec = {m.Auto, QStringLiteral("AAC - Advanced Audio Codec"),
-                    QStringLiteral("MP3 - MPEG-1 Layer 3"), m.AudioCodec_Copy, m.AudioCodec_DontCopy};
-    t.AudioBitrate = QStringList{m.Auto} + Numbers({8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160,
-                                                     192, 224, 256, 320, 384, 448, 512, 576, 640});
+                    QStringLiteral("MP3 - MPEG-1 Layer 3"), m.AudioCodec_Copy,
+                    m.AudioCodec_DontCopy};
+    t.AudioBitrate =
+        QStringList{m.Auto} + Numbers({8,   16,  24,  32,  40,  48,  56,  64,  80,  96,  112,
+                                       128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640});
     t.AudioSampling = QStringList{m.Auto} + Numbers({16000, 22050, 24000, 32000, 44100, 48000});
-    t.AudioChannels = {m.Auto, "1 - Mono", "2 - Stereo", "4 - AAC only", "5 - AAC only", "6 - AAC only"};
+    t.AudioChannels = {m.Auto,         "1 - Mono",     "2 - Stereo",
+                       "4 - AAC only", "5 - AAC only", "6 - AAC only"};
 
     t.Interlacing = {m.Auto, m.cbInterlacing_Deinterlace, m.cbInterlacing_KeepOriginal};
     t.ConvertColors = {m.cbConvertColors_Grayscale, m.cbConvertColors_Sepia};

@@ -25,7 +25,9 @@ const TVideoEncoderInfo& VideoEncoderOf(int entry) {
 }
 
 namespace {
-bool Known(int entry) { return entry >= 0 && entry < int(VideoEncoders().size()); }
+bool Known(int entry) {
+    return entry >= 0 && entry < int(VideoEncoders().size());
+}
 } // namespace
 
 bool ConvertsVideo(const TEncoderSettings& s) {
@@ -53,7 +55,9 @@ int DefaultVideoQuality(int entry, int sourceHeight) {
 }
 
 namespace {
-double SsimOf(const QString& text) { return StrToFloatDefEx(QString(text).replace(u',', u'.'), 0); }
+double SsimOf(const QString& text) {
+    return StrToFloatDefEx(QString(text).replace(u',', u'.'), 0);
+}
 } // namespace
 
 QString MinSsimText(const QString& text) {

@@ -11,20 +11,27 @@
 #include <QString>
 #include <QStringList>
 
-enum TVideoCodecEntry : int { vcH264 = 0, vcH265 = 1, vcXvid = 2, vcCopy = 3, vcNone = 4, vcAV1 = 5 };
+enum TVideoCodecEntry : int {
+    vcH264 = 0,
+    vcH265 = 1,
+    vcXvid = 2,
+    vcCopy = 3,
+    vcNone = 4,
+    vcAV1 = 5
+};
 
 enum class TVideoAction { Convert, Copy, Drop };
 
 struct TVideoEncoderInfo {
     TVideoCodecEntry Entry;
-    const char* Name;          // the list's text; copy and drop have their language's
-    const char* Encoder;       // ffmpeg's encoder; empty when nothing is encoded
+    const char* Name;    // the list's text; copy and drop have their language's
+    const char* Encoder; // ffmpeg's encoder; empty when nothing is encoded
     TVideoAction Action;
     const char* QualityOption; // constant quality: "-crf" or "-q:v"
     int QualityMin, QualityMax;
-    int Quality1080p;          // the default for a 1080p source
-    bool TwoPass;              // two passes can be asked
-    int AutoRatePercent;       // an Auto bit rate against H.264's for the same picture
+    int Quality1080p;    // the default for a 1080p source
+    bool TwoPass;        // two passes can be asked
+    int AutoRatePercent; // an Auto bit rate against H.264's for the same picture
 };
 
 // The row of a list entry; the H.264 row for a number no row has.

@@ -226,12 +226,16 @@ QStringList TFileList::AddManyToList(const std::vector<TFileToAdd>& files, bool 
         for (std::size_t i = next++; i < accepted.size(); i = next++)
             rows[i] = MakeFileRows(accepted[i].first, bActive, *accepted[i].second);
     };
-    const int threads = std::min<int>(std::max(1, QThread::idealThreadCount()), int(accepted.size()));
+    const int threads =
+        std::min<int>(std::max(1, QThread::idealThreadCount()), int(accepted.size()));
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
     work();
-    for (std::thread& w : workers) w.join();
-    for (std::vector<TFileRow>& r : rows) AppendRows(std::move(r));
+    for (std::thread& w : workers)
+        w.join();
+    for (std::vector<TFileRow>& r : rows)
+        AppendRows(std::move(r));
     return refused;
 }
 

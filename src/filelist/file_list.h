@@ -106,7 +106,8 @@ class TFileList {
                 continue;
             }
             int first = last;
-            while (first > 0 && pick(Rows[first - 1])) --first;
+            while (first > 0 && pick(Rows[first - 1]))
+                --first;
             before(first, last);
             Rows.erase(Rows.begin() + first, Rows.begin() + last + 1);
             after();

@@ -28,8 +28,10 @@ void TAppStrings::LoadFromFile(const QString& fName) {
 
 void TAppStrings::LoadFromIni(const TIniFile& ini) {
     LanguageName = ini.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_InEnglish"), {});
-#define CORVANE_READ(Name, ...) record.Name = ini.ReadString(section, QStringLiteral(#Name), record.Name);
-#define CORVANE_READ_KEYED(Name, Key, ...) record.Name = ini.ReadString(section, QStringLiteral(Key), record.Name);
+#define CORVANE_READ(Name, ...)                                                                    \
+    record.Name = ini.ReadString(section, QStringLiteral(#Name), record.Name);
+#define CORVANE_READ_KEYED(Name, Key, ...)                                                         \
+    record.Name = ini.ReadString(section, QStringLiteral(Key), record.Name);
 #define CORVANE_SKIP(Name, ...)
 #define CORVANE_READ_RECORD(Type, Field, Section, List)                                            \
     {                                                                                              \
@@ -76,25 +78,36 @@ TAppStrings& AppStrings() {
 
 TCommandLineTexts CommandLineTexts() {
     const TCliModuleStrings& t = AppStrings().Cli;
-    return {t.Ignored,     t.StdinIsForCli, t.StdinOnce,     t.UnknownSwitch, t.ForCliOnly,
-            t.TakesNoValue, t.NeedsValue,   t.Expected,      t.NoSuchTool,    t.NoSuchFolder,
-            t.NoSuchProfile, t.NotAProfile, t.FileNotSwitch, AppStrings().Main.NotARegularFile,
+    return {t.Ignored,
+            t.StdinIsForCli,
+            t.StdinOnce,
+            t.UnknownSwitch,
+            t.ForCliOnly,
+            t.TakesNoValue,
+            t.NeedsValue,
+            t.Expected,
+            t.NoSuchTool,
+            t.NoSuchFolder,
+            t.NoSuchProfile,
+            t.NotAProfile,
+            t.FileNotSwitch,
+            AppStrings().Main.NotARegularFile,
             {
-            {QStringLiteral("a file"), t.Hint_File},
-            {QStringLiteral("a folder"), t.Hint_Folder},
-            {QStringLiteral("a profile name, a profile file or DEFAULT"), t.Hint_Profile},
-            {QStringLiteral("RENAME, OVERWRITE or SKIP (or 0, 1, 2)"), t.Hint_Overwrite},
-            {QStringLiteral("0, 1 or 2"), t.Hint_Silent},
-            {QStringLiteral("0 or 1"), t.Hint_Html},
-            {QStringLiteral("a file name"), t.Hint_FileName},
-            {QStringLiteral("a number of files from 1, or AUTO"), t.Hint_Jobs},
-            {QStringLiteral("FIRST, ALL or a list of languages (eng,jpn)"), t.Hint_AudioTracks},
-            {QStringLiteral("H264, H265, XVID, AV1, COPY or NONE"), t.Hint_Codec},
-            {QStringLiteral("a whole number from 0 (the encoder's scale)"), t.Hint_Quality},
-            {QStringLiteral("NONE, SAMPLED or FULL"), t.Hint_QualityCheck},
-            {QStringLiteral("a number from 0 to 1"), t.Hint_MinSsim},
-            {QStringLiteral("a number above 0 and below 1"), t.Hint_TargetSsim},
-            {QStringLiteral("a number of seconds from 0"), t.Hint_Seconds},
-            {QStringLiteral("keep, delete or move:DIR"), t.Hint_After},
+                {QStringLiteral("a file"), t.Hint_File},
+                {QStringLiteral("a folder"), t.Hint_Folder},
+                {QStringLiteral("a profile name, a profile file or DEFAULT"), t.Hint_Profile},
+                {QStringLiteral("RENAME, OVERWRITE or SKIP (or 0, 1, 2)"), t.Hint_Overwrite},
+                {QStringLiteral("0, 1 or 2"), t.Hint_Silent},
+                {QStringLiteral("0 or 1"), t.Hint_Html},
+                {QStringLiteral("a file name"), t.Hint_FileName},
+                {QStringLiteral("a number of files from 1, or AUTO"), t.Hint_Jobs},
+                {QStringLiteral("FIRST, ALL or a list of languages (eng,jpn)"), t.Hint_AudioTracks},
+                {QStringLiteral("H264, H265, XVID, AV1, COPY or NONE"), t.Hint_Codec},
+                {QStringLiteral("a whole number from 0 (the encoder's scale)"), t.Hint_Quality},
+                {QStringLiteral("NONE, SAMPLED or FULL"), t.Hint_QualityCheck},
+                {QStringLiteral("a number from 0 to 1"), t.Hint_MinSsim},
+                {QStringLiteral("a number above 0 and below 1"), t.Hint_TargetSsim},
+                {QStringLiteral("a number of seconds from 0"), t.Hint_Seconds},
+                {QStringLiteral("keep, delete or move:DIR"), t.Hint_After},
             }};
 }

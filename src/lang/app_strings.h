@@ -18,13 +18,15 @@ CORVANE_STRING_RECORDS(CORVANE_STRING_RECORD)
 #undef CORVANE_STRING_FIELD
 
 class TAppStrings {
-public:
+  public:
 #define CORVANE_STRING_MEMBER(Type, Field, Section, List) Type Field;
     CORVANE_STRING_RECORDS(CORVANE_STRING_MEMBER)
 #undef CORVANE_STRING_MEMBER
     QString LanguageName;
 
-    TAppStrings() { SetEN(); }
+    TAppStrings() {
+        SetEN();
+    }
 
     // Every text back to its built-in English; LanguageName "English".
     void SetEN();

@@ -98,7 +98,8 @@
     S(actExploreOutDir, "Explore...")                                                              \
     S(actSaveBAT, "Save script...")                                                                \
     S(actExportJobs, "Export jobs for several machines...")                                        \
-    S(JobsExported, "Jobs written to %s: %s.\\nRun them with GNU parallel or Slurm (see the README), then: corvane-cli --collect=%s")\
+    S(JobsExported, "Jobs written to %s: %s.\\nRun them with GNU parallel or Slurm (see the "      \
+                    "README), then: corvane-cli --collect=%s")                                     \
     S(actSetDefaultEncoderSettings, "Default encoder settings")                                    \
     S(actShowHideFormErrors, "Show / hide error log")                                              \
     S(actShowHideFileInfo, "Show / hide video file properties")                                    \
@@ -171,7 +172,7 @@
     S(OK_Renamed, "OK - Renamed")                                                                  \
     S(Skipped, "Skipped")                                                                          \
     S(OK_Overwritten, "OK - Overwritten")                                                          \
-    S(NoProgressFor, "No progress for %s minutes")                                                  \
+    S(NoProgressFor, "No progress for %s minutes")                                                 \
     S(NameIsAnInput, "%s (the name is an input, which is never replaced)")                         \
     S(PleaseWait, "Please wait...")                                                                \
     S(Ready, "Ready")                                                                              \
@@ -239,10 +240,10 @@
     S(NoAudioTrack, "File has no audio track; track %s chosen")                                    \
     S(OneAudioTrack, "File has 1 audio track; track %s chosen")                                    \
     S(FewAudioTracks, "File has %s audio tracks; track %s chosen")                                 \
-    S(TimeRangeInvalid,                                                                            \
-      "Time range: the end time (%s) must be after the start time (%s).")                          \
+    S(TimeRangeInvalid, "Time range: the end time (%s) must be after the start time (%s).")        \
     S(OutDirEmpty, "No output folder is given: choose the custom output folder first.")            \
-    S(OutDirNotText, "The output folder \"%s\" was read from bytes that are not text: choose the folder again.") \
+    S(OutDirNotText,                                                                               \
+      "The output folder \"%s\" was read from bytes that are not text: choose the folder again.")  \
     S(SettingsInvalid, "The encoder settings are not valid.")                                      \
     S(ToolNotFound, "%s does not exist; it is not used.")                                          \
     S(ListEntriesMissing, "%s of the files named in \"%s\" no longer exist.")                      \
@@ -251,13 +252,13 @@
     S(SearchingFolders, "Searching folders...")                                                    \
     S(btnStopAdding, "Stop")                                                                       \
     S(ReportNotWritten, "no report: %s")                                                           \
-    S(FolderMissing, "The folder \"%s\" does not exist.")                                        \
+    S(FolderMissing, "The folder \"%s\" does not exist.")                                          \
     S(btnInfo, "Info")                                                                             \
     S(cbConvertColors_Grayscale, "grayscale")                                                      \
     S(cbConvertColors_Sepia, "sepia")                                                              \
-    S(NotSavedThere, "%s could not be read (%s); what this session changes is not saved there.")  \
-    S(ManualMissing, "The manual \"%s\" is missing.")                                             \
-    S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                       \
+    S(NotSavedThere, "%s could not be read (%s); what this session changes is not saved there.")   \
+    S(ManualMissing, "The manual \"%s\" is missing.")                                              \
+    S(ValueWithLineBreak, "A folder name cannot hold a line break:\\n%s")                          \
     S(BitmapSubtitlesLeftOut, "%s bitmap subtitle streams left out: MP4 cannot carry them")        \
     S(BitmapSubtitleLeftOut, "1 bitmap subtitle stream left out: MP4 cannot carry it")             \
     S(SubtitleLeftOut, "subtitle stream #%s left out: %s")                                         \
@@ -287,7 +288,7 @@
     S(lblVideoQuality, "Quality:")                                                                 \
     S(lblTargetSSIM, "Target SSIM:")                                                               \
     S(VideoQualityOutOfRange, "Quality: %s\\nQuality must be a whole number from %s to %s!")       \
-    S(EncoderMissing, "This FFmpeg has no encoder \"%s\".")                                      \
+    S(EncoderMissing, "This FFmpeg has no encoder \"%s\".")                                        \
     S(SourceDecodeErrors, "the source has %s decoding errors")                                     \
     S(OutputDecodeErrors, "The output does not decode cleanly: %s errors at %s")                   \
     S(QualityBelow, "Quality %s below %s")                                                         \
@@ -489,8 +490,10 @@
     S(GoToDownloadPage, "Go to the download page...")                                              \
     S(btnDownload, "Download")                                                                     \
     S(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.") \
-    S(UpdatesFromPackages, "This copy was installed from the system's packages.\\nIts updates come with the system's package manager.") \
-    S(NoUpdateAddress, "No address to check for updates is set.\\nSet UpdateURL in the settings file:\\n%s")
+    S(UpdatesFromPackages, "This copy was installed from the system's packages.\\nIts updates "    \
+                           "come with the system's package manager.")                              \
+    S(NoUpdateAddress,                                                                             \
+      "No address to check for updates is set.\\nSet UpdateURL in the settings file:\\n%s")
 
 #define CORVANE_SUMMARY_STRINGS(S, SK, SN)                                                         \
     S(Caption, "Batch summary")                                                                    \
@@ -522,76 +525,137 @@
     S(ChartSpeedQuality, "Below each file: speed, SSIM")                                           \
     S(FailedCount, "%s failed")
 
-#define CORVANE_CLI_STRINGS(S, SK, SN) \
-    S(HelpText, "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\\n       corvane-cli --info FILE\\n       corvane-cli --watch=DIR [switches]\\n\\nConverts MKV files to MP4 with FFmpeg, without a window, with the encoder\\nsettings the window program used last (or a profile). A folder stands for the\\nMKV files below it; - reads file names from standard input, one a line.\\n\\n  -PROFILE=NAME|FILE   encoder settings from a profile (DEFAULT: the defaults)\\n  -OUTDIR=DIR          write the outputs to DIR\\n  -OUTFILE=FILE        write every output to FILE\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\\n  -HTML, -HTML=0       write (or not) an HTML page beside each output\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\\n  -SILENT              no start or progress lines, only results and errors\\n  -SILENT=2            nothing but errors, on standard error\\n  -JOBS=N|AUTO         files converted at once (AUTO: the cores divided by the\\n                       threads one encode uses)\\n  -CODEC=h264|h265|xvid|av1|copy|none   the video codec\\n  -QUALITY=N           constant quality N on the encoder's scale (x264, x265:\\n                       0-51, AV1: 0-63, Xvid: 1-31) instead of a bit rate\\n  --quality-check=none|sampled|full   after each conversion, decode the\\n                       output and compare it with its source (SSIM, PSNR)\\n  --min-ssim=N         a row scoring below N (0.95) fails\\n  --target-ssim=N      constant quality chosen per file to reach SSIM N (0.97)\\n  -AUDIOTRACKS=first|all|LANGS   the audio tracks kept: the first, every\\n                       one, or those of the languages (eng,jpn)\\n  -EXPORT=FILE         write the job as a shell script instead of converting\\n  -EXPORTJOBS=DIR      write the batch as jobs for several machines into DIR\\n                       (jobs.txt for GNU parallel, slurm.sh for Slurm)\\n  -COLLECT=DIR         the summary of the jobs in DIR: how far they got and\\n                       which failed; status 0 when every job is done\\n  --watch=DIR          keep running and convert every MKV file that appears in\\n                       DIR or below it, once, when it has settled (repeatable)\\n  --settle=SECONDS     how long a new file must stand still first (10)\\n  --watch-new-only     leave the files already there when it starts\\n  --after=keep|delete|move:DIR   the source after a checked conversion\\n  --finish-on-stop     on SIGTERM, finish the running files instead of aborting\\n  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what was\\n                       copied and what encoded) as CSV\\n  -0                   names on standard input end with NUL (find -print0)\\n  --info FILE          print the information report of a file\\n  --language-template FILE   write the built-in English texts as a language\\n                       file, the starting point of a translation\\n  --help, --version\\n\\nEvery switch also has the GNU forms --name VALUE and --name=VALUE (--profile,\\n--outdir, --jobs, --overwrite, --export, --export-jobs, --collect, --summary,\\n--silent ...). Switch names are case-insensitive. An argument that names an\\nexisting file or folder is a file even when it starts with -, and every\\nargument after -- is a file.\\nAn unknown switch or a value that cannot be used stops the run (status 2).\\n\\nExit status: 0 all converted or skipped; 1 a file failed or was missing, or\\nthe run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid settings.\\nCtrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as Abort\\ndoes and leave no partial file; a second Ctrl+C ends FFmpeg at once.\\n") \
-    S(NoFilesInFolder, "%s: no files to convert in this folder") \
-    S(NotAdded, "not added (not an MKV file, missing or a duplicate): %s") \
-    S(NoSuchFile, "no such file: %s") \
-    S(FFmpegNotFound, "FFmpeg was not found. Install it or give its path with -FFMPEG=FILE.") \
-    S(NothingToConvert, "nothing to convert") \
-    S(StdinIsForCli, "- (names on standard input) is for corvane-cli") \
-    S(StdinOnce, "- can be given once") \
-    S(UnknownSwitch, "unknown switch %s (see --help)") \
-    S(ForCliOnly, "%s is for corvane-cli") \
-    S(TakesNoValue, "%s takes no value") \
-    S(NeedsValue, "%s needs a value: %s") \
-    S(Expected, "%s: expected %s") \
-    S(NoSuchTool, "%s: no such file") \
-    S(NoSuchFolder, "%s: no such folder") \
-    S(NoSuchProfile, "%s: no such profile") \
-    S(NotAProfile, "not a profile (no [VIDEO] or [AUDIO] section)") \
-    S(Ignored, "%s; ignored") \
-    S(JobsDirRelative, "%s: the jobs folder must be an absolute path, the same on every machine") \
-    S(JobsDirLineBreak, "%s: a line break in the jobs folder or the program's path cannot pass through a job line") \
-    S(JobsDirInUse, "%s already holds jobs: choose an empty folder") \
-    S(JobLeftOut, "%s: left out: a line break in a name cannot pass through a job line") \
-    S(JobsWritten, "Jobs written to %s: %s") \
-    S(JobAlreadyDone, "already done: %s") \
-    S(NoJobs, "%s: no jobs here (jobs.txt is missing or empty)") \
-    S(CollectCounts, "Jobs: %s done, %s failed, %s running or not started, of %s") \
-    S(JobNotStarted, "job %s: %s: not started") \
-    S(JobRunning, "job %s: %s: running on %s since %s") \
-    S(JobStopped, "job %s: %s: stopped on %s without a result") \
-    S(JobFailed, "job %s: %s: failed: %s") \
-    S(WatchNoFiles, "--watch converts what appears in its folders: name no files with it") \
-    S(WatchReady, "watching %s (%s files known); ready") \
-    S(WatchFound, "found: %s") \
-    S(WatchWaiting, "waiting for %s to settle") \
-    S(WatchStarted, "started: %s") \
-    S(WatchDone, "done: %s -> %s") \
-    S(WatchFailed, "failed: %s: %s") \
-    S(WatchMoved, "moved: %s -> %s") \
-    S(WatchDeleted, "deleted: %s") \
-    S(WatchKept, "kept: %s: %s") \
-    S(WatchStopping, "stopping") \
-    S(WatchStopped, "stopped") \
-    S(WatchStateDamaged, "the watch state \"%s\" has %s damaged lines; a copy is kept as \"%s\"") \
-    S(WatchChanged, "changed while it was converted: %s; taken again once it settles") \
-    S(ProfileValueInvalid, "%s=%s: expected %s") \
-    S(ExpectedWholeNumber, "a whole number") \
-    S(ExpectedWholeNumberOrAuto, "a whole number or Auto") \
-    S(ExpectedNumberOrAuto, "a number or Auto") \
-    S(JobResultUnreadable, "\"%s\" is missing or cannot be read") \
-    S(JobUnclaimed, "no job claims %s") \
-    S(NameNotText, "the name is not valid text (UTF-8); rename the file to convert it") \
-    S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the names to make that plain") \
-    S(Hint_File, "a file") \
-    S(Hint_Folder, "a folder") \
-    S(Hint_Profile, "a profile name, a profile file or DEFAULT") \
-    S(Hint_Overwrite, "RENAME, OVERWRITE or SKIP (or 0, 1, 2)") \
-    S(Hint_Silent, "0, 1 or 2") \
-    S(Hint_Html, "0 or 1") \
-    S(Hint_FileName, "a file name") \
-    S(Hint_Jobs, "a number of files from 1, or AUTO") \
-    S(Hint_AudioTracks, "FIRST, ALL or a list of languages (eng,jpn)") \
-    S(Hint_Codec, "H264, H265, XVID, AV1, COPY or NONE") \
-    S(Hint_Quality, "a whole number from 0 (the encoder's scale)") \
-    S(Hint_QualityCheck, "NONE, SAMPLED or FULL") \
-    S(Hint_MinSsim, "a number from 0 to 1") \
-    S(Hint_TargetSsim, "a number above 0 and below 1") \
-    S(Hint_Seconds, "a number of seconds from 0") \
-    S(Hint_After, "keep, delete or move:DIR") \
-    S(WindowHelpText, "Usage: corvane [switches] [FILE|FOLDER|LIST.lst ...] [-- FILE ...]\\n\\nOpens the converter's window with the files, the MKV files below the folders\\nand the files of the lists given.\\n\\n  -AUTOCONVERT         convert the checked files at once\\n  -AUTOCLOSE           close when that conversion ends; its exit status is\\n                       corvane-cli's (0 all converted, 1 a file failed or the\\n                       run was stopped, 2 nothing could be converted)\\n  -PROFILE=NAME|FILE|DEFAULT, -OUTDIR=DIR, -OUTFILE=FILE,\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP, -HTML[=0|1], -SILENT[=0|1|2], -JOBS=N|AUTO,\\n  -AUDIOTRACKS=first|all|LANGS, -CODEC=h264|h265|xvid|av1|copy|none, -QUALITY=N,\\n  --quality-check=none|sampled|full, --min-ssim=N, --target-ssim=N,\\n  -FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR\\n                       as for corvane-cli (see corvane-cli --help); the GNU\\n                       forms --profile NAME and --profile=NAME work too\\n  --help, --version\\n\\nA switch the window does not know, or with a value it cannot use, is passed\\nover with a warning on standard error. A name that exists is a file even when\\nit starts with -; every argument after -- is a file.\\n")
+#define CORVANE_CLI_STRINGS(S, SK, SN)                                                             \
+    S(HelpText,                                                                                    \
+      "Usage: corvane-cli [switches] FILE|FOLDER|LIST.lst|- ... [-- FILE ...]\\n       "           \
+      "corvane-cli --info FILE\\n       corvane-cli --watch=DIR [switches]\\n\\nConverts MKV "     \
+      "files to MP4 with FFmpeg, without a window, with the encoder\\nsettings the window "        \
+      "program used last (or a profile). A folder stands for the\\nMKV files below it; - reads "   \
+      "file names from standard input, one a line.\\n\\n  -PROFILE=NAME|FILE   encoder settings "  \
+      "from a profile (DEFAULT: the defaults)\\n  -OUTDIR=DIR          write the outputs to "      \
+      "DIR\\n  -OUTFILE=FILE        write every output to FILE\\n  "                               \
+      "-OVERWRITE=RENAME|OVERWRITE|SKIP   when an output exists (also 0, 1, 2)\\n  -HTML, "        \
+      "-HTML=0       write (or not) an HTML page beside each output\\n  -FFMPEG=FILE, "            \
+      "-FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR   tools to use\\n  -SILENT              no "      \
+      "start or progress lines, only results and errors\\n  -SILENT=2            nothing but "     \
+      "errors, on standard error\\n  -JOBS=N|AUTO         files converted at once (AUTO: the "     \
+      "cores divided by the\\n                       threads one encode uses)\\n  "                \
+      "-CODEC=h264|h265|xvid|av1|copy|none   the video codec\\n  -QUALITY=N           constant "   \
+      "quality N on the encoder's scale (x264, x265:\\n                       0-51, AV1: 0-63, "   \
+      "Xvid: 1-31) instead of a bit rate\\n  --quality-check=none|sampled|full   after each "      \
+      "conversion, decode the\\n                       output and compare it with its source "     \
+      "(SSIM, PSNR)\\n  --min-ssim=N         a row scoring below N (0.95) fails\\n  "              \
+      "--target-ssim=N      constant quality chosen per file to reach SSIM N (0.97)\\n  "          \
+      "-AUDIOTRACKS=first|all|LANGS   the audio tracks kept: the first, every\\n                 " \
+      "      one, or those of the languages (eng,jpn)\\n  -EXPORT=FILE         write the job as "  \
+      "a shell script instead of converting\\n  -EXPORTJOBS=DIR      write the batch as jobs for " \
+      "several machines into DIR\\n                       (jobs.txt for GNU parallel, slurm.sh "   \
+      "for Slurm)\\n  -COLLECT=DIR         the summary of the jobs in DIR: how far they got "      \
+      "and\\n                       which failed; status 0 when every job is done\\n  "            \
+      "--watch=DIR          keep running and convert every MKV file that appears in\\n           " \
+      "            DIR or below it, once, when it has settled (repeatable)\\n  --settle=SECONDS  " \
+      "   how long a new file must stand still first (10)\\n  --watch-new-only     leave the "     \
+      "files already there when it starts\\n  --after=keep|delete|move:DIR   the source after a "  \
+      "checked conversion\\n  --finish-on-stop     on SIGTERM, finish the running files instead "  \
+      "of aborting\\n  -SUMMARY=FILE.csv    write the batch summary (sizes, times, speed, what "   \
+      "was\\n                       copied and what encoded) as CSV\\n  -0                   "     \
+      "names on standard input end with NUL (find -print0)\\n  --info FILE          print the "    \
+      "information report of a file\\n  --language-template FILE   write the built-in English "    \
+      "texts as a language\\n                       file, the starting point of a translation\\n " \
+      " --help, --version\\n\\nEvery switch also has the GNU forms --name VALUE and --name=VALUE " \
+      "(--profile,\\n--outdir, --jobs, --overwrite, --export, --export-jobs, --collect, "          \
+      "--summary,\\n--silent ...). Switch names are case-insensitive. An argument that names "     \
+      "an\\nexisting file or folder is a file even when it starts with -, and every\\nargument "   \
+      "after -- is a file.\\nAn unknown switch or a value that cannot be used stops the run "      \
+      "(status 2).\\n\\nExit status: 0 all converted or skipped; 1 a file failed or was missing, " \
+      "or\\nthe run was aborted; 2 nothing to do, bad usage, no FFmpeg or invalid "                \
+      "settings.\\nCtrl+C, SIGTERM, SIGHUP and a closed output pipe stop the conversion as "       \
+      "Abort\\ndoes and leave no partial file; a second Ctrl+C ends FFmpeg at once.\\n")           \
+    S(NoFilesInFolder, "%s: no files to convert in this folder")                                   \
+    S(NotAdded, "not added (not an MKV file, missing or a duplicate): %s")                         \
+    S(NoSuchFile, "no such file: %s")                                                              \
+    S(FFmpegNotFound, "FFmpeg was not found. Install it or give its path with -FFMPEG=FILE.")      \
+    S(NothingToConvert, "nothing to convert")                                                      \
+    S(StdinIsForCli, "- (names on standard input) is for corvane-cli")                             \
+    S(StdinOnce, "- can be given once")                                                            \
+    S(UnknownSwitch, "unknown switch %s (see --help)")                                             \
+    S(ForCliOnly, "%s is for corvane-cli")                                                         \
+    S(TakesNoValue, "%s takes no value")                                                           \
+    S(NeedsValue, "%s needs a value: %s")                                                          \
+    S(Expected, "%s: expected %s")                                                                 \
+    S(NoSuchTool, "%s: no such file")                                                              \
+    S(NoSuchFolder, "%s: no such folder")                                                          \
+    S(NoSuchProfile, "%s: no such profile")                                                        \
+    S(NotAProfile, "not a profile (no [VIDEO] or [AUDIO] section)")                                \
+    S(Ignored, "%s; ignored")                                                                      \
+    S(JobsDirRelative, "%s: the jobs folder must be an absolute path, the same on every machine")  \
+    S(JobsDirLineBreak,                                                                            \
+      "%s: a line break in the jobs folder or the program's path cannot pass through a job line")  \
+    S(JobsDirInUse, "%s already holds jobs: choose an empty folder")                               \
+    S(JobLeftOut, "%s: left out: a line break in a name cannot pass through a job line")           \
+    S(JobsWritten, "Jobs written to %s: %s")                                                       \
+    S(JobAlreadyDone, "already done: %s")                                                          \
+    S(NoJobs, "%s: no jobs here (jobs.txt is missing or empty)")                                   \
+    S(CollectCounts, "Jobs: %s done, %s failed, %s running or not started, of %s")                 \
+    S(JobNotStarted, "job %s: %s: not started")                                                    \
+    S(JobRunning, "job %s: %s: running on %s since %s")                                            \
+    S(JobStopped, "job %s: %s: stopped on %s without a result")                                    \
+    S(JobFailed, "job %s: %s: failed: %s")                                                         \
+    S(WatchNoFiles, "--watch converts what appears in its folders: name no files with it")         \
+    S(WatchReady, "watching %s (%s files known); ready")                                           \
+    S(WatchFound, "found: %s")                                                                     \
+    S(WatchWaiting, "waiting for %s to settle")                                                    \
+    S(WatchStarted, "started: %s")                                                                 \
+    S(WatchDone, "done: %s -> %s")                                                                 \
+    S(WatchFailed, "failed: %s: %s")                                                               \
+    S(WatchMoved, "moved: %s -> %s")                                                               \
+    S(WatchDeleted, "deleted: %s")                                                                 \
+    S(WatchKept, "kept: %s: %s")                                                                   \
+    S(WatchStopping, "stopping")                                                                   \
+    S(WatchStopped, "stopped")                                                                     \
+    S(WatchStateDamaged, "the watch state \"%s\" has %s damaged lines; a copy is kept as \"%s\"")  \
+    S(WatchChanged, "changed while it was converted: %s; taken again once it settles")             \
+    S(ProfileValueInvalid, "%s=%s: expected %s")                                                   \
+    S(ExpectedWholeNumber, "a whole number")                                                       \
+    S(ExpectedWholeNumberOrAuto, "a whole number or Auto")                                         \
+    S(ExpectedNumberOrAuto, "a number or Auto")                                                    \
+    S(JobResultUnreadable, "\"%s\" is missing or cannot be read")                                  \
+    S(JobUnclaimed, "no job claims %s")                                                            \
+    S(NameNotText, "the name is not valid text (UTF-8); rename the file to convert it")            \
+    S(FileNotSwitch, "%s is a file here, not a switch; write ./ before a name or -- before the "   \
+                     "names to make that plain")                                                   \
+    S(Hint_File, "a file")                                                                         \
+    S(Hint_Folder, "a folder")                                                                     \
+    S(Hint_Profile, "a profile name, a profile file or DEFAULT")                                   \
+    S(Hint_Overwrite, "RENAME, OVERWRITE or SKIP (or 0, 1, 2)")                                    \
+    S(Hint_Silent, "0, 1 or 2")                                                                    \
+    S(Hint_Html, "0 or 1")                                                                         \
+    S(Hint_FileName, "a file name")                                                                \
+    S(Hint_Jobs, "a number of files from 1, or AUTO")                                              \
+    S(Hint_AudioTracks, "FIRST, ALL or a list of languages (eng,jpn)")                             \
+    S(Hint_Codec, "H264, H265, XVID, AV1, COPY or NONE")                                           \
+    S(Hint_Quality, "a whole number from 0 (the encoder's scale)")                                 \
+    S(Hint_QualityCheck, "NONE, SAMPLED or FULL")                                                  \
+    S(Hint_MinSsim, "a number from 0 to 1")                                                        \
+    S(Hint_TargetSsim, "a number above 0 and below 1")                                             \
+    S(Hint_Seconds, "a number of seconds from 0")                                                  \
+    S(Hint_After, "keep, delete or move:DIR")                                                      \
+    S(WindowHelpText,                                                                              \
+      "Usage: corvane [switches] [FILE|FOLDER|LIST.lst ...] [-- FILE ...]\\n\\nOpens the "         \
+      "converter's window with the files, the MKV files below the folders\\nand the files of the " \
+      "lists given.\\n\\n  -AUTOCONVERT         convert the checked files at once\\n  -AUTOCLOSE " \
+      "          close when that conversion ends; its exit status is\\n                       "    \
+      "corvane-cli's (0 all converted, 1 a file failed or the\\n                       run was "   \
+      "stopped, 2 nothing could be converted)\\n  -PROFILE=NAME|FILE|DEFAULT, -OUTDIR=DIR, "       \
+      "-OUTFILE=FILE,\\n  -OVERWRITE=RENAME|OVERWRITE|SKIP, -HTML[=0|1], -SILENT[=0|1|2], "        \
+      "-JOBS=N|AUTO,\\n  -AUDIOTRACKS=first|all|LANGS, -CODEC=h264|h265|xvid|av1|copy|none, "      \
+      "-QUALITY=N,\\n  --quality-check=none|sampled|full, --min-ssim=N, --target-ssim=N,\\n  "     \
+      "-FFMPEG=FILE, -FFPLAY=FILE, -MEDIAINFO=FILE, -TOOLS=DIR\\n                       as for "   \
+      "corvane-cli (see corvane-cli --help); the GNU\\n                       forms --profile "    \
+      "NAME and --profile=NAME work too\\n  --help, --version\\n\\nA switch the window does not "  \
+      "know, or with a value it cannot use, is passed\\nover with a warning on standard error. A " \
+      "name that exists is a file even when\\nit starts with -; every argument after -- is a "     \
+      "file.\\n")
 
 // Record type, field in TAppStrings, language-file section, list.
 #define CORVANE_STRING_RECORDS(R)                                                                  \
@@ -603,6 +667,6 @@
     R(TAboutModuleStrings, About, "About", CORVANE_ABOUT_STRINGS)                                  \
     R(TToolsInfoModuleStrings, ToolsInfo, "ToolsInfo", CORVANE_TOOLSINFO_STRINGS)                  \
     R(TDirectoryListModuleStrings, DirectoryList, "DirectoryList", CORVANE_DIRECTORYLIST_STRINGS)  \
-    R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)         \
-    R(TSummaryModuleStrings, Summary, "Summary", CORVANE_SUMMARY_STRINGS)                         \
+    R(TCheckUpdateModuleStrings, CheckUpdate, "CheckUpdate", CORVANE_CHECKUPDATE_STRINGS)          \
+    R(TSummaryModuleStrings, Summary, "Summary", CORVANE_SUMMARY_STRINGS)                          \
     R(TCliModuleStrings, Cli, "Cli", CORVANE_CLI_STRINGS)

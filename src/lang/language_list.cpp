@@ -135,7 +135,8 @@ QString UsedLanguageFile(const QString& languageIni) {
 QLocale::Language LanguageOfFile(const QString& languageFile) {
     const QString name = QFileInfo(languageFile).fileName();
     // Every language without a file of its own is given English.ini.
-    if (name.compare(QStringLiteral("English.ini"), Qt::CaseInsensitive) == 0) return QLocale::English;
+    if (name.compare(QStringLiteral("English.ini"), Qt::CaseInsensitive) == 0)
+        return QLocale::English;
     for (int i = QLocale::AnyLanguage + 1; i <= QLocale::LastLanguage; ++i) {
         const auto language = static_cast<QLocale::Language>(i);
         if (name.compare(LanguageFileForSystemLanguage(language), Qt::CaseInsensitive) == 0)
@@ -173,8 +174,8 @@ void InstallQtTranslation(const QString& languageIni) {
 
 void InitLang(const QString& iniName) {
     AppParams.LanguageIni =
-        FileExists(iniName)
-            ? TIniFile(iniName).ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QString())
-            : QString();
+        FileExists(iniName) ? TIniFile(iniName).ReadString(QStringLiteral("MAIN"),
+                                                           QStringLiteral("LanguageIni"), QString())
+                            : QString();
     LoadLanguage(AppParams.LanguageIni);
 }

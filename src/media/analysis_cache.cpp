@@ -10,7 +10,8 @@ namespace {
 template <typename T, std::size_t N> std::vector<T> UsedPart(const std::array<T, N>& all) {
     const T empty{};
     std::size_t used = N;
-    while (used > 0 && all[used - 1] == empty) --used;
+    while (used > 0 && all[used - 1] == empty)
+        --used;
     return std::vector<T>(all.begin(), all.begin() + used);
 }
 

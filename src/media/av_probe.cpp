@@ -51,32 +51,32 @@ const TLibav& Libav() {
     static TLibav lib;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* util = dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-                            RTLD_NOW | RTLD_LOCAL);
+        void* util =
+            dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
         void* format = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
                               RTLD_NOW | RTLD_LOCAL);
-        void* codec = dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-                             RTLD_NOW | RTLD_LOCAL);
+        void* codec =
+            dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
         if (!util || !format || !codec) return;
         const auto get = [](void* library, auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                dlsym(library, name));
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             return function != nullptr;
         };
-        lib.Loaded = get(util, lib.LogSetCallback, "av_log_set_callback") &&
-                     get(util, lib.LogFormatLine, "av_log_format_line2") &&
-                     get(util, lib.DictSet, "av_dict_set") && get(util, lib.DictGet, "av_dict_get") &&
-                     get(util, lib.DictCount, "av_dict_count") &&
-                     get(util, lib.DictFree, "av_dict_free") &&
-                     get(format, lib.OpenInput, "avformat_open_input") &&
-                     get(format, lib.FindStreamInfo, "avformat_find_stream_info") &&
-                     get(format, lib.DumpFormat, "av_dump_format") &&
-                     get(format, lib.CloseInput, "avformat_close_input") &&
-                     get(format, lib.Version, "avformat_version") &&
-                     get(format, lib.ReadFrame, "av_read_frame") &&
-                     get(codec, lib.PacketAlloc, "av_packet_alloc") &&
-                     get(codec, lib.PacketUnref, "av_packet_unref") &&
-                     get(codec, lib.PacketFree, "av_packet_free");
+        lib.Loaded =
+            get(util, lib.LogSetCallback, "av_log_set_callback") &&
+            get(util, lib.LogFormatLine, "av_log_format_line2") &&
+            get(util, lib.DictSet, "av_dict_set") && get(util, lib.DictGet, "av_dict_get") &&
+            get(util, lib.DictCount, "av_dict_count") && get(util, lib.DictFree, "av_dict_free") &&
+            get(format, lib.OpenInput, "avformat_open_input") &&
+            get(format, lib.FindStreamInfo, "avformat_find_stream_info") &&
+            get(format, lib.DumpFormat, "av_dump_format") &&
+            get(format, lib.CloseInput, "avformat_close_input") &&
+            get(format, lib.Version, "avformat_version") &&
+            get(format, lib.ReadFrame, "av_read_frame") &&
+            get(codec, lib.PacketAlloc, "av_packet_alloc") &&
+            get(codec, lib.PacketUnref, "av_packet_unref") &&
+            get(codec, lib.PacketFree, "av_packet_free");
         // The library logs through one callback for the whole process.
         if (lib.Loaded) lib.LogSetCallback(CollectLog);
     });
@@ -116,8 +116,7 @@ void AddChapters(const AVFormatContext* context, TVideoFileInfo& info) {
         ++info.ChapterCount;
         // A chapter with tags has a title, its number when the tags hold none.
         if (Libav().DictCount(source->metadata) > 0) {
-            const AVDictionaryEntry* title =
-                Libav().DictGet(source->metadata, "title", nullptr, 0);
+            const AVDictionaryEntry* title = Libav().DictGet(source->metadata, "title", nullptr, 0);
             chapter.Title = title ? QString::fromUtf8(title->value) : QString();
             if (chapter.Title.isEmpty())
                 chapter.Title = QStringLiteral("Chapter %1").arg(info.ChapterCount);
@@ -131,8 +130,7 @@ namespace {
 
 // Opens the file with the library, its log kept quiet, hands it to use and
 // closes it; fallback when the library or the file cannot be opened.
-template <typename T, typename F>
-T WithOpenInput(const QString& fileName, T fallback, F use) {
+template <typename T, typename F> T WithOpenInput(const QString& fileName, T fallback, F use) {
     const TLibav& lib = Libav();
     if (!lib.Loaded) return fallback;
     const QByteArray name = QFile::encodeName(fileName);
@@ -168,41 +166,47 @@ std::int64_t MediaStreamsLengthMs(const QString& fileName) {
 }
 
 QList<std::int64_t> AudioStreamLengthsMs(const QString& fileName) {
-    return WithOpenInput<QList<std::int64_t>>(fileName, {}, [](const TLibav&, AVFormatContext* context) {
-        QList<std::int64_t> lengths;
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            const AVStream* stream = context->streams[i];
-            if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
-            const bool known = stream->duration != AV_NOPTS_VALUE && stream->duration >= 0;
-            const double ms = known ? double(stream->duration) * av_q2d(stream->time_base) * 1000 : -1;
-            lengths << std::int64_t(std::min(ms, 9.0e15));
-        }
-        return lengths;
-    });
+    return WithOpenInput<QList<std::int64_t>>(
+        fileName, {}, [](const TLibav&, AVFormatContext* context) {
+            QList<std::int64_t> lengths;
+            for (unsigned i = 0; i < context->nb_streams; ++i) {
+                const AVStream* stream = context->streams[i];
+                if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+                const bool known = stream->duration != AV_NOPTS_VALUE && stream->duration >= 0;
+                const double ms =
+                    known ? double(stream->duration) * av_q2d(stream->time_base) * 1000 : -1;
+                lengths << std::int64_t(std::min(ms, 9.0e15));
+            }
+            return lengths;
+        });
 }
 
 std::int64_t MediaDataEndMs(const QString& fileName) {
-    return WithOpenInput<std::int64_t>(fileName, -1, [](const TLibav& lib, AVFormatContext* context) {
-        std::int64_t end = -1;
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            const AVMediaType type = context->streams[i]->codecpar->codec_type;
-            if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) context->streams[i]->discard = AVDISCARD_ALL;
-        }
-        const std::int64_t start = context->start_time == AV_NOPTS_VALUE ? 0 : context->start_time;
-        AVPacket* packet = lib.PacketAlloc();
-        while (packet && lib.ReadFrame(context, packet) >= 0) {
-            const AVStream* stream = context->streams[packet->stream_index];
-            if (packet->pts != AV_NOPTS_VALUE && stream->discard != AVDISCARD_ALL) {
-                const double ms = double(packet->pts + std::max<std::int64_t>(0, packet->duration)) *
-                                      av_q2d(stream->time_base) * 1000 -
-                                  double(start) / 1000;
-                end = std::max(end, std::int64_t(std::clamp(ms, 0.0, 9.0e15)));
+    return WithOpenInput<std::int64_t>(
+        fileName, -1, [](const TLibav& lib, AVFormatContext* context) {
+            std::int64_t end = -1;
+            for (unsigned i = 0; i < context->nb_streams; ++i) {
+                const AVMediaType type = context->streams[i]->codecpar->codec_type;
+                if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO)
+                    context->streams[i]->discard = AVDISCARD_ALL;
             }
-            lib.PacketUnref(packet);
-        }
-        lib.PacketFree(&packet);
-        return end;
-    });
+            const std::int64_t start =
+                context->start_time == AV_NOPTS_VALUE ? 0 : context->start_time;
+            AVPacket* packet = lib.PacketAlloc();
+            while (packet && lib.ReadFrame(context, packet) >= 0) {
+                const AVStream* stream = context->streams[packet->stream_index];
+                if (packet->pts != AV_NOPTS_VALUE && stream->discard != AVDISCARD_ALL) {
+                    const double ms =
+                        double(packet->pts + std::max<std::int64_t>(0, packet->duration)) *
+                            av_q2d(stream->time_base) * 1000 -
+                        double(start) / 1000;
+                    end = std::max(end, std::int64_t(std::clamp(ms, 0.0, 9.0e15)));
+                }
+                lib.PacketUnref(packet);
+            }
+            lib.PacketFree(&packet);
+            return end;
+        });
 }
 
 std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QList<int>& streams,
@@ -217,9 +221,11 @@ std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QLis
         };
         std::map<int, TSpan> spans;
         for (unsigned i = 0; i < context->nb_streams; ++i)
-            context->streams[i]->discard = streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+            context->streams[i]->discard =
+                streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
         const auto measured = [&] {
-            return std::ranges::all_of(streams, [&](int s) { return spans[s].Ms() >= double(spanMs); });
+            return std::ranges::all_of(streams,
+                                       [&](int s) { return spans[s].Ms() >= double(spanMs); });
         };
         AVPacket* packet = lib.PacketAlloc();
         while (packet && lib.ReadFrame(context, packet) >= 0) {
@@ -240,7 +246,8 @@ std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QLis
         TRates rates;
         // Bits per millisecond are kilobits per second; a second at least, or it says little.
         for (const auto& [index, span] : spans)
-            if (span.Ms() >= 1000) rates[index] = int(std::lround(double(span.Bytes) * 8 / span.Ms()));
+            if (span.Ms() >= 1000)
+                rates[index] = int(std::lround(double(span.Bytes) * 8 / span.Ms()));
         return rates;
     });
 }
@@ -249,30 +256,33 @@ std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
                                                  const QList<int>& streams) {
     using TFaults = std::map<int, TSubtitleFault>;
     if (streams.isEmpty()) return {};
-    return WithOpenInput<TFaults>(fileName, {}, [&streams](const TLibav& lib, AVFormatContext* context) {
-        TFaults faults;
-        // Only the cues are wanted; the demuxer passes over the rest.
-        for (unsigned i = 0; i < context->nb_streams; ++i)
-            context->streams[i]->discard = streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-        AVPacket* packet = lib.PacketAlloc();
-        while (packet && lib.ReadFrame(context, packet) >= 0) {
-            const int index = packet->stream_index;
-            if (streams.contains(index) && !faults.contains(index)) {
-                // The length field of an MP4 text sample is 16 bits.
-                if (packet->size > 0xFFFF) {
-                    faults[index] = TSubtitleFault::CueTooLong;
-                } else {
-                    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                    const QString text = utf8.decode(QByteArrayView(packet->data, packet->size));
-                    if (utf8.hasError()) faults[index] = TSubtitleFault::NotUtf8;
+    return WithOpenInput<TFaults>(
+        fileName, {}, [&streams](const TLibav& lib, AVFormatContext* context) {
+            TFaults faults;
+            // Only the cues are wanted; the demuxer passes over the rest.
+            for (unsigned i = 0; i < context->nb_streams; ++i)
+                context->streams[i]->discard =
+                    streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+            AVPacket* packet = lib.PacketAlloc();
+            while (packet && lib.ReadFrame(context, packet) >= 0) {
+                const int index = packet->stream_index;
+                if (streams.contains(index) && !faults.contains(index)) {
+                    // The length field of an MP4 text sample is 16 bits.
+                    if (packet->size > 0xFFFF) {
+                        faults[index] = TSubtitleFault::CueTooLong;
+                    } else {
+                        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                        const QString text =
+                            utf8.decode(QByteArrayView(packet->data, packet->size));
+                        if (utf8.hasError()) faults[index] = TSubtitleFault::NotUtf8;
+                    }
                 }
+                lib.PacketUnref(packet);
+                if (int(faults.size()) == int(streams.size())) break;
             }
-            lib.PacketUnref(packet);
-            if (int(faults.size()) == int(streams.size())) break;
-        }
-        lib.PacketFree(&packet);
-        return faults;
-    });
+            lib.PacketFree(&packet);
+            return faults;
+        });
 }
 
 TLibavProbe ProbeWithLibav(const QString& fileName, TVideoFileInfo* chapters) {

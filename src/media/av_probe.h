@@ -15,8 +15,8 @@
 #include <map>
 
 struct TLibavProbe {
-    bool Opened = false;  // false: the library could not open the file
-    QStringList Banner;   // the lines "ffmpeg -i FILE" prints about its input
+    bool Opened = false; // false: the library could not open the file
+    QStringList Banner;  // the lines "ffmpeg -i FILE" prints about its input
 };
 
 // Reads the file; with chapters given, its chapters are added to that record
@@ -52,7 +52,8 @@ enum class TSubtitleFault { NotUtf8, CueTooLong };
 // and names, per stream, the first thing ffmpeg would fail on: text that is not
 // UTF-8, or a cue longer than an MP4 text sample holds. Reads the whole file;
 // meant for a file whose conversion already failed.
-std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName, const QList<int>& streams);
+std::map<int, TSubtitleFault> TextSubtitleFaults(const QString& fileName,
+                                                 const QList<int>& streams);
 
 // The library's version line, "libavformat 59.27.100"; empty without the library.
 QString LibavformatVersion();

@@ -115,7 +115,8 @@ TKeyValueList ReadIniPairs(const TIniFile& ini, const QString& section) {
     for (const QString& line : ini.ReadSectionValues(section)) {
         // The first "=" that ffprobe did not escape ends the key.
         qsizetype eq = 0;
-        while (eq < line.size() && line[eq] != u'=') eq += line[eq] == u'\\' ? 2 : 1;
+        while (eq < line.size() && line[eq] != u'=')
+            eq += line[eq] == u'\\' ? 2 : 1;
         const QString key = UnescapeFFprobeText(line.left(eq).trimmed());
         // A value of several lines (a title with line breaks) keeps its first: the
         // rest would stand in the reports like lines of their own.

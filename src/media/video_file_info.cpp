@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QMutex>
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -48,8 +47,7 @@ void ReadDurationLine(const QString& line, TVideoFileInfo& info) {
         if (startComma >= 0) {
             const double startSecs = StrToFloatDefEx(start.left(startComma), qQNaN());
             if (!qIsNaN(startSecs)) {
-                info.Start =
-                    SaturateCast<std::uint32_t>(RoundHalfEven(startSecs));
+                info.Start = SaturateCast<std::uint32_t>(RoundHalfEven(startSecs));
                 secs = std::max(0.0, secs - startSecs);
                 // The playing time leaves the start offset out; Duration keeps ffmpeg's value.
                 info.Seconds = SaturateCast<std::uint32_t>(RoundHalfEven(secs));
@@ -170,8 +168,7 @@ void ReadVideoLine(const QString& line, const TVideoFileInfo& info, TVideoStream
     }
     if (v.Bitrate > 0 && v.Width > 0 && v.Height > 0 && v.FPS > 0)
         v.BitsPerPixel = v.Bitrate * 1000.0 / (double(v.Width) * v.Height * v.FPS);
-    v.Frames =
-        SaturateCast<std::uint32_t>(RoundHalfEven(info.Seconds * v.FPS));
+    v.Frames = SaturateCast<std::uint32_t>(RoundHalfEven(info.Seconds * v.FPS));
 }
 
 // The language in the stream's name: "eng" of "Stream #0:1(eng): Audio: ...".
@@ -239,7 +236,8 @@ TSubtitleStreamInfo ReadSubtitleLine(const QString& line) {
 
 // A cover or an attached image: a video stream ffmpeg marks "(attached pic)".
 bool IsPictureLine(const QString& line) {
-    return line.contains(QStringLiteral(": Video: ")) && line.contains(QStringLiteral(" (attached pic)"));
+    return line.contains(QStringLiteral(": Video: ")) &&
+           line.contains(QStringLiteral(" (attached pic)"));
 }
 
 TPictureStreamInfo ReadPictureLine(const QString& line) {
@@ -267,7 +265,8 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
     QHash<int, QString> audioTitles; // by the audio stream's number, from 1
     for (const QString& line : lines) {
         qsizetype indent = 0;
-        while (indent < line.size() && line[indent] == u' ') ++indent;
+        while (indent < line.size() && line[indent] == u' ')
+            ++indent;
         const QStringView text = QStringView(line).mid(indent);
         if (metadataIndent >= 0 && indent > metadataIndent) {
             // A stream's own value, the first key of that name in its block.
@@ -275,11 +274,13 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
             if (kind == TKind::None || metadataIndent != 4 || indent != 6 || colon <= 0) continue;
             const QStringView key = text.left(colon).trimmed();
             const QString value = text.mid(colon + 1).trimmed().toString();
-            if (kind == TKind::Subtitle && key == u"title" && info.SubtitleStreams[subtitle].Title.isEmpty())
+            if (kind == TKind::Subtitle && key == u"title" &&
+                info.SubtitleStreams[subtitle].Title.isEmpty())
                 info.SubtitleStreams[subtitle].Title = value;
             if (kind == TKind::Audio && key == u"title" && !audioTitles.contains(audioLines))
                 audioTitles.insert(audioLines, value);
-            if (kind == TKind::Picture && key == u"filename" && info.Pictures[picture].FileName.isEmpty())
+            if (kind == TKind::Picture && key == u"filename" &&
+                info.Pictures[picture].FileName.isEmpty())
                 info.Pictures[picture].FileName = value;
             continue;
         }
@@ -307,7 +308,8 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
                 info.StreamsStr[streamLines - 1] = {true, line.trimmed()};
             const qsizetype named = line.indexOf(QStringLiteral(": "));
             const QString described = named < 0 ? QString() : line.mid(named + 2);
-            if (described.startsWith(u"Subtitle:") && info.SubtitleStreams.size() < MaxStreamLines) {
+            if (described.startsWith(u"Subtitle:") &&
+                info.SubtitleStreams.size() < MaxStreamLines) {
                 kind = TKind::Subtitle;
                 subtitle = info.SubtitleStreams.size();
                 info.SubtitleStreams.append(ReadSubtitleLine(line.trimmed()));
@@ -326,7 +328,8 @@ void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info) {
         const QString& line = entry.Str1;
         // The kind is the word after the stream's name: "Stream #0:1(eng): Audio: ...".
         const qsizetype named = line.indexOf(QStringLiteral(": "));
-        const QString kindWord = named < 0 ? QString() : line.mid(named + 2).section(u':', 0, 0).trimmed();
+        const QString kindWord =
+            named < 0 ? QString() : line.mid(named + 2).section(u':', 0, 0).trimmed();
         if (kindWord == u"Video" && !IsPictureLine(line)) {
             const int n = ++info.NumberOfVideoStreams;
             if (n > MaxVideoStreams) continue;
@@ -375,7 +378,8 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     // its stream size over its length where the file gives those, else its packets measured.
     // An encoder aims at a standard rate and lands near it; near one, it is that one.
     const auto standard = [](double kbps) {
-        for (const int rate : {32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640})
+        for (const int rate :
+             {32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640})
             if (std::abs(kbps - rate) <= rate * 0.06) return rate;
         return SaturateToInt(RoundHalfEven(kbps));
     };
@@ -392,8 +396,10 @@ TVideoFileInfo GetVideoFileInfo(const QString& fileName, const QString& ffmpegEx
     if (!unrated.isEmpty()) {
         const std::map<int, int> measured = MeasuredAudioBitratesKbps(fileName, unrated, 30000);
         for (int i = 0; i < audioCount; ++i)
-            if (const auto it = measured.find(info.AudioStreams[i].StreamIndex); it != measured.end())
-                if (info.AudioStreams[i].Bitrate <= 0) info.AudioStreams[i].Bitrate = standard(it->second);
+            if (const auto it = measured.find(info.AudioStreams[i].StreamIndex);
+                it != measured.end())
+                if (info.AudioStreams[i].Bitrate <= 0)
+                    info.AudioStreams[i].Bitrate = standard(it->second);
     }
     TAudioStreamInfo& audio = info.AudioStreams[0];
     if (info.NumberOfAudioStreams == 1 && info.NumberOfDataStreams == 1 &&

@@ -14,9 +14,9 @@ bool ShowInFileManager(const QString& file, const QDBusConnection& bus) {
     if (!(registered.isValid() && registered.value()) &&
         !(activatable.isValid() && activatable.value().contains(service)))
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, QStringLiteral("/org/freedesktop/FileManager1"), service,
-        QStringLiteral("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                       service, QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
     // Events keep being handled while the file manager answers.
     return bus.call(call, QDBus::BlockWithGui, 3000).type() == QDBusMessage::ReplyMessage;

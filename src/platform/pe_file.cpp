@@ -10,38 +10,70 @@
 
 QString MachineName(std::uint16_t code) {
     switch (code) {
-    case 0x0: return QStringLiteral("Unknown (0)");
-    case 0x14C: return QStringLiteral("Intel 386");
-    case 0x14D: return QStringLiteral("Intel 486");
-    case 0x14E: return QStringLiteral("Intel 586");
-    case 0x160: return QStringLiteral("MIPS big-endian");
-    case 0x162: return QStringLiteral("MIPS little-endian R3000");
-    case 0x166: return QStringLiteral("MIPS little-endian R4000");
-    case 0x168: return QStringLiteral("MIPS little-endian R10000");
-    case 0x169: return QStringLiteral("MIPS little-endian WCE v2");
-    case 0x184: return QStringLiteral("Alpha_AXP");
-    case 0x1A2: return QStringLiteral("Hitachi SH3 little-endian");
-    case 0x1A3: return QStringLiteral("Hitachi SH3 DSP");
-    case 0x1A4: return QStringLiteral("SH3E little-endian");
-    case 0x1A6: return QStringLiteral("Hitachi SH4 little-endian");
-    case 0x1A8: return QStringLiteral("Hitachi SH5");
-    case 0x1C0: return QStringLiteral("ARM little-endian");
-    case 0x1C2: return QStringLiteral("ARM or Thumb");
-    case 0x1D3: return QStringLiteral("Matsushita AM33");
-    case 0x1F0: return QStringLiteral("IBM PowerPC little-endian");
-    case 0x1F1: return QStringLiteral("IBM PowerPC with floating point support");
-    case 0x200: return QStringLiteral("Intel Itanium 64");
-    case 0x266: return QStringLiteral("MIPS16");
-    case 0x284: return QStringLiteral("ALPHA64");
-    case 0x366: return QStringLiteral("MIPS with FPU");
-    case 0x466: return QStringLiteral("MIPS16 with FPU");
-    case 0x520: return QStringLiteral("Infineon");
-    case 0xCEF: return QStringLiteral("CEF");
-    case 0xEBC: return QStringLiteral("EFI byte code");
-    case 0x8664: return QStringLiteral("AMD64");
-    case 0x9041: return QStringLiteral("Mitsubishi M32R little-endian");
-    case 0xC0EE: return QStringLiteral("CEE");
-    default: return QStringLiteral("UNKNOWN (%1)").arg(code);
+    case 0x0:
+        return QStringLiteral("Unknown (0)");
+    case 0x14C:
+        return QStringLiteral("Intel 386");
+    case 0x14D:
+        return QStringLiteral("Intel 486");
+    case 0x14E:
+        return QStringLiteral("Intel 586");
+    case 0x160:
+        return QStringLiteral("MIPS big-endian");
+    case 0x162:
+        return QStringLiteral("MIPS little-endian R3000");
+    case 0x166:
+        return QStringLiteral("MIPS little-endian R4000");
+    case 0x168:
+        return QStringLiteral("MIPS little-endian R10000");
+    case 0x169:
+        return QStringLiteral("MIPS little-endian WCE v2");
+    case 0x184:
+        return QStringLiteral("Alpha_AXP");
+    case 0x1A2:
+        return QStringLiteral("Hitachi SH3 little-endian");
+    case 0x1A3:
+        return QStringLiteral("Hitachi SH3 DSP");
+    case 0x1A4:
+        return QStringLiteral("SH3E little-endian");
+    case 0x1A6:
+        return QStringLiteral("Hitachi SH4 little-endian");
+    case 0x1A8:
+        return QStringLiteral("Hitachi SH5");
+    case 0x1C0:
+        return QStringLiteral("ARM little-endian");
+    case 0x1C2:
+        return QStringLiteral("ARM or Thumb");
+    case 0x1D3:
+        return QStringLiteral("Matsushita AM33");
+    case 0x1F0:
+        return QStringLiteral("IBM PowerPC little-endian");
+    case 0x1F1:
+        return QStringLiteral("IBM PowerPC with floating point support");
+    case 0x200:
+        return QStringLiteral("Intel Itanium 64");
+    case 0x266:
+        return QStringLiteral("MIPS16");
+    case 0x284:
+        return QStringLiteral("ALPHA64");
+    case 0x366:
+        return QStringLiteral("MIPS with FPU");
+    case 0x466:
+        return QStringLiteral("MIPS16 with FPU");
+    case 0x520:
+        return QStringLiteral("Infineon");
+    case 0xCEF:
+        return QStringLiteral("CEF");
+    case 0xEBC:
+        return QStringLiteral("EFI byte code");
+    case 0x8664:
+        return QStringLiteral("AMD64");
+    case 0x9041:
+        return QStringLiteral("Mitsubishi M32R little-endian");
+    case 0xC0EE:
+        return QStringLiteral("CEE");
+    default:
+        return QStringLiteral("UNKNOWN (%1)").arg(code);
     }
 }
 
@@ -53,7 +85,8 @@ std::uint16_t U16(const QByteArray& b, int at) {
 }
 
 std::uint32_t U32(const QByteArray& b, int at) {
-    return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+    return static_cast<std::uint32_t>(U16(b, at)) |
+           (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
 }
 
 } // namespace
@@ -103,16 +136,26 @@ void TPeFile::GetFileInfo() {
     const std::uint16_t sectionCount = U16(fileHeader, 2);
     const std::uint16_t characteristics = U16(fileHeader, 18);
     switch (U16(magic, 0)) {
-    case 0x10B: OptionalHeaderMagicStr = QStringLiteral("PE32"); Bits = 32; break;
-    case 0x20B: OptionalHeaderMagicStr = QStringLiteral("PE32+"); Bits = 64; break;
-    default: break;
+    case 0x10B:
+        OptionalHeaderMagicStr = QStringLiteral("PE32");
+        Bits = 32;
+        break;
+    case 0x20B:
+        OptionalHeaderMagicStr = QStringLiteral("PE32+");
+        Bits = 64;
+        break;
+    default:
+        break;
     }
     // The magic's two bytes are the first of the optional header.
     if (!read((Bits == 32 ? 224 : 240) - 2, optionalHeader)) return;
 
-    if (characteristics & 0x2000) InfoStr = QStringLiteral("Library");
-    else if (characteristics & 0x0002) InfoStr = QStringLiteral("Executable");
-    if (!OptionalHeaderMagicStr.isEmpty()) InfoStr += QStringLiteral(" / Win ") + OptionalHeaderMagicStr;
+    if (characteristics & 0x2000)
+        InfoStr = QStringLiteral("Library");
+    else if (characteristics & 0x0002)
+        InfoStr = QStringLiteral("Executable");
+    if (!OptionalHeaderMagicStr.isEmpty())
+        InfoStr += QStringLiteral(" / Win ") + OptionalHeaderMagicStr;
     if (!InfoStr.isEmpty()) InfoStr += QStringLiteral(" / ") + MachineName(machine);
 
     QByteArray section;

@@ -12,7 +12,7 @@
 QString MachineName(std::uint16_t code);
 
 class TPeFile {
-public:
+  public:
     QString FileName;
     std::int64_t FileSize = 0;
     std::int32_t MaxMemoryStreamSize = 104857600;
@@ -24,6 +24,6 @@ public:
 
     void GetFileInfo();
 
-private:
+  private:
     void Clear();
 };

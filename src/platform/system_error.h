@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 class TSystemError : public std::runtime_error {
-public:
+  public:
     explicit TSystemError(const QString& message)
         : std::runtime_error(message.toStdString()), text(message) {}
     const QString& Message() const { return text; }
 
-private:
+  private:
     QString text;
 };

@@ -76,7 +76,8 @@ TFolderEntries ReadFolder(const QString& dir, const QRegularExpression& mask, bo
 
 bool NameLostInDecoding(const QString& path) {
     struct stat st {};
-    return path.contains(QChar::ReplacementCharacter) && ::lstat(QFile::encodeName(path).constData(), &st) != 0;
+    return path.contains(QChar::ReplacementCharacter) &&
+           ::lstat(QFile::encodeName(path).constData(), &st) != 0;
 }
 
 QStringList UndecodableFiles(const QString& dir) {
@@ -136,11 +137,13 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& results, in
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
-    for (const auto& [folder, files] : std::as_const(found)) results += files;
+    for (const auto& [folder, files] : std::as_const(found))
+        results += files;
 }
 
 bool MoveFileWhole(const QString& from, const QString& to, QString* error) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
         *error = source.errorString();
@@ -189,7 +192,9 @@ bool DeleteFileForce(const QString& fileName) {
     return gone;
 }
 
-bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool IsDirectory(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 bool IsRegularFile(const QString& path) {
     struct stat st {};
@@ -209,7 +214,9 @@ bool FileExists(const QString& fileName) {
     return info.exists() && !info.isDir();
 }
 
-bool DirectoryExists(const QString& path) { return IsDirectory(path); }
+bool DirectoryExists(const QString& path) {
+    return IsDirectory(path);
+}
 
 void EnsureUtf8CType() {
     const char* codeset = nl_langinfo(CODESET);
@@ -217,9 +224,13 @@ void EnsureUtf8CType() {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
-QString GetAppExeName() { return QCoreApplication::applicationFilePath(); }
+QString GetAppExeName() {
+    return QCoreApplication::applicationFilePath();
+}
 
-QString GetAppDir() { return NormalizeDirName(QCoreApplication::applicationDirPath()); }
+QString GetAppDir() {
+    return NormalizeDirName(QCoreApplication::applicationDirPath());
+}
 
 QString GetTempDir(const QString& defaultDir) {
     const QString temp = QDir::tempPath();
@@ -229,11 +240,21 @@ QString GetTempDir(const QString& defaultDir) {
 QString GetShellFolderPath(TShellFolder folder, const QString& defaultDir) {
     QStandardPaths::StandardLocation location = QStandardPaths::HomeLocation;
     switch (folder) {
-    case TShellFolder::Desktop: location = QStandardPaths::DesktopLocation; break;
-    case TShellFolder::Videos: location = QStandardPaths::MoviesLocation; break;
-    case TShellFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
-    case TShellFolder::Home: location = QStandardPaths::HomeLocation; break;
-    case TShellFolder::Applications: location = QStandardPaths::ApplicationsLocation; break;
+    case TShellFolder::Desktop:
+        location = QStandardPaths::DesktopLocation;
+        break;
+    case TShellFolder::Videos:
+        location = QStandardPaths::MoviesLocation;
+        break;
+    case TShellFolder::Documents:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case TShellFolder::Home:
+        location = QStandardPaths::HomeLocation;
+        break;
+    case TShellFolder::Applications:
+        location = QStandardPaths::ApplicationsLocation;
+        break;
     }
     const QString path = QStandardPaths::writableLocation(location);
     return path.isEmpty() ? defaultDir : NormalizeDirName(path);
@@ -255,8 +276,9 @@ QString NormalizeDirName(const QString& dir) {
     return result;
 }
 
-QString GetDesktopDir() { return GetShellFolderPath(TShellFolder::Desktop); }
-
+QString GetDesktopDir() {
+    return GetShellFolderPath(TShellFolder::Desktop);
+}
 
 std::uint32_t GetFileCRC32(const QString& fileName) {
     QFile file(fileName);
@@ -329,11 +351,12 @@ bool CreateShortcut(const QString& targetPath, TShellFolder folder, const QStrin
     // Whole or not at all: a launcher half written would be a broken menu entry.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + file.errorString();
+        if (error)
+            *error = QStringLiteral("\"") + fileName + QStringLiteral("\": ") + file.errorString();
         return false;
     }
-    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
-                                        QFile::ExeUser);
+    QFile::setPermissions(fileName,
+                          QFile::permissions(fileName) | QFile::ExeOwner | QFile::ExeUser);
     return true;
 }
 

@@ -4,7 +4,6 @@
 // program uses: file search, sizes, deletion, well-known folders, CRC-32,
 // the desktop launcher and powering off.
 
-
 #include <QString>
 #include <QStringList>
 

@@ -12,7 +12,8 @@ QList<qint64> VersionNumbers(const QString& version) {
     QList<qint64> numbers;
     for (const QString& part : version.trimmed().split(u'.'))
         numbers << part.toLongLong();
-    while (numbers.size() > 1 && numbers.last() == 0) numbers.removeLast();
+    while (numbers.size() > 1 && numbers.last() == 0)
+        numbers.removeLast();
     return numbers;
 }
 
@@ -23,7 +24,8 @@ QString VersionFileValue(const QString& text, const QString& section, const QStr
     for (const QString& raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
         const QString line = raw.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            inSection =
+                line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -102,8 +104,9 @@ void TUpdateChecker::Start(const QString& url, const QString& ownVersion) {
         }
     };
     connect(reply, &QNetworkReply::downloadProgress, this, tooMuch);
-    connect(reply, &QNetworkReply::readyRead, this,
-            [this, tooMuch] { if (reply) tooMuch(reply->bytesAvailable(), 0); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, tooMuch] {
+        if (reply) tooMuch(reply->bytesAvailable(), 0);
+    });
     connect(reply, &QNetworkReply::finished, this, &TUpdateChecker::Finish);
     timer->start(timeLimitMs);
 }
@@ -117,9 +120,9 @@ void TUpdateChecker::Finish() {
     TUpdateCheckResult result;
     const QNetworkReply::NetworkError error = done->error();
     // Reached a server that answered with something else than a version file.
-    const bool answered = error == QNetworkReply::NoError ||
-                          (error >= QNetworkReply::ContentAccessDenied &&
-                           error <= QNetworkReply::UnknownServerError);
+    const bool answered =
+        error == QNetworkReply::NoError ||
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownServerError);
     if (tooLarge) {
         result.Kind = TUpdateCheckResult::TKind::CannotRead;
     } else if (timedOut || !answered) {

@@ -18,7 +18,8 @@ QStringList SplitArgs(const QString& line) {
         inArg = true;
         if (c == u'\\') {
             qsizetype slashes = 0;
-            while (i < n && line[i] == u'\\') ++slashes, ++i;
+            while (i < n && line[i] == u'\\')
+                ++slashes, ++i;
             if (i < n && line[i] == u'"') {
                 current += QString(slashes / 2, u'\\');
                 if (slashes % 2 == 1) {

@@ -32,7 +32,7 @@ QByteArray ActivityOf(qint64 pid) {
 }
 
 class TLineAssembler {
-public:
+  public:
     TLineAssembler(QStringList* lines, const TConsoleOutputEvent& handler, qint64 pid)
         : outputLines(lines), onOutputLine(handler), processId(pid) {
         buffer.reserve(TConsoleRunner::LineBufferSize);
@@ -62,15 +62,17 @@ public:
     void Emit() {
         const QString text = QString::fromLocal8Bit(buffer);
         if (outputLines) {
-            if (newLine || outputLines->isEmpty()) outputLines->append(text);
-            else outputLines->last() = text;
+            if (newLine || outputLines->isEmpty())
+                outputLines->append(text);
+            else
+                outputLines->last() = text;
         }
         newLine = false;
         buffer.clear();
         if (onOutputLine) onOutputLine(processId, text);
     }
 
-private:
+  private:
     QStringList* outputLines;
     const TConsoleOutputEvent& onOutputLine;
     qint64 processId;
@@ -219,9 +221,13 @@ bool TConsoleRunner::Send(const QString& text) {
     return true;
 }
 
-void TConsoleRunner::Abort() { abortRequested.storeRelease(1); }
+void TConsoleRunner::Abort() {
+    abortRequested.storeRelease(1);
+}
 
-void TConsoleRunner::Terminate() { terminateRequested.storeRelease(1); }
+void TConsoleRunner::Terminate() {
+    terminateRequested.storeRelease(1);
+}
 
 std::uint32_t RunConsoleApp(const QString& appPath, const QString& params, QStringList* outputLines,
                             const TConsoleOutputEvent& onOutputLine, const QString& workDir,

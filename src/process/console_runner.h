@@ -24,7 +24,7 @@
 using TConsoleOutputEvent = std::function<void(qint64 pID, const QString& outputLine)>;
 
 class TConsoleRunner {
-public:
+  public:
     static constexpr int LineBufferSize = 10240;
     static constexpr int ReadBufferSize = 10241;
     static constexpr int AbortGraceMs = 2500;
@@ -63,7 +63,7 @@ public:
     bool Stalled() const { return stalled.loadAcquire() != 0; }
     qint64 ProcessId() const { return pid.loadAcquire(); }
 
-private:
+  private:
     QAtomicInteger<int> running{0};
     QAtomicInteger<int> abortRequested{0};
     QAtomicInteger<int> terminateRequested{0};

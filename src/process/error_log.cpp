@@ -33,12 +33,13 @@ QString TErrorLog::Text() const {
 namespace {
 
 QString ExitCodeAndOutput(std::uint32_t exitCode, const QStringList& output) {
-    return QStringLiteral("\r\n") + AppStrings().Errors.ExitCode + u' ' + QString::number(exitCode) +
-           QStringLiteral("\r\n") + output.join(QStringLiteral("\r\n"));
+    return QStringLiteral("\r\n") + AppStrings().Errors.ExitCode + u' ' +
+           QString::number(exitCode) + QStringLiteral("\r\n") + output.join(QStringLiteral("\r\n"));
 }
 
 QString FileProblem(int rowNumber, const QString& input, const QString& reason) {
-    return FormatAppString(AppStrings().Errors.FileProblem, QString::number(rowNumber), input, reason);
+    return FormatAppString(AppStrings().Errors.FileProblem, QString::number(rowNumber), input,
+                           reason);
 }
 
 } // namespace
@@ -56,6 +57,6 @@ QString FailureText(int rowNumber, const QString& input, const QString& reason,
 
 QString NotRunText(int rowNumber, const QString& input, const QString& reason) {
     const TErrorsModuleStrings& t = AppStrings().Errors;
-    return FileProblem(rowNumber, input, reason) + QStringLiteral("\r\n") + t.ExitCode + u' ' + t.NotRun +
-           QStringLiteral("\r\n");
+    return FileProblem(rowNumber, input, reason) + QStringLiteral("\r\n") + t.ExitCode + u' ' +
+           t.NotRun + QStringLiteral("\r\n");
 }

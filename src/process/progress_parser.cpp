@@ -136,8 +136,7 @@ TProgressSnapshot TProgressParser::Snapshot(const TProgressContext& c) const {
                        u' ' + QString::number(s.Percentage) + QStringLiteral(" %");
     }
     if (!s.TimeText.isEmpty())
-        s.TimeLabel = s.TimeText + QStringLiteral(" / ") +
-                      SecToTimeStr(c.DurationSec);
+        s.TimeLabel = s.TimeText + QStringLiteral(" / ") + SecToTimeStr(c.DurationSec);
     return s;
 }
 
@@ -227,8 +226,7 @@ bool IsNoise(const QString& line, bool keepInputErrors) {
     for (const QString& p : startsWith)
         if (line.startsWith(p, Qt::CaseInsensitive)) return true;
     for (const QString& p : contains)
-        if (line.contains(p))
-            return !(keepInputErrors && InputErrorLines.contains(p));
+        if (line.contains(p)) return !(keepInputErrors && InputErrorLines.contains(p));
     for (const auto& [a, b] : containsBoth)
         if (line.contains(a) && line.contains(b)) return true;
     return false;

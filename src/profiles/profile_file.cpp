@@ -42,7 +42,8 @@ const QString VideoCodec = QStringLiteral("VideoCodec"),
               FlipHorizontal = QStringLiteral("FlipHorizontal"),
               FlipVertical = QStringLiteral("FlipVertical"), Negative = QStringLiteral("Negative"),
               Rotate = QStringLiteral("Rotate"), RotateValue = QStringLiteral("RotateValue"),
-              RateControl = QStringLiteral("RateControl"), VideoQuality = QStringLiteral("VideoQuality"),
+              RateControl = QStringLiteral("RateControl"),
+              VideoQuality = QStringLiteral("VideoQuality"),
               AV1Preset = QStringLiteral("AV1Preset"), TargetSSIM = QStringLiteral("TargetSSIM");
 const QString AudioCodec = QStringLiteral("AudioCodec"),
               AudioBitrate = QStringLiteral("AudioBitrate"),
@@ -59,8 +60,9 @@ const QString AdditionalParams = QStringLiteral("AdditionalParams"),
               TimeStartMs = QStringLiteral("TimeStartMs"), TimeEnd = QStringLiteral("TimeEnd"),
               TimeEndH = QStringLiteral("TimeEndH"), TimeEndM = QStringLiteral("TimeEndM"),
               TimeEndS = QStringLiteral("TimeEndS"), TimeEndMs = QStringLiteral("TimeEndMs"),
-              WebOptimized = QStringLiteral("WebOptimized"), QualityCheck = QStringLiteral("QualityCheck"),
-              MinSSIM = QStringLiteral("MinSSIM"), MinSSIMAction = QStringLiteral("MinSSIMAction");
+              WebOptimized = QStringLiteral("WebOptimized"),
+              QualityCheck = QStringLiteral("QualityCheck"), MinSSIM = QStringLiteral("MinSSIM"),
+              MinSSIMAction = QStringLiteral("MinSSIMAction");
 } // namespace K
 
 const QString& AutoText() {
@@ -118,34 +120,49 @@ QStringList ProfileValueProblems(const TIniFile& ini) {
         const QString& Key;
         TKind Kind;
     } keys[] = {
-        {Video, K::VideoCodec, TKind::Whole},          {Video, K::VideoBitrate, TKind::WholeOrAuto},
-        {Video, K::VideoFPS, TKind::NumberOrAuto},     {Video, K::EncoderThreads, TKind::WholeOrAuto},
-        {Video, K::x264Profile, TKind::Whole},         {Video, K::x264Level, TKind::Whole},
-        {Video, K::VideoPreset, TKind::Whole},         {Video, K::x264Tune, TKind::Whole},
-        {Video, K::x265Tune, TKind::Whole},            {Video, K::Interlacing, TKind::Whole},
-        {Video, K::ResWidth, TKind::Whole},            {Video, K::ResHeight, TKind::Whole},
-        {Video, K::CropTop, TKind::Whole},             {Video, K::CropBottom, TKind::Whole},
-        {Video, K::CropLeft, TKind::Whole},            {Video, K::CropRight, TKind::Whole},
-        {Audio, K::AudioCodec, TKind::Whole},          {Audio, K::AudioBitrate, TKind::WholeOrAuto},
-        {Audio, K::AudioSampling, TKind::WholeOrAuto}, {Audio, K::AudioChannels, TKind::Whole},
-        {Audio, K::Volume, TKind::Whole},              {Audio, K::AudioTracks, TKind::Whole},
-        {Video, K::RateControl, TKind::Whole},         {Video, K::VideoQuality, TKind::WholeOrAuto},
-        {Video, K::AV1Preset, TKind::Whole},           {Additional, K::QualityCheck, TKind::Whole},
-        {Additional, K::MinSSIM, TKind::NumberOrAuto},  {Video, K::TargetSSIM, TKind::NumberOrAuto},
+        {Video, K::VideoCodec, TKind::Whole},
+        {Video, K::VideoBitrate, TKind::WholeOrAuto},
+        {Video, K::VideoFPS, TKind::NumberOrAuto},
+        {Video, K::EncoderThreads, TKind::WholeOrAuto},
+        {Video, K::x264Profile, TKind::Whole},
+        {Video, K::x264Level, TKind::Whole},
+        {Video, K::VideoPreset, TKind::Whole},
+        {Video, K::x264Tune, TKind::Whole},
+        {Video, K::x265Tune, TKind::Whole},
+        {Video, K::Interlacing, TKind::Whole},
+        {Video, K::ResWidth, TKind::Whole},
+        {Video, K::ResHeight, TKind::Whole},
+        {Video, K::CropTop, TKind::Whole},
+        {Video, K::CropBottom, TKind::Whole},
+        {Video, K::CropLeft, TKind::Whole},
+        {Video, K::CropRight, TKind::Whole},
+        {Audio, K::AudioCodec, TKind::Whole},
+        {Audio, K::AudioBitrate, TKind::WholeOrAuto},
+        {Audio, K::AudioSampling, TKind::WholeOrAuto},
+        {Audio, K::AudioChannels, TKind::Whole},
+        {Audio, K::Volume, TKind::Whole},
+        {Audio, K::AudioTracks, TKind::Whole},
+        {Video, K::RateControl, TKind::Whole},
+        {Video, K::VideoQuality, TKind::WholeOrAuto},
+        {Video, K::AV1Preset, TKind::Whole},
+        {Additional, K::QualityCheck, TKind::Whole},
+        {Additional, K::MinSSIM, TKind::NumberOrAuto},
+        {Video, K::TargetSSIM, TKind::NumberOrAuto},
     };
     const TCliModuleStrings& t = AppStrings().Cli;
     QStringList problems;
     for (const auto& k : keys) {
         const QString text = RemoveSpaces(ini.ReadString(k.Section, k.Key, QString()));
         if (text.isEmpty() || (k.Kind != TKind::Whole && IsAuto(text))) continue;
-        const bool valid = k.Kind == TKind::NumberOrAuto ? StrToFloatDefEx(QString(text).replace(u',', u'.'), -1) >= 0
-                                                         : IsValidIntStr(text);
+        const bool valid = k.Kind == TKind::NumberOrAuto
+                               ? StrToFloatDefEx(QString(text).replace(u',', u'.'), -1) >= 0
+                               : IsValidIntStr(text);
         if (!valid)
-            problems << FormatAppString(t.ProfileValueInvalid, u'[' + k.Section + QStringLiteral("] ") + k.Key,
-                                        text,
-                                        k.Kind == TKind::Whole          ? t.ExpectedWholeNumber
+            problems << FormatAppString(t.ProfileValueInvalid,
+                                        u'[' + k.Section + QStringLiteral("] ") + k.Key, text,
+                                        k.Kind == TKind::Whole         ? t.ExpectedWholeNumber
                                         : k.Kind == TKind::WholeOrAuto ? t.ExpectedWholeNumberOrAuto
-                                                                        : t.ExpectedNumberOrAuto);
+                                                                       : t.ExpectedNumberOrAuto);
     }
     return problems;
 }
@@ -177,9 +194,11 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.x265Tune = ReadEntry(ini, Video, K::x265Tune, s.x265Tune);
     s.Interlacing = InRangeOr(ReadEntry(ini, Video, K::Interlacing, s.Interlacing), 0, 2, 0);
     // Profiles from before these keys encode to a bit rate.
-    s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate, rcTarget, rcBitrate);
+    s.RateControl = InRangeOr(ini.ReadInteger(Video, K::RateControl, rcBitrate), rcBitrate,
+                              rcTarget, rcBitrate);
     s.TargetSSIM = TargetSsimText(ini.ReadString(Video, K::TargetSSIM, QString()));
-    s.VideoQuality = ReadNumberList(ini, Video, K::VideoQuality, s.VideoQuality, tables.VideoQuality, false);
+    s.VideoQuality =
+        ReadNumberList(ini, Video, K::VideoQuality, s.VideoQuality, tables.VideoQuality, false);
     if (!ini.ValueExists(Video, K::VideoQuality)) s.VideoQuality = AutoText();
     s.AV1Preset = ClampInt(ini.ReadInteger(Video, K::AV1Preset, DefaultAV1Preset), -1, 13);
 
@@ -233,8 +252,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.AudioVolume = ClampInt(ini.ReadInteger(Audio, K::Volume, s.AudioVolume), 0, 300);
     s.AudioCopyWhenPossible = ini.ReadBool(Audio, K::AudioCopyWhenPossible, false);
     // Profiles from before these keys keep the one selected track.
-    s.AudioTracks = InRangeOr(ini.ReadInteger(Audio, K::AudioTracks, atSelected), atSelected, atLanguages,
-                              atSelected);
+    s.AudioTracks = InRangeOr(ini.ReadInteger(Audio, K::AudioTracks, atSelected), atSelected,
+                              atLanguages, atSelected);
     s.AudioLanguages = RemoveSpaces(ini.ReadString(Audio, K::AudioLanguages, QString())).toLower();
     s.StereoCompanion = ini.ReadBool(Audio, K::StereoCompanion, false);
     s.Subtitles = InRangeOr(ini.ReadInteger(K::Subtitles, K::SubtitleMode, 0), 0, 1, 0);
@@ -242,7 +261,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     // Without the key the extra lines stay as they are.
     if (ini.ValueExists(Additional, K::AdditionalParams)) {
         const QString params = ini.ReadString(Additional, K::AdditionalParams, QString());
-        s.Params = QStringList{QString(params).replace(QStringLiteral("&quot;"), QStringLiteral("\""))};
+        s.Params =
+            QStringList{QString(params).replace(QStringLiteral("&quot;"), QStringLiteral("\""))};
         if (s.Params.first().isEmpty()) s.Params.clear();
     }
     s.TimeStart = ini.ReadBool(Additional, K::TimeStart, s.TimeStart);
@@ -257,7 +277,8 @@ void ReadProfile(const TIniFile& ini, TEncoderSettings& s, TEncoderOptionTables&
     s.TimeEndMs = ClampInt(ini.ReadInteger(Additional, K::TimeEndMs, s.TimeEndMs), 0, 999);
     // Profiles from before it keep the index at the end.
     s.WebOptimized = ini.ReadBool(Additional, K::WebOptimized, false);
-    s.QualityCheck = InRangeOr(ini.ReadInteger(Additional, K::QualityCheck, qcNone), qcNone, qcFull, qcNone);
+    s.QualityCheck =
+        InRangeOr(ini.ReadInteger(Additional, K::QualityCheck, qcNone), qcNone, qcFull, qcNone);
     s.MinSSIM = MinSsimText(ini.ReadString(Additional, K::MinSSIM, QString()));
     s.MinSSIMAction = ini.ReadString(Additional, K::MinSSIMAction, QString()).trimmed().toLower() ==
                               QStringLiteral("remove")
@@ -353,5 +374,6 @@ void WriteProfile(TIniFile& ini, const TEncoderSettings& s, const TEncoderOption
     ini.WriteBool(Additional, K::WebOptimized, s.WebOptimized);
     ini.WriteInteger(Additional, K::QualityCheck, s.QualityCheck);
     ini.WriteString(Additional, K::MinSSIM, s.MinSSIM);
-    ini.WriteString(Additional, K::MinSSIMAction, s.MinSSIMAction == 1 ? QStringLiteral("remove") : QStringLiteral("keep"));
+    ini.WriteString(Additional, K::MinSSIMAction,
+                    s.MinSSIMAction == 1 ? QStringLiteral("remove") : QStringLiteral("keep"));
 }

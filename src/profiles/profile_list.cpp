@@ -47,7 +47,8 @@ std::optional<TProfileInfo> AP_AddProfile(const QString& fName) {
     const QString language =
         QLocale::languageToString(LanguageOfFile(UsedLanguageFile(AppParams.LanguageIni)));
     p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName.") + language, QString());
-    if (p.DisplayName.isEmpty()) p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
+    if (p.DisplayName.isEmpty())
+        p.DisplayName = ini.ReadString(Main, QStringLiteral("DisplayName"), QString());
     if (p.DisplayName.isEmpty()) p.DisplayName = QFileInfo(fName).completeBaseName();
     // "2.5" sorts between 2 and 3 whatever the locale writes.
     p.SortIndex = StrToFloatDefEx(

@@ -48,7 +48,8 @@ QString StreamActionText(const QString& codec) {
 
 QString ConversionText(const QString& videoCodec, const QString& audioCodec) {
     const auto action = [](const QString& codec) {
-        return codec == u"copy" ? QStringLiteral("copied") : QStringLiteral("encoded (") + codec + u')';
+        return codec == u"copy" ? QStringLiteral("copied")
+                                : QStringLiteral("encoded (") + codec + u')';
     };
     // A stream the source lacks is not named: an audio file's page speaks of audio only.
     QStringList parts;
@@ -69,11 +70,14 @@ QString SpeedText(std::int64_t durationMs, std::int64_t elapsedMs) {
     return speed > 0 ? ShownDecimal(speed, 1) + u'x' : QStringLiteral("-");
 }
 
-QString SecondsText(std::int64_t ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+QString SecondsText(std::int64_t ms) {
+    return QString::number(double(ms) / 1000.0, 'f', 3);
+}
 
 // RFC 4180: a field with a comma, quote or line break is quoted, quotes doubled.
 QString CsvField(QString text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
         return text;
     return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
@@ -110,54 +114,53 @@ QStringList WithQuality(QStringList cells, bool quality, const QString& cell) {
 
 QStringList SummaryHeadings(bool quality) {
     const TSummaryModuleStrings& t = AppStrings().Summary;
-    return WithQuality({t.colNo, t.colInputSize, t.colOutputSize, t.colShare, t.colDuration, t.colTimeTaken,
-                        t.colSpeed, t.colVideo, t.colAudio, t.colFile, t.colStatus},
+    return WithQuality({t.colNo, t.colInputSize, t.colOutputSize, t.colShare, t.colDuration,
+                        t.colTimeTaken, t.colSpeed, t.colVideo, t.colAudio, t.colFile, t.colStatus},
                        quality, t.colQuality);
 }
 
 QStringList SummaryCells(const TRowSummary& r, bool quality) {
     const TSummaryModuleStrings& t = AppStrings().Summary;
     const bool ok = r.Converted;
-    return WithQuality({QString::number(r.Row + 1),
-                        GetFileSizeString(r.InputSize),
+    return WithQuality({QString::number(r.Row + 1), GetFileSizeString(r.InputSize),
                         ok ? GetFileSizeString(r.OutputSize) : QStringLiteral("-"),
                         ok ? ShareText(r.InputSize, r.OutputSize) : QStringLiteral("-"),
                         ok ? MsToTimeStr(r.DurationMs, false) : QStringLiteral("-"),
                         MsToTimeStr(r.ElapsedMs, false),
                         ok ? SpeedText(r.DurationMs, r.ElapsedMs) : QStringLiteral("-"),
-                        !ok ? t.Failed : r.NoVideo ? t.NoVideo : StreamActionText(r.Video),
-                        !ok ? t.Failed : r.NoAudio ? t.NoAudio : StreamActionText(r.Audio),
-                        SummaryRowName(r),
-                        r.Status},
+                        !ok         ? t.Failed
+                        : r.NoVideo ? t.NoVideo
+                                    : StreamActionText(r.Video),
+                        !ok         ? t.Failed
+                        : r.NoAudio ? t.NoAudio
+                                    : StreamActionText(r.Audio),
+                        SummaryRowName(r), r.Status},
                        quality, SummaryQualityText(r));
 }
 
 QStringList SummaryTotalCells(const TSummaryTotals& s, bool quality) {
     const TSummaryModuleStrings& t = AppStrings().Summary;
-    return WithQuality({t.Total,
-                        GetFileSizeString(s.InputSize),
-                        GetFileSizeString(s.OutputSize),
-                        ShareText(s.ConvertedInputSize, s.OutputSize),
-                        MsToTimeStr(s.DurationMs, false),
-                        MsToTimeStr(s.ElapsedMs, false),
-                        SpeedText(s.DurationMs, s.ElapsedMs),
-                        QString(),
-                        QString(),
-                        QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
-                        s.Failed > 0 ? FormatAppString(t.FailedCount, QString::number(s.Failed)) : QString()},
-                       quality, QString());
+    return WithQuality(
+        {t.Total, GetFileSizeString(s.InputSize), GetFileSizeString(s.OutputSize),
+         ShareText(s.ConvertedInputSize, s.OutputSize), MsToTimeStr(s.DurationMs, false),
+         MsToTimeStr(s.ElapsedMs, false), SpeedText(s.DurationMs, s.ElapsedMs), QString(),
+         QString(), QStringLiteral("%1 / %2").arg(s.Converted).arg(s.Files),
+         s.Failed > 0 ? FormatAppString(t.FailedCount, QString::number(s.Failed)) : QString()},
+        quality, QString());
 }
 
 QString SummaryTable(const std::vector<TRowSummary>& rows) {
     const bool quality = SummaryHasQuality(rows);
     std::vector<QStringList> lines{SummaryHeadings(quality)};
-    for (const TRowSummary& r : rows) lines.push_back(SummaryCells(r, quality));
+    for (const TRowSummary& r : rows)
+        lines.push_back(SummaryCells(r, quality));
     lines.push_back(SummaryTotalCells(SummaryTotals(rows), quality));
     // Every column but the last two (file and status) is as wide as its widest cell.
     const qsizetype columns = lines.front().size();
     std::vector<qsizetype> width(columns, 0);
     for (const QStringList& line : lines)
-        for (qsizetype i = 0; i < columns - 2; ++i) width[i] = std::max(width[i], line[i].size());
+        for (qsizetype i = 0; i < columns - 2; ++i)
+            width[i] = std::max(width[i], line[i].size());
     QString text;
     for (size_t n = 0; n < lines.size(); ++n) {
         const QStringList& line = lines[n];
@@ -170,8 +173,10 @@ QString SummaryTable(const std::vector<TRowSummary>& rows) {
                                                  : line[i];
             out += (i == 0 ? QString() : QStringLiteral("  ")) + cell;
         }
-        while (out.endsWith(u' ')) out.chop(1);
-        if (n + 1 == lines.size()) text += QString(std::min<qsizetype>(out.size(), 100), u'-') + u'\n';
+        while (out.endsWith(u' '))
+            out.chop(1);
+        if (n + 1 == lines.size())
+            text += QString(std::min<qsizetype>(out.size(), 100), u'-') + u'\n';
         text += out + u'\n';
     }
     return text;
@@ -183,7 +188,8 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
         "speed,video,audio,status,chapter,started_s,result,ssim,psnr\r\n");
     const auto line = [](const QStringList& fields) {
         QStringList quoted;
-        for (const QString& f : fields) quoted << CsvField(f);
+        for (const QString& f : fields)
+            quoted << CsvField(f);
         return quoted.join(u',') + QStringLiteral("\r\n");
     };
     const auto share = [](std::int64_t in, std::int64_t out) {
@@ -195,7 +201,9 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
         return s > 0 ? QString::number(s, 'f', 2) : QString();
     };
     const auto action = [](const QString& codec) {
-        return codec.isEmpty() ? QStringLiteral("none") : codec == u"copy" ? codec : QStringLiteral("encode:") + codec;
+        return codec.isEmpty()    ? QStringLiteral("none")
+               : codec == u"copy" ? codec
+                                  : QStringLiteral("encode:") + codec;
     };
     for (const TRowSummary& r : rows) {
         const bool ok = r.Converted;
@@ -209,16 +217,21 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
                      r.ChapterNo > 0 ? QString::number(r.ChapterNo) : QString(),
                      SecondsText(r.StartedMs),
                      // The same words in every language, for scripts.
-                     ok ? QStringLiteral("done") : r.Aborted ? QStringLiteral("aborted") : QStringLiteral("failed"),
-                     r.QualityCopied ? QStringLiteral("copied") : r.Ssim >= 0 ? QString::number(r.Ssim, 'f', 4) : QString(),
+                     ok          ? QStringLiteral("done")
+                     : r.Aborted ? QStringLiteral("aborted")
+                                 : QStringLiteral("failed"),
+                     r.QualityCopied ? QStringLiteral("copied")
+                     : r.Ssim >= 0   ? QString::number(r.Ssim, 'f', 4)
+                                     : QString(),
                      r.Psnr >= 0 ? QString::number(r.Psnr, 'f', 2) : QString()});
     }
     const TSummaryTotals t = SummaryTotals(rows);
-    csv += line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
-                 QString::number(t.OutputSize), share(t.ConvertedInputSize, t.OutputSize),
-                 SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
-                 QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files), QString(),
-                 QString(), QString(), QString(), QString()});
+    csv +=
+        line({QStringLiteral("total"), QString(), QString(), QString::number(t.InputSize),
+              QString::number(t.OutputSize), share(t.ConvertedInputSize, t.OutputSize),
+              SecondsText(t.DurationMs), SecondsText(t.ElapsedMs), speed(t.DurationMs, t.ElapsedMs),
+              QString(), QString(), QStringLiteral("%1/%2").arg(t.Converted).arg(t.Files),
+              QString(), QString(), QString(), QString(), QString()});
     return csv;
 }
 

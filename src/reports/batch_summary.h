@@ -23,11 +23,11 @@ struct TRowSummary {
     int DurationMs = 0; // the output's length
     std::int64_t ElapsedMs = 0;
     std::int64_t StartedMs = 0; // when its ffmpeg started, from the batch's start
-    QString Video, Audio; // "copy", the encoder, or empty when the stream was not written
+    QString Video, Audio;       // "copy", the encoder, or empty when the stream was not written
     bool NoVideo = false, NoAudio = false; // the source has no such stream
     int ChapterNo = 0;                     // a chapter row's chapter, from 1
     QString ChapterTitle = {};
-    bool Aborted = false; // stopped by the user or a signal, not failed
+    bool Aborted = false;        // stopped by the user or a signal, not failed
     double Ssim = -1, Psnr = -1; // the quality check's score; -1 when not measured
     bool QualityCopied = false;  // the video was copied: nothing to score
 };

@@ -34,13 +34,14 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
     // A file without video plays as sound; it has no picture to size.
     const bool video = info.NumberOfVideoStreams > 0, audio = info.NumberOfAudioStreams > 0;
     const QString player =
-        video ? QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
-                    QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
-                    QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the "
-                                   "video tag.\r\n</video>")
-              : QStringLiteral("<audio controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
-                    QStringLiteral("\" type=\"audio/mp4\">\r\nYour browser does not support the "
-                                   "audio tag.\r\n</audio>");
+        video
+            ? QStringLiteral("<video width=\"") + w + QStringLiteral("\" height=\"") + h +
+                  QStringLiteral("\" controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
+                  QStringLiteral("\" type=\"video/mp4\">\r\nYour browser does not support the "
+                                 "video tag.\r\n</video>")
+            : QStringLiteral("<audio controls>\r\n  <source src=\"") + HtmlAttributeEscape(source) +
+                  QStringLiteral("\" type=\"audio/mp4\">\r\nYour browser does not support the "
+                                 "audio tag.\r\n</audio>");
     QStringList lines = {
         QStringLiteral("<html>"),
         QString(),
@@ -64,20 +65,23 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
         QStringLiteral("Duration: ") + HtmlEscape(info.DurationStr) + QStringLiteral("<br>"),
         QStringLiteral("Overall bitrate: ") + InsertNumSep(info.OverallBitrate, u' ') +
             QStringLiteral(" kbit/s") +
-            (conversion.isEmpty() ? QString()
-                                  : QStringLiteral("<br>\r\nConversion: ") + HtmlEscape(conversion)),
+            (conversion.isEmpty()
+                 ? QString()
+                 : QStringLiteral("<br>\r\nConversion: ") + HtmlEscape(conversion)),
         QStringLiteral("</p>"),
         QString()};
     // Only the streams the file has are described.
     if (video) {
-        lines << QStringLiteral("<p>") << QStringLiteral("Video codec: ") + HtmlEscape(v.Codec) + QStringLiteral("<br>");
+        lines << QStringLiteral("<p>")
+              << QStringLiteral("Video codec: ") + HtmlEscape(v.Codec) + QStringLiteral("<br>");
         if (vbr != QStringLiteral("0"))
             lines << QStringLiteral("Video bitrate: ") + vbr + QStringLiteral(" kbit/s<br>");
-        lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h << QStringLiteral("</p>")
-              << QString();
+        lines << QStringLiteral("Resolution: ") + w + QStringLiteral(" x ") + h
+              << QStringLiteral("</p>") << QString();
     }
     if (audio) {
-        lines << QStringLiteral("<p>") << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
+        lines << QStringLiteral("<p>")
+              << QStringLiteral("Audio codec: ") + HtmlEscape(a.Codec) + QStringLiteral("<br>");
         if (abr != QStringLiteral("0"))
             lines << QStringLiteral("Audio bitrate: ") + abr + QStringLiteral(" kbit/s");
         // The other tracks, one line each: codec, language, name, rate.
@@ -88,22 +92,25 @@ QString HtmlReportText(const QString& f, const TVideoFileInfo& info, std::int64_
             if (!t.LanguageCode.isEmpty()) parts << HtmlEscape(t.LanguageCode);
             if (!t.Title.isEmpty()) parts << HtmlEscape(t.Title);
             if (t.Bitrate > 0) parts << InsertNumSep(t.Bitrate, u' ') + QStringLiteral(" kbit/s");
-            if (!lines.last().endsWith(QStringLiteral("<br>"))) lines.last() += QStringLiteral("<br>");
-            lines << QStringLiteral("Audio track %1: ").arg(i + 1) + parts.join(QStringLiteral(", "));
+            if (!lines.last().endsWith(QStringLiteral("<br>")))
+                lines.last() += QStringLiteral("<br>");
+            lines << QStringLiteral("Audio track %1: ").arg(i + 1) +
+                         parts.join(QStringLiteral(", "));
         }
         lines << QStringLiteral("</p>") << QString();
     }
     lines << player << QString() << QStringLiteral("<p>")
-          << (video ? QStringLiteral("The HTML5 video tag code:") : QStringLiteral("The HTML5 audio tag code:"))
-          << QStringLiteral("</p>") << QString()
-          << QStringLiteral("<p>")
+          << (video ? QStringLiteral("The HTML5 video tag code:")
+                    : QStringLiteral("The HTML5 audio tag code:"))
+          << QStringLiteral("</p>") << QString() << QStringLiteral("<p>")
           << QStringLiteral("<textarea rows=\"6\" cols=\"80\">")
           // Escaped, the text area shows the markup exactly and cannot be closed by a name.
           << HtmlEscape(player) << QStringLiteral("</textarea>") << QStringLiteral("</p>")
           << QString() << QStringLiteral("<p>")
-          << (AppHomePage.isEmpty() ? AppName
-                                    : QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) +
-                                          QStringLiteral("\">") + AppName + QStringLiteral("</a>"))
+          << (AppHomePage.isEmpty()
+                  ? AppName
+                  : QStringLiteral("<a href=\"") + HtmlAttributeEscape(AppHomePage) +
+                        QStringLiteral("\">") + AppName + QStringLiteral("</a>"))
           << QStringLiteral("</p>") << QString() << QStringLiteral("</body>")
           << QStringLiteral("</html>");
     return JoinLinesCrLf(lines);
@@ -119,9 +126,10 @@ QString SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe, cons
     const TVideoFileInfo info = GetVideoFileInfo(outputFile, ffmpegExe);
     const QString page = pageFile.isEmpty() ? HtmlReportFileName(outputFile) : pageFile;
     QString error;
-    WriteFileAtomic(page, EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile),
-                                                    conversion),
-                                     TTextEncoding::Utf8Bom),
-                    &error, TLinks::Replace);
+    WriteFileAtomic(
+        page,
+        EncodeText(HtmlReportText(outputFile, info, GetFileSizeSafe(outputFile), conversion),
+                   TTextEncoding::Utf8Bom),
+        &error, TLinks::Replace);
     return error;
 }

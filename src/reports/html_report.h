@@ -14,11 +14,11 @@ QString HtmlAttributeEscape(const QString& text);
 
 // The page for the output file, from its analysis.
 // conversion, when given, says what was copied and what encoded.
-QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info,
-                       std::int64_t fileSize, const QString& conversion = QString());
+QString HtmlReportText(const QString& outputFile, const TVideoFileInfo& info, std::int64_t fileSize,
+                       const QString& conversion = QString());
 // "name.html" beside the output.
 QString HtmlReportFileName(const QString& outputFile);
 // Analyses the output and writes the page, by default as "name.html" beside it.
 // Empty, or why the page could not be written, naming it.
 QString SaveHtmlReport(const QString& outputFile, const QString& ffmpegExe,
-                    const QString& pageFile = QString(), const QString& conversion = QString());
+                       const QString& pageFile = QString(), const QString& conversion = QString());

@@ -121,7 +121,8 @@ QList<QPair<QString, QString>> DataStreamRows(const TVideoFileInfo& info) {
     return rows;
 }
 
-QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText, const QString& lastQuality) {
+QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText,
+                      const QString& lastQuality) {
     const TFileInfoModuleStrings& t = AppStrings().FileInfo;
     QStringList out;
     const auto lines = [&](const TInfoRows& rows) {
@@ -134,8 +135,7 @@ QString GetInfoAsText(const TVideoFileInfo& info, const QString& ffprobeText, co
 
     out << FormatAppString(t.Report_Info, AppFullName);
     if (!AppHomePage.isEmpty()) out << AppHomePage;
-    out << QString()
-        << t.Report_File + u' ' + info.FileName;
+    out << QString() << t.Report_File + u' ' + info.FileName;
 
     section(t.Report_GeneralInfo);
     out << QString();

@@ -48,7 +48,8 @@ QStringList LibraryLines(const QStringList& versionOutput) {
 // that the values line up in every language.
 int LabelWidth(int w) {
     const TToolsInfoModuleStrings& t = AppStrings().ToolsInfo;
-    for (const QString* label : {&t.lblFileName, &t.lblFileSize, &t.lblCrc32, &t.lblBinaryType, &t.lblVersion})
+    for (const QString* label :
+         {&t.lblFileName, &t.lblFileSize, &t.lblCrc32, &t.lblBinaryType, &t.lblVersion})
         w = std::max(w, int(label->size()));
     return w;
 }
@@ -69,8 +70,8 @@ QString FileInfoText(const QString& fileName, int w) {
     const std::int64_t size = GetFileSizeSafe(fileName);
     QStringList lines = {
         line(t.lblFileName, fileName),
-        line(t.lblFileSize, FormatAppString(t.Bytes, InsertNumSep(size, u' ')) + QStringLiteral(" (") +
-                                GetFileSizeString(size) + u')'),
+        line(t.lblFileSize, FormatAppString(t.Bytes, InsertNumSep(size, u' ')) +
+                                QStringLiteral(" (") + GetFileSizeString(size) + u')'),
         line(t.lblCrc32,
              u'$' + QStringLiteral("%1").arg(GetFileCRC32(fileName), 8, 16, QChar(u'0')).toUpper()),
     };
@@ -109,14 +110,16 @@ QString ToolsInfoText(TAppParams& params, int w) {
     const std::pair<const char*, QString> tools[] = {{"FFplay", GetFFplayExe(params)},
                                                      {"FFprobe", GetFFprobeExe(params)}};
     for (const auto& [name, path] : tools)
-        text += CrLf + QLatin1String(name) + CrLf + block(path, ToolVersionLine(path)) + Separator();
+        text +=
+            CrLf + QLatin1String(name) + CrLf + block(path, ToolVersionLine(path)) + Separator();
     text += CrLf + QStringLiteral("MediaInfo") + CrLf +
             block(mediaInfo, MediaInfoLibraryVersion(mediaInfo)) + Separator();
     const QStringList untrusted = UntrustedVersionFiles();
     if (!untrusted.isEmpty()) {
         // Others may write where these lie: their tools were not used.
         text += CrLf + AppStrings().ToolsInfo.UntrustedVersionFiles + CrLf;
-        for (const QString& file : untrusted) text += CrLf + file;
+        for (const QString& file : untrusted)
+            text += CrLf + file;
         text += Separator();
     }
     const QString dir = QFileInfo(ffmpeg).absolutePath();
@@ -134,7 +137,8 @@ QString ToolsInfoText(TAppParams& params, int w) {
             }
         }
         if (!beside)
-            for (const QString& line : LibraryLines(ffmpegVersion)) text += CrLf + line;
+            for (const QString& line : LibraryLines(ffmpegVersion))
+                text += CrLf + line;
     }
     return text;
 }

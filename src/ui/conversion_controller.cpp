@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QMutex>
 #include <QMetaObject>
+#include <QMutex>
 
 // Forwards every report to the controller's thread; each file's progress at most
 // every 100 ms. Reports come from every file converting at once.
@@ -30,7 +30,8 @@ class TConversionController::TQueuedObserver : public TConversionObserver {
         Post([c = c, row, status, kind] { Q_EMIT c->RowStatus(row, status, int(kind)); });
     }
     void QualityScored(int row, double ssim, double psnr, bool copied) override {
-        Post([c = c, row, ssim, psnr, copied] { Q_EMIT c->QualityScored(row, ssim, psnr, copied); });
+        Post(
+            [c = c, row, ssim, psnr, copied] { Q_EMIT c->QualityScored(row, ssim, psnr, copied); });
     }
     void Progress(int row, const TProgressSnapshot& s, const QStringList& output) override {
         if (!s.Valid) return;

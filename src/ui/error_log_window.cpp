@@ -41,8 +41,9 @@ TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
     connect(btnSaveLog, &QPushButton::clicked, this, [this] {
         // Logs have a folder of their own for the session; saving one moves no other dialog.
         static QString folder = AppParams.LastDir;
-        const QString file = AskSaveFileName(this, folder + QStringLiteral("/Corvex_Errors.log"),
-                                             AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
+        const QString file =
+            AskSaveFileName(this, folder + QStringLiteral("/Corvex_Errors.log"),
+                            AppStrings().Errors.dlgSaveLogFilter, QStringLiteral("log"));
         if (!file.isEmpty()) folder = QFileInfo(file).absolutePath();
         QString error;
         if (!file.isEmpty() && !SaveLog(file, &error)) ShowWarningBox(error, AppName, this);
@@ -74,9 +75,9 @@ QString TFormErrors::LogText() const {
 
 bool TFormErrors::SaveLog(const QString& fileName, QString* error) {
     // What the user sees, edits included.
-    return WriteFileAtomic(fileName, EncodeText(JoinLinesCrLf(SplitTextLines(me->toPlainText())),
-                                                TTextEncoding::Ansi),
-                           error);
+    return WriteFileAtomic(
+        fileName, EncodeText(JoinLinesCrLf(SplitTextLines(me->toPlainText())), TTextEncoding::Ansi),
+        error);
 }
 
 void TFormErrors::SetLang() {

@@ -155,9 +155,9 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QDialog(parent) {
     connect(btnCopy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(GetInfoAsText()); });
     connect(btnSave, &QPushButton::clicked, this, [this] {
-        const QString file = AskSaveFileName(this, info.FileName + QStringLiteral("_info.txt"),
-                                             AppStrings().FileInfo.dlgSaveFilter,
-                                             QStringLiteral("txt"));
+        const QString file =
+            AskSaveFileName(this, info.FileName + QStringLiteral("_info.txt"),
+                            AppStrings().FileInfo.dlgSaveFilter, QStringLiteral("txt"));
         if (file.isEmpty()) return;
         QString error;
         if (!WriteFileAtomic(file, EncodeText(GetInfoAsText(), TTextEncoding::Ansi), &error))
@@ -187,27 +187,28 @@ void TFormFileInfo::StartAnalysis() {
     const QString ffprobe = GetFFprobeExe(AppParams);
     QPointer<TFormFileInfo> self(this);
     // One worker: requests overtaken by a newer one are dropped unrun.
-    analyser.start([self, mine, latest = latest, started = started, fileName, quality, ffmpeg, ffprobe] {
-        if (*latest != mine) return;
-        ++*started;
-        auto result = std::make_shared<std::pair<TVideoFileInfo, TFFProbe>>();
-        result->first = GetVideoFileInfo(fileName, ffmpeg);
-        if (*latest != mine) return;
-        // Files with many streams can keep ffprobe busy for long.
-        const bool many = result->first.NumberOfDataStreams > 20;
-        result->second.ForceTerminate_ReadFormat = result->second.ForceTerminate_ReadStreams =
-            result->second.ForceTerminate_ReadChapters = many;
-        result->second.ReadFile(ffprobe, fileName);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, mine, latest, result, quality] {
-                if (!self || mine != *latest) return;
-                self->analysing = false;
-                self->lastQuality = quality;
-                self->UpdateList(result->first, result->second, 1, 1);
-            },
-            Qt::QueuedConnection);
-    });
+    analyser.start(
+        [self, mine, latest = latest, started = started, fileName, quality, ffmpeg, ffprobe] {
+            if (*latest != mine) return;
+            ++*started;
+            auto result = std::make_shared<std::pair<TVideoFileInfo, TFFProbe>>();
+            result->first = GetVideoFileInfo(fileName, ffmpeg);
+            if (*latest != mine) return;
+            // Files with many streams can keep ffprobe busy for long.
+            const bool many = result->first.NumberOfDataStreams > 20;
+            result->second.ForceTerminate_ReadFormat = result->second.ForceTerminate_ReadStreams =
+                result->second.ForceTerminate_ReadChapters = many;
+            result->second.ReadFile(ffprobe, fileName);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, mine, latest, result, quality] {
+                    if (!self || mine != *latest) return;
+                    self->analysing = false;
+                    self->lastQuality = quality;
+                    self->UpdateList(result->first, result->second, 1, 1);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, const TFFProbe& probe, int audioStreamNo,
@@ -310,7 +311,8 @@ void TFormFileInfo::SetLang() {
     gbGeneral->setTitle(t.gbGeneralInfo);
     gbVideo->setTitle(t.gbVideoStream);
     gbAudio->setTitle(t.gbAudioStream);
-    for (const auto& [field, text] : {std::pair{lblFileName, t.lblFileName}, std::pair{lblDirectory, t.lblDirectory}})
+    for (const auto& [field, text] :
+         {std::pair{lblFileName, t.lblFileName}, std::pair{lblDirectory, t.lblDirectory}})
         if (auto* label = qobject_cast<QLabel*>(top->labelForField(field))) label->setText(text);
     // The values shown are described again in the new language.
     if (!info.FileName.isEmpty()) {

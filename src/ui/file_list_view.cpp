@@ -14,13 +14,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleOptionButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -87,8 +86,9 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (r.Active) return {};
         // An unchecked row stands back in every style, the plain Windows one too.
-        return IsWindowsStyle(AppParams.StyleName) ? QColor(0xEC, 0xEC, 0xEC)
-                                                   : GetStyleColors(AppParams.StyleName).GridBackground;
+        return IsWindowsStyle(AppParams.StyleName)
+                   ? QColor(0xEC, 0xEC, 0xEC)
+                   : GetStyleColors(AppParams.StyleName).GridBackground;
     case Qt::TextAlignmentRole:
         return int(FileColumns()[column].LeftAligned ? Qt::AlignLeft | Qt::AlignVCenter
                                                      : Qt::AlignCenter);
@@ -217,8 +217,9 @@ void TFileListModel::CellsChanged() {
 }
 
 void TFileListModel::RemoveRows(const std::function<bool(const TFileRow&)>& pick) {
-    list.RemoveRows(pick, [this](int first, int last) { beginRemoveRows({}, first, last); },
-                    [this] { endRemoveRows(); });
+    list.RemoveRows(
+        pick, [this](int first, int last) { beginRemoveRows({}, first, last); },
+        [this] { endRemoveRows(); });
 }
 
 // The footer row under the grid, each text under its column.
@@ -248,8 +249,9 @@ class TFileListView::TFooterBar : public QWidget {
     }
 
     int Offset() const {
-        return view->table->frameWidth() +
-               (view->table->verticalHeader()->isVisible() ? view->table->verticalHeader()->width() : 0);
+        return view->table->frameWidth() + (view->table->verticalHeader()->isVisible()
+                                                ? view->table->verticalHeader()->width()
+                                                : 0);
     }
 
     void paintEvent(QPaintEvent*) override {
@@ -297,8 +299,8 @@ class TGridView : public QTableView {
         if (model() && model()->rowCount() > 0) return;
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
-                         AppStrings().Main.EmptyListHint);
+        painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16),
+                         Qt::AlignCenter | Qt::TextWordWrap, AppStrings().Main.EmptyListHint);
     }
 };
 
@@ -324,7 +326,8 @@ TFileListView::TFileListView(TFileList& l, QWidget* parent) : QWidget(parent), l
         const TColumnInfo& info = FileColumns()[c];
         // A column without a width of its own is as wide as its caption wants.
         const int captionWidth = header->fontMetrics().horizontalAdvance(ColumnCaption(c)) + 24;
-        header->resizeSection(c, info.Width > 0 ? info.Width : std::max(header->defaultSectionSize(), captionWidth));
+        header->resizeSection(
+            c, info.Width > 0 ? info.Width : std::max(header->defaultSectionSize(), captionWidth));
         shownWidth[c] = header->sectionSize(c);
         header->setSectionHidden(c, !info.Shown);
     }

@@ -8,9 +8,9 @@
 #include "filelist/file_columns.h"
 
 #include <QAbstractTableModel>
-#include <QMimeData>
 #include <QHash>
 #include <QIcon>
+#include <QMimeData>
 #include <QWidget>
 
 #include <functional>

@@ -82,7 +82,8 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
     });
     connect(actAddNewFolder, &QAction::triggered, this, [this] {
         // The browser starts at the folder typed in the output box, where it exists.
-        const QString folder = AskFolder(this, DirectoryExists(typedFolder) ? typedFolder : AppParams.LastDir);
+        const QString folder =
+            AskFolder(this, DirectoryExists(typedFolder) ? typedFolder : AppParams.LastDir);
         if (!folder.isEmpty()) AddDirectoryToList(folder);
     });
     connect(actRemoveSelected, &QAction::triggered, this, [this] {
@@ -120,8 +121,9 @@ TFormListFileEdit::TFormListFileEdit(QWidget* parent) : QDialog(parent) {
         // A line break would split the folder into another one in the list file.
         for (const TListFileRec& item : SaveGridData())
             if (item.ItemValue.contains(u'\n') || item.ItemValue.contains(u'\r')) {
-                ShowWarningBox(FormatAppString(AppStrings().Main.ValueWithLineBreak, item.ItemValue),
-                               AppName, this);
+                ShowWarningBox(
+                    FormatAppString(AppStrings().Main.ValueWithLineBreak, item.ItemValue), AppName,
+                    this);
                 return;
             }
         accept();
@@ -180,8 +182,7 @@ QVector<TListFileRec> TFormListFileEdit::SaveGridData() const {
 bool TFormListFileEdit::AddDirectoryToList(const QString& folder) {
     const QString dir = NormalizeDirName(folder);
     for (int row = 0; row < grid->rowCount(); ++row)
-        if (NormalizeDirName(grid->item(row, colItemValue)->text())
-                .compare(dir, FileNameCase) == 0)
+        if (NormalizeDirName(grid->item(row, colItemValue)->text()).compare(dir, FileNameCase) == 0)
             return false;
     AppendRow(true, dir, true);
     return true;

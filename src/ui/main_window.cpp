@@ -24,10 +24,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -77,8 +77,9 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     setMinimumSize(600, 400);
     // The first window fits a small screen too, frame and all.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(FitOnScreen(QRect(screen->availableGeometry().topLeft() + QPoint(40, 60), QSize(1045, 676)),
-                                screen->availableGeometry()));
+        setGeometry(FitOnScreen(
+            QRect(screen->availableGeometry().topLeft() + QPoint(40, 60), QSize(1045, 676)),
+            screen->availableGeometry()));
     else
         resize(1045, 676);
 
@@ -128,7 +129,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     TEncoderSettings defaults;
     SetDefaultParams(defaults);
     // A custom output folder starts at one that is there: many Linux homes have no Desktop.
-    for (const TShellFolder folder : {TShellFolder::Desktop, TShellFolder::Videos, TShellFolder::Home})
+    for (const TShellFolder folder :
+         {TShellFolder::Desktop, TShellFolder::Videos, TShellFolder::Home})
         if (const QString dir = GetShellFolderPath(folder); DirectoryExists(dir)) {
             defaults.OutDir = dir;
             break;
@@ -151,7 +153,8 @@ TFormMain::TFormMain(const TMainWindowOptions& options, QWidget* parent) : QMain
     // The command line, last.
     TCommandLine target(this);
     // What the window does not know it passes over, saying so where someone may read it.
-    for (const QString& warning : ParseRunParams(arguments, AppParams, target, CommandLineTexts()).Warnings)
+    for (const QString& warning :
+         ParseRunParams(arguments, AppParams, target, CommandLineTexts()).Warnings)
         std::fprintf(stderr, "%s: %s\n", qPrintable(AppName), qPrintable(warning));
     InitControls();
     ConnectConversion();
@@ -165,7 +168,10 @@ void TFormMain::LookUpEncoders() {
         const QSet<QString>* encoders = FileExists(ffmpeg) ? GetFFmpegEncoders(ffmpeg) : nullptr;
         if (!encoders) return;
         QMetaObject::invokeMethod(
-            qApp, [self, list = *encoders] { if (self) self->panel->SetAvailableEncoders(list); },
+            qApp,
+            [self, list = *encoders] {
+                if (self) self->panel->SetAvailableEncoders(list);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -192,9 +198,9 @@ void TFormMain::InitControls() {
     for (const char* name : {"actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"})
         actions[QLatin1String(name)]->setEnabled(customFolder);
     for (const char* name :
-         {"actConvert", "actSaveBAT", "actExportJobs", "actRemoveChecked", "actClearFileList", "actCheckAll",
-          "actUncheckAll", "actInvertSelection", "actCheckSelected", "actUncheckSelected",
-          "actSaveFileList", "actExploreDirectory"})
+         {"actConvert", "actSaveBAT", "actExportJobs", "actRemoveChecked", "actClearFileList",
+          "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
+          "actUncheckSelected", "actSaveFileList", "actExploreDirectory"})
         actions[QLatin1String(name)]->setEnabled(hasRows && !IsConverting());
 }
 
@@ -203,7 +209,8 @@ void TFormMain::LoadProfileFile(const QString& file) {
     // Read once: a mistyped value keeps its control's setting, said where someone may read it.
     const TIniFile ini(file);
     for (const QString& problem : ProfileValueProblems(ini))
-        std::fprintf(stderr, "%s: %s: %s\n", qPrintable(AppName), qPrintable(file), qPrintable(problem));
+        std::fprintf(stderr, "%s: %s: %s\n", qPrintable(AppName), qPrintable(file),
+                     qPrintable(problem));
     TEncoderSettings s = EncoderSettings();
     ReadProfile(ini, s, tables);
     panel->SetTables(tables);
@@ -264,14 +271,16 @@ void TFormMain::ReportProblem(const QString& text, bool modal) {
     }
     // Said once the window shows, without holding anything up.
     QTimer::singleShot(0, this, [this, text] {
-        auto* box = new QMessageBox(QMessageBox::Warning, AppName, text, QMessageBox::Ok, FrontWindow());
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, AppName, text, QMessageBox::Ok, FrontWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
 }
 
 QWidget* TFormMain::FrontWindow() {
-    if (TFormProgress* progress = progressWindow.IfMade(); progress && progress->isVisible()) return progress;
+    if (TFormProgress* progress = progressWindow.IfMade(); progress && progress->isVisible())
+        return progress;
     return this;
 }
 
@@ -279,7 +288,8 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (const QAction* a = actions.value(QStringLiteral("actConvert")); a && a->isEnabled() && a->shortcut() == pressed)
+        if (const QAction* a = actions.value(QStringLiteral("actConvert"));
+            a && a->isEnabled() && a->shortcut() == pressed)
             return true; // not taken by the field: the command's shortcut runs
     }
     return QMainWindow::eventFilter(watched, event);

@@ -5,8 +5,8 @@
 // last-run profile, the profile selector and the command line.
 
 #include "core/app_params.h"
-#include "core/types.h"
 #include "core/encoder_settings.h"
+#include "core/types.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
 #include "reports/batch_summary.h"
@@ -172,8 +172,7 @@ class TFormMain : public QMainWindow {
 
     void CreateActions();
     // What each command does, by group.
-    template <typename Slot>
-    void On(const char* action, Slot&& slot);
+    template <typename Slot> void On(const char* action, Slot&& slot);
     void ConnectFileActions();
     void ConnectSettingsActions();
     void ConnectWindowActions();
@@ -261,10 +260,10 @@ class TFormMain : public QMainWindow {
     // The settings, folder list and last-session profile files that were there
     // but could not be read: never written over at exit.
     QStringList unreadFiles;
-    int filesAtOnce = 1; // of the batch running now
+    int filesAtOnce = 1;                         // of the batch running now
     std::unique_ptr<TVisualStyles> visualStyles; // made with the first style switch
-    QList<QPointer<QWidget>> hiddenWithMain;      // shown again with the main window
-    QList<QWidget*> MadeWindows() const;          // the secondary windows made so far
+    QList<QPointer<QWidget>> hiddenWithMain;     // shown again with the main window
+    QList<QWidget*> MadeWindows() const;         // the secondary windows made so far
 
     TFileAdder* adder = nullptr;
     QWidget* pnAdding = nullptr;

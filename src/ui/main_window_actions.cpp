@@ -61,15 +61,14 @@ void TFormMain::RemoveRowsAsked(const std::function<bool(const TFileRow&)>& pick
     // Emptying a list of many files is asked first: after Add folder every row is checked.
     if (count == fileList.RowCount() && count > 1 &&
         QMessageBox::question(this, AppName,
-                              FormatAppString(AppStrings().Main.RemoveAllRows, QString::number(count))) !=
-            QMessageBox::Yes)
+                              FormatAppString(AppStrings().Main.RemoveAllRows,
+                                              QString::number(count))) != QMessageBox::Yes)
         return;
     listView->RemoveRows(pick);
     InitControls();
 }
 
-template <typename Slot>
-void TFormMain::On(const char* action, Slot&& slot) {
+template <typename Slot> void TFormMain::On(const char* action, Slot&& slot) {
     connect(actions[QLatin1String(action)], &QAction::triggered, this, std::forward<Slot>(slot));
 }
 
@@ -88,7 +87,8 @@ void TFormMain::CreateActions() {
     NewAction(QStringLiteral("actExit"), QString(), QStyle::SP_DialogCloseButton);
     NewAction(QStringLiteral("actRemoveChecked"), QString(), QStyle::SP_TrashIcon);
     // Delete acts on the list's selection only while the list has the focus.
-    QAction* removeSelected = NewAction(QStringLiteral("actRemoveSelectedRows"), QStringLiteral("Del"), -1);
+    QAction* removeSelected =
+        NewAction(QStringLiteral("actRemoveSelectedRows"), QStringLiteral("Del"), -1);
     removeSelected->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     removeAction(removeSelected);
     NewAction(QStringLiteral("actClearFileList"), QString(), QStyle::SP_DialogResetButton);
@@ -163,9 +163,8 @@ void TFormMain::ConnectFileActions() {
     On("actConvert", [this] { OnConvert(false); });
     On("actExportJobs", [this] { ExportJobsForMachines(); });
     On("actSaveBAT", [this] {
-        const QString file =
-            AskSaveFileName(this, AppParams.LastDir, AppStrings().Main.dlgSaveBAT_Filter,
-                            QStringLiteral("sh"));
+        const QString file = AskSaveFileName(
+            this, AppParams.LastDir, AppStrings().Main.dlgSaveBAT_Filter, QStringLiteral("sh"));
         if (!file.isEmpty()) OnConvert(true, file);
     });
     On("actAddFiles", [this] {
@@ -174,8 +173,8 @@ void TFormMain::ConnectFileActions() {
                 ? AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.") +
                       MediaExtensions().join(QStringLiteral(" *.")).toLower() + u')'
                 : AppStrings().Main.dlgOpen_Filter1 + QStringLiteral(" (*.mkv *.MKV)");
-        const QStringList files =
-            AskFileNames(this, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, AppParams.LastDir, filter);
+        const QStringList files = AskFileNames(
+            this, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, AppParams.LastDir, filter);
         if (!files.isEmpty()) {
             AppParams.LastDir = QFileInfo(files.first()).absolutePath();
             AddFiles(files);
@@ -216,15 +215,17 @@ void TFormMain::ConnectFileActions() {
         setChecks([this](int i, bool on) { return listView->IsRowSelected(i) ? false : on; });
     });
     On("actLoadFileList", [this] {
-        const QString file = AskOpenFileName(
-            this, AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter, QStringLiteral("lst"));
+        const QString file =
+            AskOpenFileName(this, AppParams.LastDir, AppStrings().Main.dlgOpenFileList_Filter,
+                            QStringLiteral("lst"));
         if (file.isEmpty()) return;
         AppParams.LastDir = QFileInfo(file).absolutePath(); // the list's folder holds its files too
         AddListFile(file);
     });
     On("actSaveFileList", [this] {
-        const QString file = AskSaveFileName(
-            this, AppParams.LastDir, AppStrings().Main.dlgSaveFileList_Filter, QStringLiteral("lst"));
+        const QString file =
+            AskSaveFileName(this, AppParams.LastDir, AppStrings().Main.dlgSaveFileList_Filter,
+                            QStringLiteral("lst"));
         if (file.isEmpty()) return;
         AppParams.LastDir = QFileInfo(file).absolutePath();
         try {
@@ -250,13 +251,15 @@ void TFormMain::ConnectFileActions() {
 
 void TFormMain::ConnectSettingsActions() {
     On("actLoadProfile", [this] {
-        const QString file = AskOpenFileName(
-            this, AppParams.ProfilesDir, AppStrings().Main.dlgOpenProfile_Filter, QStringLiteral("ini"));
+        const QString file =
+            AskOpenFileName(this, AppParams.ProfilesDir, AppStrings().Main.dlgOpenProfile_Filter,
+                            QStringLiteral("ini"));
         if (!file.isEmpty()) LoadProfileFile(file);
     });
     On("actSaveProfile", [this] {
-        const QString file = AskSaveFileName(
-            this, AppParams.ProfilesDir, AppStrings().Main.dlgSaveProfile_Filter, QStringLiteral("ini"));
+        const QString file =
+            AskSaveFileName(this, AppParams.ProfilesDir, AppStrings().Main.dlgSaveProfile_Filter,
+                            QStringLiteral("ini"));
         if (file.isEmpty()) return;
         try {
             SaveProfile(file, EncoderSettings(), tables, QStringLiteral("user"),
@@ -265,8 +268,7 @@ void TFormMain::ConnectSettingsActions() {
             ShowWarningBox(e.Message(), AppName, this);
             return;
         }
-        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, FileNameCase) ==
-            0) {
+        if (QFileInfo(file).absolutePath().compare(AppParams.ProfilesDir, FileNameCase) == 0) {
             GetProfiles();
             for (std::size_t k = 0; k < profiles.size(); ++k)
                 if (profiles[k].ShortFileName.compare(QFileInfo(file).fileName(),
@@ -377,14 +379,16 @@ void TFormMain::ConnectWindowActions() {
         }
         const int row = std::max(0, listView->CurrentRow());
         if (fileList.IsValidRowIndex(row))
-            fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row), RowQualityText(fileList.Rows[row]));
+            fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row),
+                                     RowQualityText(fileList.Rows[row]));
         fileInfoWindow->show();
     });
     On("actShowHideFormErrors", [this] { errorsWindow->setVisible(!errorsWindow.IsVisible()); });
     On("actGoToHomePage", [] { QDesktopServices::openUrl(QUrl(AppHomePage)); });
     On("actHelp", [this] {
         // The manual in the language of the texts, where it has been translated.
-        const QString manual = HelpManualFile(AppParams.HelpDir, UsedLanguageFile(AppParams.LanguageIni));
+        const QString manual =
+            HelpManualFile(AppParams.HelpDir, UsedLanguageFile(AppParams.LanguageIni));
         if (manual.isEmpty())
             ReportProblem(FormatAppString(AppStrings().Main.ManualMissing,
                                           AppParams.HelpDir + QStringLiteral("/manual.html")));

@@ -35,7 +35,8 @@ void TFormMain::ConnectConversion() {
                 const bool working = kind == int(TStatusKind::Working);
                 fileList.Rows[row].Status = status;
                 // The hidden status number holds the colour kind: 1 done, 2 failed.
-                fileList.Rows[row].StatusInt = kind == int(TStatusKind::OK) || kind == int(TStatusKind::Error) ? kind : 0;
+                fileList.Rows[row].StatusInt =
+                    kind == int(TStatusKind::OK) || kind == int(TStatusKind::Error) ? kind : 0;
                 listView->Refresh();
                 if (kind == int(TStatusKind::OK)) ++batchConverted;
                 if (kind == int(TStatusKind::Error)) ++batchFailed;
@@ -134,9 +135,9 @@ TConversionJob TFormMain::CurrentJob() const {
     job.FFmpegExe = GetFFmpegExe(AppParams);
     // -JOBS on the command line holds for this session.
     job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
-    job.Jobs = FilesAtOnce(
-        AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs : AppParams.FilesAtOnce,
-        job.Settings);
+    job.Jobs = FilesAtOnce(AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs
+                                                         : AppParams.FilesAtOnce,
+                           job.Settings);
     return job;
 }
 
@@ -182,14 +183,17 @@ void TFormMain::OnBatchFinished(const TBatchResult& result) {
     // What happened stays in view after the progress window has gone.
     QString counts = FormatAppString(AppStrings().Main.BatchCounts, QString::number(batchConverted),
                                      QString::number(batchFailed));
-    if (result.End == TBatchEnd::Aborted) counts += QStringLiteral(" - ") + AppStrings().Main.Aborted;
+    if (result.End == TBatchEnd::Aborted)
+        counts += QStringLiteral(" - ") + AppStrings().Main.Aborted;
     QString line = counts.toHtmlEscaped();
     if (!lastOutputDir.isEmpty() && batchConverted > 0)
-        line += QStringLiteral("  <a href=\"open\">") + AppStrings().Main.OpenOutputFolder.toHtmlEscaped() +
-                QStringLiteral("</a>");
-    if (result.End != TBatchEnd::NothingToDo && result.End != TBatchEnd::FFmpegMissing && !result.ScriptWritten)
+        line += QStringLiteral("  <a href=\"open\">") +
+                AppStrings().Main.OpenOutputFolder.toHtmlEscaped() + QStringLiteral("</a>");
+    if (result.End != TBatchEnd::NothingToDo && result.End != TBatchEnd::FFmpegMissing &&
+        !result.ScriptWritten)
         lblBatchResult->setText(line);
-    progressWindow->BatchFinished(!result.Summary.empty(), counts, batchFailed > 0 || result.End == TBatchEnd::Aborted);
+    progressWindow->BatchFinished(!result.Summary.empty(), counts,
+                                  batchFailed > 0 || result.End == TBatchEnd::Aborted);
     if (!result.Summary.empty()) {
         lastSummary = result.Summary;
         if (summaryWindow.IfMade()) summaryWindow->SetSummary(lastSummary);
@@ -228,12 +232,13 @@ void TFormMain::ExportJobsForMachines() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-cli");
     TJobsWritten written;
     QString error;
-    if (!ExportJobs(ConversionRows(fileList), CurrentJob(), AppParams, dir, program, written, &error)) {
+    if (!ExportJobs(ConversionRows(fileList), CurrentJob(), AppParams, dir, program, written,
+                    &error)) {
         ReportProblem(error, true);
         return;
     }
-    QString text = FormatAppString(AppStrings().Main.JobsExported, dir, QString::number(written.Jobs),
-                                   ShellQuote(dir));
+    QString text = FormatAppString(AppStrings().Main.JobsExported, dir,
+                                   QString::number(written.Jobs), ShellQuote(dir));
     if (!written.LeftOut.isEmpty()) text += QStringLiteral("\n\n") + written.LeftOut.join(u'\n');
     QMessageBox::information(this, AppName, text);
 }

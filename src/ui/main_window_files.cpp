@@ -90,10 +90,10 @@ void TFormMain::AddListFile(const QString& lstFile) {
 void TFormMain::ShowAddProgress(int done, int total, bool searching) {
     const TMainModuleStrings& t = AppStrings().Main;
     pnAdding->setVisible(IsAdding());
-    lblAdding->setText(searching && total == done
-                           ? t.SearchingFolders
-                           : FormatAppString(t.AddingFiles, QString::number(done),
-                                             QString::number(total)));
+    lblAdding->setText(
+        searching && total == done
+            ? t.SearchingFolders
+            : FormatAppString(t.AddingFiles, QString::number(done), QString::number(total)));
     pbAdding->setRange(0, searching && total == done ? 0 : std::max(1, total));
     pbAdding->setValue(done);
 }
@@ -162,7 +162,8 @@ void TFormMain::UpdateCbAudioTrackNo(int row) {
     // The information window follows the current row while it is shown, and the
     // Explore command names the row's folder.
     if (fileInfoWindow.IsVisible())
-        fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row), RowQualityText(fileList.Rows[row]));
+        fileInfoWindow->ShowFile(fileList.GetNgFullFileName(row),
+                                 RowQualityText(fileList.Rows[row]));
     if (cmdLineWindow.IsVisible()) RefreshCmdLine();
     if (fileInfoWindow.IsVisible() || cmdLineWindow.IsVisible())
         actions[QStringLiteral("actExploreDirectory")]->setText(
@@ -196,8 +197,10 @@ void TFormMain::RefreshCmdLine() {
     const int ticket = ++cmdLineTicket;
     QPointer<TFormMain> self(this);
     QThreadPool::globalInstance()->start([self, ticket, current, ffmpeg, settings, optionTables] {
-        const TVideoFileInfo info = current ? GetVideoFileInfo(current->FileName, ffmpeg) : TVideoFileInfo();
-        const QString text = CommandLineText(settings, optionTables, current ? &*current : nullptr, info, ffmpeg);
+        const TVideoFileInfo info =
+            current ? GetVideoFileInfo(current->FileName, ffmpeg) : TVideoFileInfo();
+        const QString text =
+            CommandLineText(settings, optionTables, current ? &*current : nullptr, info, ffmpeg);
         QMetaObject::invokeMethod(
             qApp,
             [self, ticket, text] {
@@ -222,7 +225,8 @@ void TFormMain::StartPreview(bool encoding, int percent) {
     // the player starts when they are known, unless another preview was asked for.
     const int ticket = ++previewTicket;
     QPointer<TFormMain> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, r, ffmpeg, settings, optionTables, encoding, percent] {
+    QThreadPool::globalInstance()->start([self, ticket, r, ffmpeg, settings, optionTables, encoding,
+                                          percent] {
         const TVideoFileInfo info = GetVideoFileInfo(r.FileName, ffmpeg);
         TEncodingParams ep;
         ep.fIn = r.FileName;
@@ -233,7 +237,8 @@ void TFormMain::StartPreview(bool encoding, int percent) {
         // A start from the drop-down replaces the time range: that share of the file.
         if (percent >= 0) {
             context.StartFromPercentMode = true;
-            ep.StartOffsetMs = percent >= 1 ? SaturateToInt(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
+            ep.StartOffsetMs =
+                percent >= 1 ? SaturateToInt(RoundHalfEven(percent * info.Duration / 100.0)) : 0;
             ep.EndOffsetMs = -1;
             ep.DurationMs = -1;
         }

@@ -57,7 +57,8 @@ void TFormMain::CreateAddingPanel() {
     lblBatchResult->setTextFormat(Qt::RichText);
     statusBar()->addWidget(lblBatchResult, 1);
     connect(lblBatchResult, &QLabel::linkActivated, this, [this] {
-        if (DirectoryExists(lastOutputDir)) QDesktopServices::openUrl(QUrl::fromLocalFile(lastOutputDir));
+        if (DirectoryExists(lastOutputDir))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(lastOutputDir));
     });
     connect(btnStopAdding, &QPushButton::clicked, this, &TFormMain::StopAdding);
 }
@@ -158,13 +159,14 @@ void TFormMain::CreateMenus() {
         }
     };
     mnuFile = menuBar()->addMenu(QString());
-    add(mnuFile, {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", "actExportJobs", nullptr,
-                  "actShowOptions", "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
+    add(mnuFile,
+        {"actAddFiles", "actAddFolder", nullptr, "actConvert", "actSaveBAT", "actExportJobs",
+         nullptr, "actShowOptions", "actStayOnTop", "actMinimizeToTray", nullptr, "actExit"});
     mnuFileList = menuBar()->addMenu(QString());
-    add(mnuFileList,
-        {"actRemoveChecked", "actRemoveSelectedRows", "actClearFileList", nullptr, "actCheckAll", "actUncheckAll",
-         "actInvertSelection", "actCheckSelected", "actUncheckSelected", nullptr, "actLoadFileList",
-         "actSaveFileList", nullptr, "actShowHideFileInfo", "actExploreDirectory"});
+    add(mnuFileList, {"actRemoveChecked", "actRemoveSelectedRows", "actClearFileList", nullptr,
+                      "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
+                      "actUncheckSelected", nullptr, "actLoadFileList", "actSaveFileList", nullptr,
+                      "actShowHideFileInfo", "actExploreDirectory"});
     mnuColumns = mnuFileList->addMenu(QString());
     mnuColumns->addActions(listView->ColumnActions());
     connect(mnuColumns, &QMenu::aboutToShow, this, [this] {
@@ -182,10 +184,10 @@ void TFormMain::CreateMenus() {
     add(mnuHelp, {"actHelp", "actGoToHomePage", nullptr, "actCheckUpdate", "actAbout"});
 
     for (const char* name :
-         {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actRemoveSelectedRows", "actClearFileList",
-          "actCheckAll", "actUncheckAll", "actInvertSelection", "actCheckSelected",
-          "actUncheckSelected", "actLoadFileList", "actSaveFileList", "actShowHideFileInfo",
-          "actExploreDirectory"})
+         {"actConvert", "actAddFiles", "actAddFolder", "actRemoveChecked", "actRemoveSelectedRows",
+          "actClearFileList", "actCheckAll", "actUncheckAll", "actInvertSelection",
+          "actCheckSelected", "actUncheckSelected", "actLoadFileList", "actSaveFileList",
+          "actShowHideFileInfo", "actExploreDirectory"})
         ng->addAction(actions[QLatin1String(name)]);
     // The list's own pop-up menu offers the columns too.
     auto* separator = new QAction(ng);
@@ -213,7 +215,8 @@ void TFormMain::CreateToolBar() {
             QAction* item = menu->addAction(QString());
             item->setData(p);
             startFromItems << item;
-            connect(item, &QAction::triggered, this, [this, encoding, p] { StartPreview(encoding, p); });
+            connect(item, &QAction::triggered, this,
+                    [this, encoding, p] { StartPreview(encoding, p); });
         }
         QAction* action = actions[QLatin1String(name)];
         action->setMenu(menu);
@@ -249,7 +252,8 @@ void TFormMain::SetLang() {
     const TMainModuleStrings& t = AppStrings().Main;
     btnStopAdding->setText(t.btnStopAdding);
     for (QAction* item : std::as_const(startFromItems))
-        item->setText(FormatAppString(t.StartFrom_Percent, QString::number(item->data().toInt()) + u'%'));
+        item->setText(
+            FormatAppString(t.StartFrom_Percent, QString::number(item->data().toInt()) + u'%'));
     const QMap<QString, QString> captions = {
         {QStringLiteral("actConvert"), t.actConvert},
         {QStringLiteral("actAddFiles"), t.actAddFiles},

@@ -34,13 +34,15 @@ void TFormMain::CreateWindows() {
         w->setProperty("ownTopMost", w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         if (bStayOnTop) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     };
-    progressWindow.SetFactory([this] {
-        auto* w = new TFormProgress(this);
-        w->SetStyleColors();
-        connect(w, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
-        connect(w, &TFormProgress::SummaryRequested, this, &TFormMain::ShowSummary);
-        return w;
-    }, adopt);
+    progressWindow.SetFactory(
+        [this] {
+            auto* w = new TFormProgress(this);
+            w->SetStyleColors();
+            connect(w, &TFormProgress::AbortRequested, this, &TFormMain::AbortConversion);
+            connect(w, &TFormProgress::SummaryRequested, this, &TFormMain::ShowSummary);
+            return w;
+        },
+        adopt);
     errorsWindow.SetFactory([this] { return new TFormErrors(this); }, adopt);
     summaryWindow.SetFactory([this] { return new TFormSummary(this); }, adopt);
     fileInfoWindow.SetFactory([this] { return new TFormFileInfo(this); }, adopt);
@@ -52,21 +54,24 @@ void TFormMain::CreateWindows() {
     cmdLineWindow.SetFactory([=] { return textWindow("FormCmdLine", true); }, adopt);
     toolsInfoWindow.SetFactory([=] { return textWindow("FormToolsInfo", false); }, adopt);
     ffmpegHelpWindow.SetFactory([=] { return textWindow("FormFFmpegHelp", false); }, adopt);
-    optionsWindow.SetFactory([this] {
-        TOptionsHooks hooks;
-        hooks.LanguageChanged = [this] { ApplyLanguage(); };
-        hooks.StyleNames = [this] {
-            QStringList names;
-            for (const TVisualStyle& s : VisualStyles().Styles()) names << s.Name;
-            return names;
-        };
-        hooks.StyleChosen = [this](const QString& name) { ApplyStyle(name); };
-        hooks.Busy = [this] { return IsConverting(); };
-        auto* w = new TFormOptions(listView, std::move(hooks), this);
-        w->SetLang();
-        w->SetStyleColors();
-        return w;
-    }, adopt);
+    optionsWindow.SetFactory(
+        [this] {
+            TOptionsHooks hooks;
+            hooks.LanguageChanged = [this] { ApplyLanguage(); };
+            hooks.StyleNames = [this] {
+                QStringList names;
+                for (const TVisualStyle& s : VisualStyles().Styles())
+                    names << s.Name;
+                return names;
+            };
+            hooks.StyleChosen = [this](const QString& name) { ApplyStyle(name); };
+            hooks.Busy = [this] { return IsConverting(); };
+            auto* w = new TFormOptions(listView, std::move(hooks), this);
+            w->SetLang();
+            w->SetStyleColors();
+            return w;
+        },
+        adopt);
     aboutWindow.SetFactory([this] { return new TFormAbout(this); }, adopt);
     listEditor.SetFactory([this] { return new TFormListFileEdit(this); }, adopt);
     updateWindow.SetFactory([this] { return new TFormCheckUpdate(this); }, adopt);
@@ -113,7 +118,8 @@ void TFormMain::ApplyStyle(const QString& name) {
 
 void TFormMain::SetStyleColors() {
     const QString& name = AppParams.StyleName;
-    for (TCollapsiblePanel* p : panel->Panels()) p->SetHeaderStyleSheet(PanelHeaderStyleSheet(name));
+    for (TCollapsiblePanel* p : panel->Panels())
+        p->SetHeaderStyleSheet(PanelHeaderStyleSheet(name));
     spMain->setStyleSheet(SplitterStyleSheet(name));
     listView->SetStyleColors();
     panel->cbProfileNew->update();

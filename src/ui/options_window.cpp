@@ -15,11 +15,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -158,7 +157,8 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     WheelOnlyWhenFocused(this);
     // Another language's longer texts widen the window rather than being cut.
     for (QComboBox* box : findChildren<QComboBox*>())
-        if (!qobject_cast<QFontComboBox*>(box)) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        if (!qobject_cast<QFontComboBox*>(box))
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SetLang();
     InitControls();
 }
@@ -236,7 +236,8 @@ bool TFormOptions::WriteLauncher(TShellFolder place) {
     // A file of that name may be the user's own: replaced only when the user agrees.
     if (QFileInfo::exists(file) &&
         ShowMessageBox(FormatAppString(AppStrings().Options.ShortcutExists, file), AppName, this,
-                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                       QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     QString error;
     if (!CreateShortcut(GetAppExeName(), place, LauncherName(), AppName,
@@ -278,8 +279,9 @@ void TFormOptions::SetLang() {
     udFilesAtOnce->setSpecialValueText(AppStrings().Main.Auto);
     gbLanguage->setTitle(t.gbLanguage);
     const TLangIniListItem* system = languages.CurrentItem(UsedLanguageFile(QString()));
-    cbLanguage->setItemText(0, FormatAppString(t.SystemLanguage,
-                                               system ? system->LangName_Native : QStringLiteral("English")));
+    cbLanguage->setItemText(0,
+                            FormatAppString(t.SystemLanguage, system ? system->LangName_Native
+                                                                     : QStringLiteral("English")));
     lblVisualStyle->setText(t.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(t.btnCreateShortcutOnDesktop);
     gbShortcuts->setTitle(t.gbShortcuts);

@@ -60,7 +60,8 @@ class TFormOptions : public QDialog {
     bool updating = false;
 
     QGroupBox *pnFileList, *gbLanguage, *gbShortcuts;
-    QLabel *lblFont, *lblFontSize, *lblRowHeight, *lblFileAnalysis, *lblVisualStyle, *lblFilesAtOnce;
+    QLabel *lblFont, *lblFontSize, *lblRowHeight, *lblFileAnalysis, *lblVisualStyle,
+        *lblFilesAtOnce;
     QFontComboBox* cbFileListFont;
     QSpinBox *udFileListFontSize, *udFileListRowHeight, *udFilesAtOnce;
     QCheckBox *chFileListAllowRowMoving, *chFileListAllowColumnMoving, *chFileListGridLines,

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -125,7 +125,8 @@ void TProfileComboBox::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0) return;
     const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
             .adjusted(1, 1, -1, -1);
     PaintEntry(painter, field, model()->index(currentIndex(), modelColumn(), rootModelIndex()),
                font(), false, 3);

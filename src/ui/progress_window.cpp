@@ -1,18 +1,18 @@
 #include "ui/progress_window.h"
 
 #include "core/app_params.h"
-#include "ui/window_helpers.h"
 #include "core/format_utils.h"
 #include "core/ini_file.h"
-#include "platform/system_helpers.h"
 #include "lang/app_strings.h"
+#include "platform/system_helpers.h"
 #include "ui/visual_styles.h"
+#include "ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -200,9 +200,10 @@ void TFormProgress::OutputChosen(int row, const QString& output) {
 QString TFormProgress::RunningLine(const TRunningFile& file, const TProgressSnapshot& s) {
     QString line = QFileInfo(file.Input).fileName();
     if (file.Threads > 0)
-        line += QStringLiteral("   (") +
-                FormatAppString(AppStrings().Progress.RunningThreads, QString::number(file.Threads)) +
-                u')';
+        line +=
+            QStringLiteral("   (") +
+            FormatAppString(AppStrings().Progress.RunningThreads, QString::number(file.Threads)) +
+            u')';
     if (file.Percentage > 0) line += QStringLiteral("   %1%").arg(file.Percentage);
     if (!s.FpsText.isEmpty()) line += QStringLiteral("   ") + s.FpsText + QStringLiteral(" fps");
     if (!s.SpeedText.isEmpty()) line += QStringLiteral("   ") + s.SpeedText;
@@ -271,17 +272,20 @@ void TFormProgress::FileFinished(int row, const QString& status, bool failed) {
 int TFormProgress::OverallPercentage() const {
     if (fileCount <= 0) return 0;
     std::int64_t parts = std::int64_t(finishedCount) * 100;
-    for (const auto& [row, file] : running) parts += file.Percentage;
+    for (const auto& [row, file] : running)
+        parts += file.Percentage;
     return int(std::min<std::int64_t>(100, parts / fileCount));
 }
 
 void TFormProgress::UpdateOverall() {
     const int percentage = OverallPercentage();
     pbOverall->setValue(percentage);
-    pbOverall->setFormat(QStringLiteral("%1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
+    pbOverall->setFormat(
+        QStringLiteral("%1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
     if (converting)
-        setWindowTitle(AppStrings().Progress.lblProgress +
-                       QStringLiteral(" %1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
+        setWindowTitle(
+            AppStrings().Progress.lblProgress +
+            QStringLiteral(" %1% (%2 / %3)").arg(percentage).arg(finishedCount).arg(fileCount));
 }
 
 void TFormProgress::UpdateRunningList() {
@@ -289,18 +293,22 @@ void TFormProgress::UpdateRunningList() {
     // Item by item, so that the lines do not flicker.
     int i = 0;
     for (const auto& [row, file] : running) {
-        if (i >= lstRunning->count()) lstRunning->addItem(file.Line);
-        else if (lstRunning->item(i)->text() != file.Line) lstRunning->item(i)->setText(file.Line);
+        if (i >= lstRunning->count())
+            lstRunning->addItem(file.Line);
+        else if (lstRunning->item(i)->text() != file.Line)
+            lstRunning->item(i)->setText(file.Line);
         ++i;
     }
-    while (lstRunning->count() > i) delete lstRunning->takeItem(lstRunning->count() - 1);
+    while (lstRunning->count() > i)
+        delete lstRunning->takeItem(lstRunning->count() - 1);
 }
 
 void TFormProgress::BatchFinished(bool withSummary, const QString& counts, bool failed) {
     converting = false;
     if (!counts.isEmpty()) {
         lblStatus->setText(counts);
-        lblStatus->setStyleSheet(failed ? QStringLiteral("color: #c80000;") : QStringLiteral("color: #008000;"));
+        lblStatus->setStyleSheet(failed ? QStringLiteral("color: #c80000;")
+                                        : QStringLiteral("color: #008000;"));
     }
     // Kept in front while it works; after, the windows it opens (the summary) come before it.
     SetWindowTopMost(this, false);

@@ -35,7 +35,8 @@ class TFormProgress : public QDialog {
     void FileFinished(int row, const QString& status, bool failed);
     // withSummary shows the button of the batch summary; counts ("9 converted, 1
     // failed") is the last status, red when something failed.
-    void BatchFinished(bool withSummary = false, const QString& counts = QString(), bool failed = false);
+    void BatchFinished(bool withSummary = false, const QString& counts = QString(),
+                       bool failed = false);
     void SetLang();
     // The progress bars in the colours of the current visual style.
     void SetStyleColors();
@@ -82,7 +83,7 @@ class TFormProgress : public QDialog {
     bool converting = false;
     bool abortSent = false;
     int fileNo = 0, fileCount = 0, finishedCount = 0; // fileNo: files started
-    std::map<int, TRunningFile> running; // by row
+    std::map<int, TRunningFile> running;              // by row
     int shownRow = -1;
     QPlainTextEdit* me;
     QLabel *lblInputFile, *lblOutputFile, *lblStatus, *lblTime, *lblSize, *lblBitrate, *lblSpeed;

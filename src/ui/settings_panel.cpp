@@ -233,8 +233,9 @@ void TSettingsPanel::BuildVideo() {
     cbTargetSSIM = Combo(QStringLiteral("cbTargetSSIM"), true);
     {
         const QSignalBlocker quiet(cbTargetSSIM);
-        cbTargetSSIM->addItems({QStringLiteral("0.95"), QStringLiteral("0.96"), QStringLiteral("0.97"),
-                                QStringLiteral("0.98"), QStringLiteral("0.99")});
+        cbTargetSSIM->addItems({QStringLiteral("0.95"), QStringLiteral("0.96"),
+                                QStringLiteral("0.97"), QStringLiteral("0.98"),
+                                QStringLiteral("0.99")});
     }
     form->addRow(lblTargetSSIM, cbTargetSSIM);
     lblVideoFPS = Label(QStringLiteral("lblVideoFPS"));
@@ -453,8 +454,8 @@ void TSettingsPanel::BuildAdditional() {
     cbMinSSIMAction = Combo(QStringLiteral("cbMinSSIMAction"));
     {
         const QSignalBlocker quiet(cbMinSSIM);
-        cbMinSSIM->addItems({QString(), QStringLiteral("0.90"), QStringLiteral("0.95"), QStringLiteral("0.97"),
-                             QStringLiteral("0.98")});
+        cbMinSSIM->addItems({QString(), QStringLiteral("0.90"), QStringLiteral("0.95"),
+                             QStringLiteral("0.97"), QStringLiteral("0.98")});
     }
     lblMinSSIM = Label(QStringLiteral("lblMinSSIM"));
     quality->addRow(cbQualityCheck);
@@ -522,7 +523,8 @@ void TSettingsPanel::SetTables(const TEncoderOptionTables& t) {
         const auto retype = [&](QComboBox* box, bool keep) {
             if (!keep) box->setEditText(autoText);
         };
-        for (QComboBox* box : {cbVideoThreads, cbVideoBitrate, cbVideoQuality, cbAudioBitrate, cbAudioSampling})
+        for (QComboBox* box :
+             {cbVideoThreads, cbVideoBitrate, cbVideoQuality, cbAudioBitrate, cbAudioSampling})
             retype(box, IsValidIntStr(box->currentText().trimmed()));
         retype(cbVideoFPS, StrToFloatDefEx(cbVideoFPS->currentText(), -1) != -1);
         retype(cbVideoAspect, IsAspectText(cbVideoAspect->currentText()));
@@ -546,7 +548,8 @@ void TSettingsPanel::ApplyEncoderAvailability() {
     const QString encoder = QString::fromLatin1(VideoEncoderOf(vcAV1).Encoder);
     const bool present = availableEncoders.contains(encoder);
     item->setEnabled(present);
-    item->setToolTip(present ? QString() : FormatAppString(AppStrings().Main.EncoderMissing, encoder));
+    item->setToolTip(present ? QString()
+                             : FormatAppString(AppStrings().Main.EncoderMissing, encoder));
 }
 
 void TSettingsPanel::SetOutputDirectories(const QStringList& dirs) {

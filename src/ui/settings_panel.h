@@ -4,8 +4,8 @@
 // Profile, Video, Audio and Additional settings. It shows a TEncoderSettings and
 // gives it back; it applies the enabling rules after every change.
 
-#include "encode/control_states.h"
 #include "core/encoder_settings.h"
+#include "encode/control_states.h"
 #include "encode/option_tables.h"
 
 #include <QScrollArea>

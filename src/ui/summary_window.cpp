@@ -6,10 +6,10 @@
 #include "ui/window_helpers.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,7 +43,8 @@ void TSizeChart::paintEvent(QPaintEvent*) {
     // Legend along the top.
     const int line = fm.height();
     int x = 8;
-    for (const auto& [color, text] : {std::pair{inputColor, t.ChartInput}, std::pair{outputColor, t.ChartOutput}}) {
+    for (const auto& [color, text] :
+         {std::pair{inputColor, t.ChartInput}, std::pair{outputColor, t.ChartOutput}}) {
         p.fillRect(x, 6, line - 4, line - 4, color);
         p.setPen(pal.color(QPalette::Text));
         p.drawText(x + line, 6 + fm.ascent() - 2, text);
@@ -55,7 +56,8 @@ void TSizeChart::paintEvent(QPaintEvent*) {
     if (rows.empty()) return;
 
     std::int64_t largest = 1;
-    for (const TRowSummary& r : rows) largest = std::max({largest, r.InputSize, r.OutputSize});
+    for (const TRowSummary& r : rows)
+        largest = std::max({largest, r.InputSize, r.OutputSize});
     const QString top = GetFileSizeString(largest);
     const int axis = fm.horizontalAdvance(top) + 12;
     const int labels = quality ? 2 : 1;
@@ -65,9 +67,10 @@ void TSizeChart::paintEvent(QPaintEvent*) {
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.bottomLeft(), plot.topLeft());
     p.setPen(pal.color(QPalette::Text));
-    p.drawText(QRect(0, plot.top() - line / 2, axis - 6, line), Qt::AlignRight | Qt::AlignVCenter, top);
-    p.drawText(QRect(0, plot.bottom() - line / 2, axis - 6, line), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("0"));
+    p.drawText(QRect(0, plot.top() - line / 2, axis - 6, line), Qt::AlignRight | Qt::AlignVCenter,
+               top);
+    p.drawText(QRect(0, plot.bottom() - line / 2, axis - 6, line),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
     const double slot = double(plot.width()) / double(rows.size());
     const int bar = std::max(1, int(slot * 0.35));
@@ -80,13 +83,16 @@ void TSizeChart::paintEvent(QPaintEvent*) {
         p.fillRect(left, plot.bottom() - hIn, bar, hIn, inputColor);
         p.fillRect(left + bar, plot.bottom() - hOut, bar, hOut, outputColor);
         // Each pair of bars is named by its file (and chapter), cut to its room.
-        const QString label = fm.elidedText(SummaryRowName(rows[i]), Qt::ElideMiddle, int(slot) - 4);
+        const QString label =
+            fm.elidedText(SummaryRowName(rows[i]), Qt::ElideMiddle, int(slot) - 4);
         p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2, int(slot), line),
                    Qt::AlignHCenter | Qt::AlignTop, label);
         if (quality) {
             const QStringList cells = SummaryCells(rows[i], true);
-            const QString figures = fm.elidedText(cells[6] + QStringLiteral("  ") + cells[7], Qt::ElideRight, int(slot) - 4);
-            p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2 + line, int(slot), line),
+            const QString figures = fm.elidedText(cells[6] + QStringLiteral("  ") + cells[7],
+                                                  Qt::ElideRight, int(slot) - 4);
+            p.drawText(QRect(int(plot.left() + slot * double(i)), plot.bottom() + 2 + line,
+                             int(slot), line),
                        Qt::AlignHCenter | Qt::AlignTop, figures);
         }
     }
@@ -121,8 +127,9 @@ TFormSummary::TFormSummary(QWidget* parent) : QDialog(parent) {
     connect(btnSaveCsv, &QPushButton::clicked, this, [this] {
         // Summaries have a folder of their own for the session; saving one moves no other dialog.
         static QString folder = AppParams.LastDir;
-        const QString file = AskSaveFileName(this, folder + QStringLiteral("/Corvane_Summary.csv"),
-                                             AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
+        const QString file =
+            AskSaveFileName(this, folder + QStringLiteral("/Corvane_Summary.csv"),
+                            AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
         if (!file.isEmpty()) folder = QFileInfo(file).absolutePath();
         QString error;
         if (!file.isEmpty() && !SaveCsv(file, &error)) ShowWarningBox(error, AppName, this);
@@ -159,7 +166,8 @@ void TFormSummary::Fill() {
     table->setColumnCount(int(headings.size()));
     table->setHorizontalHeaderLabels(headings);
     table->setRowCount(int(rows.size()) + 1);
-    const auto put = [this](int row, const QStringList& summaryCells, bool bold, bool failed = false) {
+    const auto put = [this](int row, const QStringList& summaryCells, bool bold,
+                            bool failed = false) {
         const int columns = int(summaryCells.size());
         const QStringList cells = WindowOrder(summaryCells);
         for (int c = 0; c < cells.size(); ++c) {
@@ -188,7 +196,8 @@ void TFormSummary::Fill() {
 void TFormSummary::FitToTable() {
     // Wide enough for every column where the screen allows; never narrower than it was.
     int wanted = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
-    for (int c = 0; c < table->columnCount(); ++c) wanted += table->columnWidth(c);
+    for (int c = 0; c < table->columnCount(); ++c)
+        wanted += table->columnWidth(c);
     wanted += 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() +
               layout()->contentsMargins().left() + layout()->contentsMargins().right() + 4;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

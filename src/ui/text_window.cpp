@@ -1,8 +1,8 @@
 #include "ui/text_window.h"
 
 #include "core/app_params.h"
-#include "ui/window_helpers.h"
 #include "lang/app_strings.h"
+#include "ui/window_helpers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

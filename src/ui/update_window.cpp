@@ -140,7 +140,8 @@ void TFormCheckUpdate::ShowResult(const TUpdateCheckResult& result) {
     const TCheckUpdateModuleStrings& t = AppStrings().CheckUpdate;
     const TStatusColors failed{QColor(250, 218, 218), QColor(79, 11, 11)};
     const TStatusColors available{QColor(230, 240, 227), QColor(29, 47, 26)};
-    const TStatusColors none{palette().color(QPalette::Button), palette().color(QPalette::WindowText)};
+    const TStatusColors none{palette().color(QPalette::Button),
+                             palette().color(QPalette::WindowText)};
     switch (result.Kind) {
     case TUpdateCheckResult::TKind::ConnectionFailed:
         SetStatusColors(failed);

@@ -154,34 +154,73 @@ const std::map<QString, TStyleColors>& Schemes() {
         std::map<QString, TStyleColors> s;
         const auto rgb = [](int r, int g, int b) { return QColor(r, g, b); };
         const QColor light(220, 220, 220);
-        s[QStringLiteral("AURIC")] = MakeScheme({true, rgb(60, 60, 60), rgb(94, 94, 94),
-                                                 rgb(66, 66, 66), rgb(230, 230, 230),
-                                                 rgb(200, 200, 200), rgb(245, 216, 137),
-                                                 rgb(72, 72, 72)});
-        s[QStringLiteral("CARBON")] = MakeScheme({true, rgb(30, 30, 30), rgb(48, 48, 48),
-                                                  rgb(25, 25, 25), light, rgb(200, 200, 200),
-                                                  rgb(232, 128, 36), {}});
-        s[QStringLiteral("CHARCOAL")] = MakeScheme({true, rgb(43, 45, 48), rgb(60, 63, 68),
-                                                    rgb(35, 36, 38), light, rgb(205, 208, 212),
-                                                    rgb(96, 140, 196), {}});
-        s[QStringLiteral("ICEBERG")] = MakeScheme({false, rgb(236, 243, 248), rgb(206, 224, 238),
-                                                   rgb(255, 255, 255), rgb(24, 40, 56),
-                                                   rgb(30, 52, 74), rgb(120, 182, 232), {}});
-        s[QStringLiteral("LUNA")] = MakeScheme({false, rgb(236, 233, 216), rgb(196, 214, 244),
-                                                rgb(255, 255, 255), rgb(0, 0, 0), rgb(0, 32, 96),
-                                                rgb(49, 106, 197), {}});
-        s[QStringLiteral("SILVER")] = MakeScheme({false, rgb(234, 234, 238), rgb(214, 216, 222),
-                                                  rgb(250, 250, 252), rgb(30, 30, 34),
-                                                  rgb(40, 42, 48), rgb(150, 164, 188), {}});
-        s[QStringLiteral("SLATE")] = MakeScheme({false, rgb(210, 216, 222), rgb(168, 180, 194),
-                                                 rgb(240, 243, 246), rgb(20, 26, 32),
-                                                 rgb(18, 28, 40), rgb(86, 110, 140), {}});
-        s[QStringLiteral("TABLETDARK")] = MakeScheme({true, rgb(44, 50, 78), rgb(58, 66, 100),
-                                                      rgb(36, 41, 64), light, rgb(210, 214, 230),
-                                                      rgb(0, 150, 220), {}});
-        s[QStringLiteral("COBALT")] = MakeScheme({true, rgb(10, 16, 30), rgb(22, 36, 64),
-                                                  rgb(4, 7, 14), rgb(235, 240, 250),
-                                                  rgb(200, 214, 240), rgb(22, 110, 220), {}});
+        s[QStringLiteral("AURIC")] =
+            MakeScheme({true, rgb(60, 60, 60), rgb(94, 94, 94), rgb(66, 66, 66), rgb(230, 230, 230),
+                        rgb(200, 200, 200), rgb(245, 216, 137), rgb(72, 72, 72)});
+        s[QStringLiteral("CARBON")] = MakeScheme({true,
+                                                  rgb(30, 30, 30),
+                                                  rgb(48, 48, 48),
+                                                  rgb(25, 25, 25),
+                                                  light,
+                                                  rgb(200, 200, 200),
+                                                  rgb(232, 128, 36),
+                                                  {}});
+        s[QStringLiteral("CHARCOAL")] = MakeScheme({true,
+                                                    rgb(43, 45, 48),
+                                                    rgb(60, 63, 68),
+                                                    rgb(35, 36, 38),
+                                                    light,
+                                                    rgb(205, 208, 212),
+                                                    rgb(96, 140, 196),
+                                                    {}});
+        s[QStringLiteral("ICEBERG")] = MakeScheme({false,
+                                                   rgb(236, 243, 248),
+                                                   rgb(206, 224, 238),
+                                                   rgb(255, 255, 255),
+                                                   rgb(24, 40, 56),
+                                                   rgb(30, 52, 74),
+                                                   rgb(120, 182, 232),
+                                                   {}});
+        s[QStringLiteral("LUNA")] = MakeScheme({false,
+                                                rgb(236, 233, 216),
+                                                rgb(196, 214, 244),
+                                                rgb(255, 255, 255),
+                                                rgb(0, 0, 0),
+                                                rgb(0, 32, 96),
+                                                rgb(49, 106, 197),
+                                                {}});
+        s[QStringLiteral("SILVER")] = MakeScheme({false,
+                                                  rgb(234, 234, 238),
+                                                  rgb(214, 216, 222),
+                                                  rgb(250, 250, 252),
+                                                  rgb(30, 30, 34),
+                                                  rgb(40, 42, 48),
+                                                  rgb(150, 164, 188),
+                                                  {}});
+        s[QStringLiteral("SLATE")] = MakeScheme({false,
+                                                 rgb(210, 216, 222),
+                                                 rgb(168, 180, 194),
+                                                 rgb(240, 243, 246),
+                                                 rgb(20, 26, 32),
+                                                 rgb(18, 28, 40),
+                                                 rgb(86, 110, 140),
+                                                 {}});
+        s[QStringLiteral("TABLETDARK")] = MakeScheme({true,
+                                                      rgb(44, 50, 78),
+                                                      rgb(58, 66, 100),
+                                                      rgb(36, 41, 64),
+                                                      light,
+                                                      rgb(210, 214, 230),
+                                                      rgb(0, 150, 220),
+                                                      {}});
+        s[QStringLiteral("COBALT")] = MakeScheme({true,
+                                                  rgb(10, 16, 30),
+                                                  rgb(22, 36, 64),
+                                                  rgb(4, 7, 14),
+                                                  rgb(235, 240, 250),
+                                                  rgb(200, 214, 240),
+                                                  rgb(22, 110, 220),
+                                                  {}});
         return s;
     }();
     return schemes;
@@ -190,11 +229,10 @@ const std::map<QString, TStyleColors>& Schemes() {
 // The "WINDOWS" scheme: the colours the windows were designed with, from the palette.
 TStyleColors WindowsScheme() {
     const QPalette p = QApplication::palette();
-    TStyleColors c = MakeScheme({qGray(p.color(QPalette::Window).rgb()) < 128,
-                                 p.color(QPalette::Window), p.color(QPalette::Button),
-                                 p.color(QPalette::Base), p.color(QPalette::Text),
-                                 p.color(QPalette::ButtonText), p.color(QPalette::Highlight),
-                                 p.color(QPalette::Base)});
+    TStyleColors c = MakeScheme(
+        {qGray(p.color(QPalette::Window).rgb()) < 128, p.color(QPalette::Window),
+         p.color(QPalette::Button), p.color(QPalette::Base), p.color(QPalette::Text),
+         p.color(QPalette::ButtonText), p.color(QPalette::Highlight), p.color(QPalette::Base)});
     c.HighlightedText = p.color(QPalette::HighlightedText);
     c.Link[0] = p.color(QPalette::Link);
     c.Link[2] = p.color(QPalette::LinkVisited);
@@ -265,8 +303,9 @@ QColor UncheckedRowText(const QString& styleName) {
                                                   : QApplication::palette().color(QPalette::Base);
     // Grey on a dark style, the desktop's dimmed text otherwise; moved as far as it
     // must be from the cell to be read (4.5:1).
-    QColor text = IsDarkStyle(styleName) ? QColor(130, 130, 130)
-                                         : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    QColor text = IsDarkStyle(styleName)
+                      ? QColor(130, 130, 130)
+                      : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     const bool darkCell = cell.lightness() < 128;
     for (int step = 0; step < 40 && ContrastRatio(text, cell) < 4.5; ++step)
         text = darkCell ? text.lighter(106) : text.darker(106);
@@ -289,8 +328,8 @@ bool IsWindowsStyle(const QString& name) {
 }
 
 bool IsDarkStyle(const QString& name) {
-    static const QStringList dark = {"AURIC", "CARBON", "CHARCOAL", "TABLETDARK", "COBALT",
-                                     "GLOSSY", "GLOW",  "ONYX",     "JET"};
+    static const QStringList dark = {"AURIC",  "CARBON", "CHARCOAL", "TABLETDARK", "COBALT",
+                                     "GLOSSY", "GLOW",   "ONYX",     "JET"};
     return dark.contains(StyleWord(name));
 }
 
@@ -411,7 +450,8 @@ void TVisualStyles::SetWindowsStyle() {
 
 QString TVisualStyles::AsText() const {
     QStringList lines;
-    for (const TVisualStyle& s : styles) lines << s.Name;
+    for (const TVisualStyle& s : styles)
+        lines << s.Name;
     lines << QString();
     for (const TVisualStyle& s : styles)
         lines << QStringLiteral("Index: %1 / Name: %2").arg(s.Index).arg(s.Name);

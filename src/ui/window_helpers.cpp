@@ -4,12 +4,12 @@
 #include "lang/app_strings.h"
 #include "ui/visual_styles.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
@@ -36,10 +36,9 @@ void ShowInfoDlg(const QString& text) {
 }
 
 void ShowFFmpegNotFound(QWidget* owner) {
-    QMessageBox box(
-        QMessageBox::Warning, AppName,
-        FormatAppString(AppStrings().Main.FFmpegNotExists, AppName),
-        QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Warning, AppName,
+                    FormatAppString(AppStrings().Main.FFmpegNotExists, AppName), QMessageBox::Ok,
+                    owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }
@@ -74,7 +73,8 @@ QPixmap LightVariant(const QPixmap& pixmap, QIcon::Mode mode) {
 class TStandardIconEngine : public QIconEngine {
   public:
     explicit TStandardIconEngine(QStyle::StandardPixmap pixmap) : which(pixmap) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         QPixmap image = pixmap(rect.size() * ratio, mode, state);
         image.setDevicePixelRatio(ratio);
@@ -88,7 +88,10 @@ class TStandardIconEngine : public QIconEngine {
         const QPixmap plain = Icon().pixmap(size, mode, state);
         if (!IsDarkStyle(AppParams.StyleName)) return plain;
         const QString key = QStringLiteral("%1x%2/%3/%4")
-                                .arg(size.width()).arg(size.height()).arg(int(mode)).arg(int(state));
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode))
+                                .arg(int(state));
         auto it = light.find(key);
         if (it == light.end()) it = light.insert(key, LightVariant(plain, mode));
         return *it;
@@ -131,8 +134,10 @@ QRect FitOnScreen(const QRect& wanted, const QRect& available, const QSize& fram
     // The inner area starts below the title bar and inside the left border.
     const int left = frame.width() / 2, top = frame.height() - frame.width() / 2;
     const int minX = available.left() + left, minY = available.top() + top;
-    const int x = std::clamp(wanted.x(), minX, std::max(minX, available.right() + 1 - width - frame.width() + left));
-    const int y = std::clamp(wanted.y(), minY, std::max(minY, available.bottom() + 1 - height - frame.height() + top));
+    const int x = std::clamp(wanted.x(), minX,
+                             std::max(minX, available.right() + 1 - width - frame.width() + left));
+    const int y = std::clamp(
+        wanted.y(), minY, std::max(minY, available.bottom() + 1 - height - frame.height() + top));
     return {x, y, width, height};
 }
 
@@ -169,7 +174,8 @@ QFont MonospaceFont() {
 
 QString FileDialogFilter(const QString& text, const QString& extension) {
     QString words = text.trimmed();
-    if (words.endsWith(u')') && words.contains(u'(')) words = words.left(words.lastIndexOf(u'(')).trimmed();
+    if (words.endsWith(u')') && words.contains(u'('))
+        words = words.left(words.lastIndexOf(u'(')).trimmed();
     return words + QStringLiteral(" (*.") + extension.toLower() + QStringLiteral(" *.") +
            extension.toUpper() + u')';
 }
@@ -186,7 +192,8 @@ class TPlainIconProvider : public QAbstractFileIconProvider {
     QString type(const QFileInfo& info) const override {
         if (info.isDir()) return QStringLiteral("Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+        return suffix.isEmpty() ? QStringLiteral("File")
+                                : suffix.toUpper() + QStringLiteral(" File");
     }
 };
 
@@ -198,8 +205,9 @@ void PrepareFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
 }
 
-QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
-                         const QString& start, const QString& filter, const QString& title) {
+QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode,
+                         QFileDialog::FileMode fileMode, const QString& start,
+                         const QString& filter, const QString& title) {
     QFileDialog dialog(owner, title, start, filter);
     PrepareFileDialog(dialog);
     dialog.setAcceptMode(mode);
@@ -227,7 +235,9 @@ QString AskOpenFileName(QWidget* owner, const QString& startDir, const QString& 
 }
 
 QString AskFolder(QWidget* owner, const QString& startDir, const QString& title) {
-    return AskFileNames(owner, QFileDialog::AcceptOpen, QFileDialog::Directory, startDir, QString(), title).value(0);
+    return AskFileNames(owner, QFileDialog::AcceptOpen, QFileDialog::Directory, startDir, QString(),
+                        title)
+        .value(0);
 }
 
 namespace {
@@ -249,8 +259,10 @@ class TWheelGuard : public QObject {
 void WheelOnlyWhenFocused(QWidget* root) {
     static TWheelGuard* guard = new TWheelGuard;
     QList<QWidget*> boxes;
-    for (QComboBox* box : root->findChildren<QComboBox*>()) boxes << box;
-    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>()) boxes << box;
+    for (QComboBox* box : root->findChildren<QComboBox*>())
+        boxes << box;
+    for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>())
+        boxes << box;
     for (QWidget* box : boxes) {
         box->setFocusPolicy(Qt::StrongFocus);
         box->installEventFilter(guard);

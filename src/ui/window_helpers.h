@@ -58,9 +58,9 @@ QString FileDialogFilter(const QString& text, const QString& extension);
 void PrepareFileDialog(QFileDialog& dialog);
 // Shows such a dialog, starting at start (a folder or a file); the names chosen,
 // none when cancelled. Where the next dialog starts is the caller's to say.
-QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode,
-                         const QString& start, const QString& filter = QString(),
-                         const QString& title = QString());
+QStringList AskFileNames(QWidget* owner, QFileDialog::AcceptMode mode,
+                         QFileDialog::FileMode fileMode, const QString& start,
+                         const QString& filter = QString(), const QString& title = QString());
 // Asks where to save; starts at startFile (a folder or a file) and adds the
 // extension when the chosen name has none. Empty when cancelled.
 QString AskSaveFileName(QWidget* owner, const QString& startFile, const QString& filterText,

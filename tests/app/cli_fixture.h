@@ -45,9 +45,9 @@ class Cli : public ::testing::Test {
                 QString::fromUtf8(p.readAllStandardError())};
     }
     // Any program, with its own folder, standard input and environment ("NAME=value").
-    static TCliRun RunWith(const QString& program, const QStringList& args, const QString& workDir = {},
-                           const QByteArray& input = {}, const QStringList& env = {},
-                           int timeoutMs = 120000) {
+    static TCliRun RunWith(const QString& program, const QStringList& args,
+                           const QString& workDir = {}, const QByteArray& input = {},
+                           const QStringList& env = {}, int timeoutMs = 120000) {
         QProcess p;
         p.setWorkingDirectory(workDir);
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();

@@ -119,10 +119,13 @@ TEST_F(CliTerminal, MistakesStopWithStatusTwoAndWriteNothing) {
          "not a profile"},
         {{mistyped("rate.ini", "[VIDEO]\nVideoBitrate=2000k\n")},
          "[VIDEO] VideoBitrate=2000k: expected a whole number or Auto"},
-        {{mistyped("fps.ini", "[VIDEO]\nVideoFPS=25fps\n")}, "[VIDEO] VideoFPS=25fps: expected a number or Auto"},
+        {{mistyped("fps.ini", "[VIDEO]\nVideoFPS=25fps\n")},
+         "[VIDEO] VideoFPS=25fps: expected a number or Auto"},
         {{mistyped("rateA.ini", "[AUDIO]\nAudioSampling=44.1k\n")}, "[AUDIO] AudioSampling=44.1k"},
-        {{mistyped("threads.ini", "[VIDEO]\nEncoderThreads=four\n")}, "[VIDEO] EncoderThreads=four"},
-        {{mistyped("codec.ini", "[VIDEO]\nVideoCodec=h264\n")}, "[VIDEO] VideoCodec=h264: expected a whole number"},
+        {{mistyped("threads.ini", "[VIDEO]\nEncoderThreads=four\n")},
+         "[VIDEO] EncoderThreads=four"},
+        {{mistyped("codec.ini", "[VIDEO]\nVideoCodec=h264\n")},
+         "[VIDEO] VideoCodec=h264: expected a whole number"},
     };
     for (const auto& c : cases) {
         const TCliRun r =
@@ -376,30 +379,38 @@ TEST_F(CliTerminal, SpeaksTheSystemsLanguage) {
                   "Le fichier n° 1 « %1 » est probablement endommagé !\nCode de sortie : ",
                   "-JOBS=0 : attendu un nombre de fichiers à partir de 1, ou AUTO"},
                  {"C.UTF-8", "Usage: corvane-cli", "Usage: corvane [switches]", "Error (",
-                  "File no 1 \"%1\" is probably damaged!\nExitCode: ", "-JOBS=0: expected a number of files from 1, or AUTO"}};
+                  "File no 1 \"%1\" is probably damaged!\nExitCode: ",
+                  "-JOBS=0: expected a number of files from 1, or AUTO"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lang);
         qputenv("LANG", c.Lang);
         const TCliRun help = Run({QStringLiteral("--help")});
-        EXPECT_TRUE(help.Out.startsWith(QString::fromUtf8(c.Usage))) << help.Out.left(80).toStdString();
-        const TCliRun windowHelp = RunWith(QStringLiteral(CORVANE_GUI_PATH), {QStringLiteral("--help")}, out.path(), {},
-                                           {QStringLiteral("QT_QPA_PLATFORM=nothing-here")});
-        EXPECT_TRUE(windowHelp.Out.startsWith(QString::fromUtf8(c.WindowUsage))) << windowHelp.Out.left(80).toStdString();
+        EXPECT_TRUE(help.Out.startsWith(QString::fromUtf8(c.Usage)))
+            << help.Out.left(80).toStdString();
+        const TCliRun windowHelp =
+            RunWith(QStringLiteral(CORVANE_GUI_PATH), {QStringLiteral("--help")}, out.path(), {},
+                    {QStringLiteral("QT_QPA_PLATFORM=nothing-here")});
+        EXPECT_TRUE(windowHelp.Out.startsWith(QString::fromUtf8(c.WindowUsage)))
+            << windowHelp.Out.left(80).toStdString();
         const TCliRun failed = Run({OutDir(), Path("b.mkv")});
         EXPECT_EQ(failed.ExitCode, 1);
         EXPECT_TRUE(failed.Out.contains(QString::fromUtf8(c.Failed))) << failed.Out.toStdString();
-        EXPECT_TRUE(QString(failed.Err).remove(u'\r').contains(QString::fromUtf8(c.LogEntry).arg(Path("b.mkv"))))
+        EXPECT_TRUE(QString(failed.Err)
+                        .remove(u'\r')
+                        .contains(QString::fromUtf8(c.LogEntry).arg(Path("b.mkv"))))
             << failed.Err.toStdString();
         const TCliRun mistake = Run({QStringLiteral("-JOBS=0"), Path("a.mkv")});
         EXPECT_EQ(mistake.ExitCode, 2);
-        EXPECT_TRUE(mistake.Err.contains(QString::fromUtf8(c.Mistake))) << mistake.Err.toStdString();
+        EXPECT_TRUE(mistake.Err.contains(QString::fromUtf8(c.Mistake)))
+            << mistake.Err.toStdString();
     }
     UseEnglishMessages();
 }
 
 TEST_F(CliTerminal, TheRootFolderIsAFolderToWriteInto) {
     const QString script = out.filePath(QStringLiteral("job.sh"));
-    const TCliRun r = Run({QStringLiteral("-OUTDIR=/"), QStringLiteral("-EXPORT=") + script, Path("a.mkv")});
+    const TCliRun r =
+        Run({QStringLiteral("-OUTDIR=/"), QStringLiteral("-EXPORT=") + script, Path("a.mkv")});
     EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -21,11 +21,13 @@ TEST_F(Cli, UsageAndNothingToDo) {
     EXPECT_EQ(Run({QStringLiteral("--help")}).ExitCode, 0);
     EXPECT_EQ(Run({}).ExitCode, 2);
     WriteTestFile(out.filePath(QStringLiteral("notes.txt")), "x");
-    EXPECT_EQ(Run({OutDir(), out.filePath(QStringLiteral("notes.txt"))}).ExitCode, 2); // nothing to do
+    EXPECT_EQ(Run({OutDir(), out.filePath(QStringLiteral("notes.txt"))}).ExitCode,
+              2); // nothing to do
     // A named file that is not there is a failed file.
     const TCliRun none = Run({Path("missing.mkv")});
     EXPECT_EQ(none.ExitCode, 1);
-    EXPECT_TRUE(none.Err.contains(Path("missing.mkv") + QStringLiteral(": No such file or directory")))
+    EXPECT_TRUE(
+        none.Err.contains(Path("missing.mkv") + QStringLiteral(": No such file or directory")))
         << none.Err.toStdString();
     EXPECT_EQ(Run({QStringLiteral("--info")}).ExitCode, 2);
 }
@@ -57,13 +59,13 @@ TEST_F(Cli, ExportWritesAScriptAndConvertsNothing) {
 
 TEST_F(Cli, InterruptAbortsTheRun) {
     // One at a time: the second file waits, and never starts.
-    const TCliRun r = Run({OutDir(), QStringLiteral("-JOBS=1"), Path("long.mkv"), Path("a.mkv")},
-                          [](QProcess& p) {
-        // Wait until the conversion is under way, then press Ctrl+C.
-        while (!p.readAllStandardOutput().contains("[1/2]") && p.waitForReadyRead(10000)) {
-        }
-        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-    });
+    const TCliRun r = Run(
+        {OutDir(), QStringLiteral("-JOBS=1"), Path("long.mkv"), Path("a.mkv")}, [](QProcess& p) {
+            // Wait until the conversion is under way, then press Ctrl+C.
+            while (!p.readAllStandardOutput().contains("[1/2]") && p.waitForReadyRead(10000)) {
+            }
+            ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        });
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Out.contains(QStringLiteral("Aborted"))) << r.Out.toStdString();
     EXPECT_TRUE(r.Out.contains(QStringLiteral("  2  Not converted"))) << r.Out.toStdString();
@@ -81,15 +83,18 @@ TEST_F(Cli, ASignalToTheProcessGroupIsAnAbortWheneverItComes) {
             SCOPED_TRACE(signal);
             // A group of its own, as a scheduler's job or a terminal's command is.
             QProcess p;
-            p.start(QStringLiteral("setsid"), {QStringLiteral(CORVANE_CLI_PATH), OutDir(), Path("long.mkv")});
+            p.start(QStringLiteral("setsid"),
+                    {QStringLiteral(CORVANE_CLI_PATH), OutDir(), Path("long.mkv")});
             ASSERT_TRUE(p.waitForStarted());
             QThread::msleep(afterMs);
             ::kill(-pid_t(p.processId()), signal);
             ASSERT_TRUE(p.waitForFinished(60000));
-            const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            const QString output =
+                QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(p.exitCode(), 1) << output.toStdString();
-            EXPECT_FALSE(output.contains(QStringLiteral("Error")) || output.contains(QStringLiteral("damaged")))
+            EXPECT_FALSE(output.contains(QStringLiteral("Error")) ||
+                         output.contains(QStringLiteral("damaged")))
                 << output.toStdString();
             EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
@@ -131,15 +136,19 @@ TEST_F(Cli, PipesNamedLikeFilesNeverHang) {
 
 TEST_F(Cli, ListFilesSayWhatIsMissing) {
     const QString lst = out.filePath(QStringLiteral("jobs.lst"));
-    WriteTestFile(lst, (Path("a.mkv") + QStringLiteral("\r\n/gone/x.mkv\r\n/gone/y.mkv\r\n")).toUtf8());
-    const TCliRun r = Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("job.sh")), lst});
+    WriteTestFile(lst,
+                  (Path("a.mkv") + QStringLiteral("\r\n/gone/x.mkv\r\n/gone/y.mkv\r\n")).toUtf8());
+    const TCliRun r =
+        Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("job.sh")), lst});
     EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("job.sh"))));
     EXPECT_TRUE(r.Err.contains(QStringLiteral("2 of the files named in"))) << r.Err.toStdString();
 
     // Blank lines name nothing: no warning, nothing missing.
-    WriteTestFile(lst, (QStringLiteral("\r\n") + Path("a.mkv") + QStringLiteral("\r\n\r\n  \r\n")).toUtf8());
-    const TCliRun blank = Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("blank.sh")), lst});
+    WriteTestFile(
+        lst, (QStringLiteral("\r\n") + Path("a.mkv") + QStringLiteral("\r\n\r\n  \r\n")).toUtf8());
+    const TCliRun blank =
+        Run({QStringLiteral("-EXPORT=") + out.filePath(QStringLiteral("blank.sh")), lst});
     EXPECT_EQ(blank.ExitCode, 0) << blank.Err.toStdString();
     EXPECT_FALSE(blank.Err.contains(QStringLiteral("files named in"))) << blank.Err.toStdString();
 }
@@ -188,12 +197,15 @@ TEST_F(Cli, APartialDownloadFailsEveryRowWhereverItIsCut) {
             SCOPED_TRACE(chapters);
             const QString cut = out.filePath(QStringLiteral("cut%1/partial.mkv").arg(percent));
             ASSERT_TRUE(WriteTestFile(cut, bytes.left(bytes.size() * percent / 100)));
-            const QString target = out.filePath(QStringLiteral("mp4-%1-%2").arg(percent).arg(chapters));
+            const QString target =
+                out.filePath(QStringLiteral("mp4-%1-%2").arg(percent).arg(chapters));
             const QStringList args{QStringLiteral("--outdir=") + target, cut};
-            const TCliRun r = chapters ? Run(QStringList{QStringLiteral("--profile=") + split} + args)
-                                       : RunWith(unsplit, args);
+            const TCliRun r = chapters
+                                  ? Run(QStringList{QStringLiteral("--profile=") + split} + args)
+                                  : RunWith(unsplit, args);
             EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString();
-            EXPECT_EQ(r.Out.count(QStringLiteral("): incomplete download?: partial.mkv")), chapters ? 3 : 1)
+            EXPECT_EQ(r.Out.count(QStringLiteral("): incomplete download?: partial.mkv")),
+                      chapters ? 3 : 1)
                 << r.Out.toStdString();
             EXPECT_FALSE(r.Out.contains(QStringLiteral(" Done"))) << r.Out.toStdString();
             EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -230,9 +242,15 @@ TEST_F(Cli, NamesThatAreNotUtf8AreFailedFilesNeverPassedOver) {
         bool Converts;
     } cases[] = {
         {"a folder", {QStringLiteral("--outdir=") + target, folder}, {}, true},
-        {"standard input", {QStringLiteral("--outdir=") + target, QStringLiteral("-")}, raw + "\n" + QFile::encodeName(folder) + "/good.mkv\n", true},
+        {"standard input",
+         {QStringLiteral("--outdir=") + target, QStringLiteral("-")},
+         raw + "\n" + QFile::encodeName(folder) + "/good.mkv\n",
+         true},
         {"a list file", {QStringLiteral("--outdir=") + target, lst}, {}, true},
-        {"jobs", {QStringLiteral("--export-jobs=") + out.filePath(QStringLiteral("jobs")), folder}, {}, false},
+        {"jobs",
+         {QStringLiteral("--export-jobs=") + out.filePath(QStringLiteral("jobs")), folder},
+         {},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.How);
@@ -240,13 +258,16 @@ TEST_F(Cli, NamesThatAreNotUtf8AreFailedFilesNeverPassedOver) {
         const TCliRun r = RunWith(cli, c.Args, out.path(), c.Input);
         EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString() << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(QStringLiteral("caf")) &&
-                    r.Err.contains(QStringLiteral(": the name is not valid text (UTF-8); rename the file to convert it")))
+                    r.Err.contains(QStringLiteral(
+                        ": the name is not valid text (UTF-8); rename the file to convert it")))
             << r.Err.toStdString();
         if (c.Converts) {
-            EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/good.mp4"))) << r.Out.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/good.mp4")))
+                << r.Out.toStdString();
         }
     }
-    EXPECT_EQ(ReadTestFile(out.filePath(QStringLiteral("jobs/files.txt"))), QFile::encodeName(folder) + "/good.mkv\n");
+    EXPECT_EQ(ReadTestFile(out.filePath(QStringLiteral("jobs/files.txt"))),
+              QFile::encodeName(folder) + "/good.mkv\n");
     ::unlink(raw.constData()); // no text of Qt's can remove it
 }
 
@@ -271,7 +292,8 @@ TEST_F(Cli, InputsAreNeverOutputs) {
     };
     const QByteArray a = bytes(in), b = bytes(out.filePath(QStringLiteral("b.mkv")));
 
-    TCliRun r = Run({QStringLiteral("-OVERWRITE=OVERWRITE"), QStringLiteral("-OUTFILE=") + hard, in});
+    TCliRun r =
+        Run({QStringLiteral("-OVERWRITE=OVERWRITE"), QStringLiteral("-OUTFILE=") + hard, in});
     EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     EXPECT_EQ(bytes(in), a);
     EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("hard_001.mkv"))).size(), 0);
@@ -294,7 +316,8 @@ TEST_F(Cli, TheWindowProgramEndsUnattendedRuns) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(program, QStringList{QStringLiteral("-AUTOCONVERT"), QStringLiteral("-AUTOCLOSE")} + args);
+        p.start(program,
+                QStringList{QStringLiteral("-AUTOCONVERT"), QStringLiteral("-AUTOCLOSE")} + args);
         EXPECT_TRUE(p.waitForFinished(30000)) << "still running";
         if (p.state() != QProcess::NotRunning) p.kill();
         p.waitForFinished();
@@ -305,8 +328,8 @@ TEST_F(Cli, TheWindowProgramEndsUnattendedRuns) {
     EXPECT_EQ(runWindow({Path("missing.mkv")}).ExitCode, 2);
     WriteTestFile(out.filePath(QStringLiteral("blocker")), "a file, not a folder");
     const TCliRun blocked = runWindow(
-        {QStringLiteral("-SILENT=2"), QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("blocker/sub")),
-         Path("a.mkv")});
+        {QStringLiteral("-SILENT=2"),
+         QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("blocker/sub")), Path("a.mkv")});
     EXPECT_EQ(blocked.ExitCode, 1);
     EXPECT_TRUE(blocked.Err.contains(QStringLiteral("blocker/sub"))) << blocked.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("bin/Corvex.ini"))));
@@ -320,8 +343,8 @@ TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
         ASSERT_TRUE(QFile::copy(Path("a.mkv"), inputs.back()));
     }
     const QString joined = out.filePath(QStringLiteral("joined"));
-    const QStringList args = QStringList{QStringLiteral("-OUTDIR=") + joined,
-                                         QStringLiteral("-JOBS=3")} + inputs;
+    const QStringList args =
+        QStringList{QStringLiteral("-OUTDIR=") + joined, QStringLiteral("-JOBS=3")} + inputs;
 
     // Without a terminal: a start and an end line for each file, never cut.
     const TCliRun r = Run(args);
@@ -333,9 +356,12 @@ TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
     QSet<QString> started, ended;
     for (const QString& line : r.Out.split(u'\n', Qt::SkipEmptyParts)) {
         if (line.contains(QStringLiteral("Input size"))) break; // the summary follows the table
-        if (const auto m = start.match(line); m.hasMatch()) started << m.captured(1);
-        else if (const auto e = end.match(line); e.hasMatch()) ended << e.captured(1);
-        else ASSERT_TRUE(line.startsWith(QStringLiteral("  "))) << line.toStdString(); // the table
+        if (const auto m = start.match(line); m.hasMatch())
+            started << m.captured(1);
+        else if (const auto e = end.match(line); e.hasMatch())
+            ended << e.captured(1);
+        else
+            ASSERT_TRUE(line.startsWith(QStringLiteral("  "))) << line.toStdString(); // the table
     }
     EXPECT_EQ(started.size(), 6);
     EXPECT_EQ(ended.size(), 6);
@@ -347,16 +373,17 @@ TEST_F(Cli, FilesAtOnceKeepTheirLinesWhole) {
     for (const QString& arg : QStringList{QStringLiteral(CORVANE_CLI_PATH)} + args)
         quoted << QuoteArgAlways(arg);
     QProcess p;
-    p.start(QStringLiteral("script"), {QStringLiteral("-qec"), quoted.join(u' '),
-                                       QStringLiteral("/dev/null")});
+    p.start(QStringLiteral("script"),
+            {QStringLiteral("-qec"), quoted.join(u' '), QStringLiteral("/dev/null")});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString screen = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << screen.toStdString();
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(screen.count(QRegularExpression(QStringLiteral(R"(\[%1/6\] (Done|OK - Renamed): )"
-                                                                 R"(clip\.mkv -> [^\r\n\x1b]+\.mp4\r?\n)")
-                                                      .arg(i))),
-                  1)
+        EXPECT_EQ(
+            screen.count(QRegularExpression(QStringLiteral(R"(\[%1/6\] (Done|OK - Renamed): )"
+                                                           R"(clip\.mkv -> [^\r\n\x1b]+\.mp4\r?\n)")
+                                                .arg(i))),
+            1)
             << i << screen.toStdString();
 }
 
@@ -367,16 +394,19 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     // The table after the statuses: one line per file that ran, then the totals.
     const QStringList lines = r.Out.split(u'\n');
-    const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral("^\\s*No\\s+Input size\\s+Output size.*")));
+    const qsizetype head =
+        lines.indexOf(QRegularExpression(QStringLiteral("^\\s*No\\s+Input size\\s+Output size.*")));
     ASSERT_GE(head, 0) << r.Out.toStdString();
     EXPECT_TRUE(lines.value(head + 1).contains(QStringLiteral("copied"))) << r.Out.toStdString();
     EXPECT_TRUE(lines.value(head + 2).contains(QStringLiteral("failed")));
     EXPECT_TRUE(lines.value(head + 4).startsWith(QStringLiteral("Total"))) << r.Out.toStdString();
-    EXPECT_TRUE(lines.value(head + 4).endsWith(QStringLiteral("1 / 2  1 failed"))) << r.Out.toStdString();
+    EXPECT_TRUE(lines.value(head + 4).endsWith(QStringLiteral("1 / 2  1 failed")))
+        << r.Out.toStdString();
 
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList rows =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 4);
     const QStringList a = rows[1].split(u',');
     EXPECT_EQ(a.value(2), out.filePath(QStringLiteral("a.mp4")));
@@ -388,7 +418,8 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
     const TCliRun lost = Run({QStringLiteral("-OUTDIR=") + out.filePath(QStringLiteral("lost")),
                               QStringLiteral("--summary=") + nowhere, Path("a.mkv")});
     EXPECT_EQ(lost.ExitCode, 1);
-    EXPECT_TRUE(lost.Err.contains(QStringLiteral("\"") + nowhere + QStringLiteral("\": "))) << lost.Err.toStdString();
+    EXPECT_TRUE(lost.Err.contains(QStringLiteral("\"") + nowhere + QStringLiteral("\": ")))
+        << lost.Err.toStdString();
 
     // The script says what each row does.
     const QString script = out.filePath(QStringLiteral("job.sh"));
@@ -406,8 +437,10 @@ TEST_F(Cli, RemuxWhenPossibleWithItsSummaryAndScript) {
 TEST_F(Cli, AQualityCheckKeepsTheRowsLineAndEndsInTheTable) {
     const TCliRun r = Run({OutDir(), QStringLiteral("--quality-check=full"), Path("a.mkv")});
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    const QRegularExpression line(QStringLiteral(R"(\[1/1\] Done \(SSIM 0\.9\d\d, PSNR [\d.]+ dB\): a\.mkv -> .*a\.mp4)"));
+    const QRegularExpression line(
+        QStringLiteral(R"(\[1/1\] Done \(SSIM 0\.9\d\d, PSNR [\d.]+ dB\): a\.mkv -> .*a\.mp4)"));
     EXPECT_TRUE(line.match(r.Out).hasMatch()) << r.Out.toStdString();
-    const QRegularExpression table(QStringLiteral(R"(Speed\s+Quality\s+Video[^\n]*\n\s*1\s[^\n]*x\s+0\.9\d\d\s+encoded)"));
+    const QRegularExpression table(
+        QStringLiteral(R"(Speed\s+Quality\s+Video[^\n]*\n\s*1\s[^\n]*x\s+0\.9\d\d\s+encoded)"));
     EXPECT_TRUE(table.match(r.Out).hasMatch()) << r.Out.toStdString();
 }

@@ -29,7 +29,9 @@ class CliWatch : public Cli {
     void StartWatching(const QStringList& extra = {}) {
         lines.clear();
         watcher.setProcessChannelMode(QProcess::MergedChannels);
-        watcher.start(program, QStringList{QStringLiteral("--watch=") + folder, QStringLiteral("--settle=1")} + extra);
+        watcher.start(
+            program,
+            QStringList{QStringLiteral("--watch=") + folder, QStringLiteral("--settle=1")} + extra);
         ASSERT_TRUE(watcher.waitForStarted());
         ASSERT_TRUE(Saw(QStringLiteral("; ready"))) << Output().toStdString();
     }
@@ -42,7 +44,8 @@ class CliWatch : public Cli {
     }
     void Read() {
         while (watcher.canReadLine() || watcher.waitForReadyRead(0))
-            while (watcher.canReadLine()) lines << QString::fromUtf8(watcher.readLine()).trimmed();
+            while (watcher.canReadLine())
+                lines << QString::fromUtf8(watcher.readLine()).trimmed();
     }
     // Waits for a line that holds the text.
     bool Saw(const QString& text, int timeoutMs = 30000) {
@@ -50,12 +53,14 @@ class CliWatch : public Cli {
             [&] {
                 watcher.waitForReadyRead(20);
                 Read();
-                return std::ranges::any_of(lines, [&](const QString& l) { return l.contains(text); });
+                return std::ranges::any_of(lines,
+                                           [&](const QString& l) { return l.contains(text); });
             },
             timeoutMs);
     }
     int Count(const QString& text) const {
-        return int(std::ranges::count_if(lines, [&](const QString& l) { return l.contains(text); }));
+        return int(
+            std::ranges::count_if(lines, [&](const QString& l) { return l.contains(text); }));
     }
     QString Output() const { return lines.join(u'\n'); }
     // Time for anything more to happen, beyond the settling time.
@@ -85,12 +90,15 @@ TEST_F(CliWatch, EachFileOnceWhenItIsWholeInNewFoldersTooAndNotAgainAfterARestar
     // Copied in under a name still being written, then renamed.
     WriteTestFile(In(QStringLiteral("copied.mkv.part")), clip);
     QThread::msleep(1500);
-    ASSERT_TRUE(QFile::rename(In(QStringLiteral("copied.mkv.part")), In(QStringLiteral("copied.mkv"))));
+    ASSERT_TRUE(
+        QFile::rename(In(QStringLiteral("copied.mkv.part")), In(QStringLiteral("copied.mkv"))));
     // A folder made after the start, with a file in it.
     WriteTestFile(In(QStringLiteral("new/deeper/inside.mkv")), clip);
     for (const char* name : {"there before", "halves", "copied", "new/deeper/inside"})
-        EXPECT_TRUE(Saw(QStringLiteral("done: ") + In(QLatin1String(name)) + QStringLiteral(".mkv"))) << name << "\n"
-                                                                                                     << Output().toStdString();
+        EXPECT_TRUE(
+            Saw(QStringLiteral("done: ") + In(QLatin1String(name)) + QStringLiteral(".mkv")))
+            << name << "\n"
+            << Output().toStdString();
     Quiet();
     EXPECT_EQ(Count(QStringLiteral("started: ")), 4) << Output().toStdString();
     EXPECT_EQ(Count(QStringLiteral("copied.mkv.part")), 0);
@@ -109,8 +117,10 @@ TEST_F(CliWatch, ADamagedFileFailsOnceAndOnlyAChangeTriesItAgain) {
     StartWatching({QStringLiteral("--after=delete")});
     WriteTestFile(In(QStringLiteral("damaged.mkv")), QByteArray(4096, 'x'));
     WriteTestFile(In(QStringLiteral("good.mkv")), ReadTestFile(Path("a.mkv")));
-    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("damaged.mkv")))) << Output().toStdString();
-    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("good.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("damaged.mkv"))))
+        << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("good.mkv"))))
+        << Output().toStdString();
     Quiet();
     EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("damaged.mkv"))), 1);
     // Removed only after its output passed the checks; the failed one stays.
@@ -125,19 +135,23 @@ TEST_F(CliWatch, ADamagedFileFailsOnceAndOnlyAChangeTriesItAgain) {
     more.close();
     EXPECT_TRUE(Saw(QStringLiteral("found: ") + In(QStringLiteral("damaged.mkv"))));
     Quiet();
-    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("damaged.mkv"))), 2) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("damaged.mkv"))), 2)
+        << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
 }
 
 TEST_F(CliWatch, AStopInTheMiddleLeavesNoPartialFileAndKeepsWhatWasDone) {
     WriteTestFile(In(QStringLiteral("quick.mkv")), ReadTestFile(Path("a.mkv")));
     StartWatching({QStringLiteral("--after=move:") + out.filePath(QStringLiteral("done"))});
-    ASSERT_TRUE(Saw(QStringLiteral("moved: ") + In(QStringLiteral("quick.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("moved: ") + In(QStringLiteral("quick.mkv"))))
+        << Output().toStdString();
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("done/quick.mkv"))));
     ASSERT_TRUE(QFile::copy(Path("long.mkv"), In(QStringLiteral("long.mkv"))));
     ASSERT_TRUE(Saw(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))));
     ASSERT_TRUE(WaitUntil([&] {
-        return !QDir(folder).entryList({QStringLiteral(".long.mp4.*.part")}, QDir::Files | QDir::Hidden).isEmpty();
+        return !QDir(folder)
+                    .entryList({QStringLiteral(".long.mp4.*.part")}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
     }));
     EXPECT_EQ(Stop(), 0);
     EXPECT_TRUE(Output().endsWith(QStringLiteral("stopped"))) << Output().toStdString();
@@ -169,12 +183,15 @@ TEST_F(CliWatch, AWatcherNeverReplacesAnOutputItMadeForAnotherSource) {
     StartWatching({QStringLiteral("--after=delete"), QStringLiteral("--overwrite=overwrite"),
                    QStringLiteral("--outdir=") + target});
     WriteTestFile(In(QStringLiteral("s1/x.mkv")), ReadTestFile(Path("a.mkv")));
-    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s1/x.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s1/x.mkv"))))
+        << Output().toStdString();
     WriteTestFile(In(QStringLiteral("s2/x.mkv")), ReadTestFile(Path("c.mkv")));
-    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s2/x.mkv")))) << Output().toStdString();
-    EXPECT_EQ(QDir(target).entryList(QDir::Files), (QStringList{QStringLiteral("x.mp4"), QStringLiteral("x_001.mp4")}));
-    EXPECT_TRUE(Output().contains(QStringLiteral("done: ") + In(QStringLiteral("s2/x.mkv")) + QStringLiteral(" -> ") +
-                                  target + QStringLiteral("/x_001.mp4")))
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("s2/x.mkv"))))
+        << Output().toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files),
+              (QStringList{QStringLiteral("x.mp4"), QStringLiteral("x_001.mp4")}));
+    EXPECT_TRUE(Output().contains(QStringLiteral("done: ") + In(QStringLiteral("s2/x.mkv")) +
+                                  QStringLiteral(" -> ") + target + QStringLiteral("/x_001.mp4")))
         << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
 }
@@ -189,12 +206,16 @@ TEST_F(CliWatch, ASourceThatChangedWhileConvertedIsConvertedAgainInPlace) {
     ASSERT_TRUE(grow.open(QIODevice::Append));
     grow.write(QByteArray(4096, '\0'));
     grow.close();
-    ASSERT_TRUE(Saw(QStringLiteral("changed while it was converted: ") + In(QStringLiteral("long.mkv"))))
+    ASSERT_TRUE(
+        Saw(QStringLiteral("changed while it was converted: ") + In(QStringLiteral("long.mkv"))))
         << Output().toStdString();
-    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("long.mkv")), 60000)) << Output().toStdString();
-    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))), 2) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("deleted: ") + In(QStringLiteral("long.mkv")), 60000))
+        << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("started: ") + In(QStringLiteral("long.mkv"))), 2)
+        << Output().toStdString();
     EXPECT_EQ(Count(QStringLiteral("deleted: ")), 1) << Output().toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.mp4")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("long.mp4")});
     EXPECT_EQ(Stop(), 0);
 }
 
@@ -206,9 +227,11 @@ TEST_F(CliWatch, APartialDownloadIsNeverDoneNorDeleted) {
     const QByteArray bytes = ReadTestFile(whole);
     StartWatching({QStringLiteral("--after=delete")});
     WriteTestFile(In(QStringLiteral("partial.mkv")), bytes.left(bytes.size() * 9 / 10));
-    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("partial.mkv")), 30000)) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("failed: ") + In(QStringLiteral("partial.mkv")), 30000))
+        << Output().toStdString();
     Quiet();
-    EXPECT_TRUE(Output().contains(QStringLiteral("incomplete download?"))) << Output().toStdString();
+    EXPECT_TRUE(Output().contains(QStringLiteral("incomplete download?")))
+        << Output().toStdString();
     EXPECT_EQ(Count(QStringLiteral("deleted: ")), 0) << Output().toStdString();
     EXPECT_EQ(Count(QStringLiteral("done: ")), 0) << Output().toStdString();
     EXPECT_TRUE(QFileInfo::exists(In(QStringLiteral("partial.mkv"))));
@@ -225,13 +248,16 @@ TEST_F(CliWatch, ANameThatIsNotUtf8IsNamedOnce) {
     std::fwrite(clip.constData(), 1, size_t(clip.size()), f);
     std::fclose(f);
     WriteTestFile(In(QStringLiteral("good.mkv")), clip);
-    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("good.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("good.mkv"))))
+        << Output().toStdString();
     Quiet();
-    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1)
+        << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
     // Found by reading the folder too, at a start.
     StartWatching();
-    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1) << Output().toStdString();
+    EXPECT_EQ(Count(QStringLiteral(": the name is not valid text (UTF-8)")), 1)
+        << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
     ::unlink(raw.constData());
 }
@@ -241,7 +267,8 @@ TEST_F(CliWatch, ANameThatIsNotUtf8IsNamedOnce) {
 TEST_F(CliWatch, ADamagedStateIsReportedAndKeptAside) {
     WriteTestFile(In(QStringLiteral("known.mkv")), ReadTestFile(Path("a.mkv")));
     StartWatching();
-    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("known.mkv")))) << Output().toStdString();
+    ASSERT_TRUE(Saw(QStringLiteral("done: ") + In(QStringLiteral("known.mkv"))))
+        << Output().toStdString();
     EXPECT_EQ(Stop(), 0);
     const QString state = QFileInfo(program).path() + QStringLiteral("/watch-state.txt");
     QFile file(state);
@@ -250,8 +277,8 @@ TEST_F(CliWatch, ADamagedStateIsReportedAndKeptAside) {
     file.close();
     StartWatching();
     Quiet();
-    EXPECT_TRUE(Output().contains(QStringLiteral("has 2 damaged lines; a copy is kept as \"") + state +
-                                  QStringLiteral(".bad\"")))
+    EXPECT_TRUE(Output().contains(QStringLiteral("has 2 damaged lines; a copy is kept as \"") +
+                                  state + QStringLiteral(".bad\"")))
         << Output().toStdString();
     EXPECT_EQ(Count(QStringLiteral("started: ")), 0) << Output().toStdString();
     EXPECT_EQ(Stop(), 0);

@@ -13,8 +13,9 @@
 TEST(JobRecord, CountsAreBoundedALinkIsReplacedAndLinesEndWithLf) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("00001.job"));
-    ASSERT_TRUE(WriteTestFile(file, "[JOB]\r\nHost=node\r\nPid=77\r\nExit=0\r\nStatuses=99999999\r\n"
-                                    "Status1=Done\r\nOutputs=99999999\r\nOutput1=/out/x.mp4\r\nSize1=5\r\n"));
+    ASSERT_TRUE(WriteTestFile(
+        file, "[JOB]\r\nHost=node\r\nPid=77\r\nExit=0\r\nStatuses=99999999\r\n"
+              "Status1=Done\r\nOutputs=99999999\r\nOutput1=/out/x.mp4\r\nSize1=5\r\n"));
     TJobRecord record;
     ASSERT_TRUE(ReadJobRecord(file, record));
     EXPECT_LE(record.Statuses.size(), 10);

@@ -9,8 +9,8 @@
 #include "media_maker.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <condition_variable>
@@ -26,8 +26,8 @@ namespace {
 QStringList Probe(const QString& file, const QString& entries) {
     QStringList lines;
     RunConsoleApp(GetFFprobeExe(AppParams),
-                  QStringLiteral("-v error -show_entries ") + entries + QStringLiteral(" -of csv=p=0 ") +
-                      QuoteArgAlways(file),
+                  QStringLiteral("-v error -show_entries ") + entries +
+                      QStringLiteral(" -of csv=p=0 ") + QuoteArgAlways(file),
                   &lines);
     lines.removeAll(QString());
     return lines;
@@ -158,7 +158,8 @@ TEST_F(Engine, OverwriteSkipAndTheInputItself) {
     input.open(QIODevice::ReadOnly);
     EXPECT_EQ(input.readAll(), before);
     EXPECT_GT(QFileInfo(Out("good_001.mp4")).size(), 0);
-    EXPECT_EQ(rec.Status[0], QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
+    EXPECT_EQ(rec.Status[0],
+              QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
 
     // Skip means skipped when the name is the input: nothing is written, run after run.
     QFile::remove(Out("good_001.mp4"));
@@ -187,11 +188,13 @@ TEST_F(Engine, ChapterRowsGiveOneFilePerChapter) {
     // The file's size is counted once: each chapter row has its share.
     const std::int64_t size = QFileInfo(Src("chapters.mkv")).size();
     EXPECT_EQ(SummaryTotals(r.Summary).InputSize, size);
-    for (const TRowSummary& s : r.Summary) EXPECT_NEAR(double(s.InputSize), size / 3.0, size / 10.0);
+    for (const TRowSummary& s : r.Summary)
+        EXPECT_NEAR(double(s.InputSize), size / 3.0, size / 10.0);
     // Each row is named by its file and chapter, in the table and the CSV.
     ASSERT_EQ(r.Summary.size(), 3u);
     EXPECT_EQ(SummaryRowName(r.Summary[1]), QStringLiteral("chapters.mkv, chapter 2: Scene 2"));
-    EXPECT_TRUE(SummaryTable(r.Summary).contains(QStringLiteral("chapters.mkv, chapter 3: Scene 3  Done")));
+    EXPECT_TRUE(
+        SummaryTable(r.Summary).contains(QStringLiteral("chapters.mkv, chapter 3: Scene 3  Done")));
     EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",Done,2,")));
     for (int i = 1; i <= 3; ++i) {
         const QString file = out.filePath(QStringLiteral("chapters - 0%1 - Scene %1.mp4").arg(i));
@@ -235,8 +238,9 @@ TEST_F(Engine, APartialDownloadWithChaptersFailsByWhatPlays) {
     for (const auto& c : cases) {
         TRecorder r;
         EXPECT_EQ(engine.Run({c.Row}, job, r).ErrorCount, 1) << c.Expected;
-        EXPECT_TRUE(r.Status[0].startsWith(QStringLiteral("The source is cut short (ends at 00:00:0")) &&
-                    r.Status[0].endsWith(QString::fromUtf8(c.Expected)))
+        EXPECT_TRUE(
+            r.Status[0].startsWith(QStringLiteral("The source is cut short (ends at 00:00:0")) &&
+            r.Status[0].endsWith(QString::fromUtf8(c.Expected)))
             << r.Status[0].toStdString();
         // Nothing under the final name, nor a temporary file.
         EXPECT_EQ(FilesIn(job.Settings.OutDir), QStringList()) << c.Expected;
@@ -372,9 +376,11 @@ TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
         EXPECT_EQ(result.End, TBatchEnd::Completed);
         EXPECT_EQ(result.ErrorCount, 1);
         EXPECT_EQ(BatchExitStatus(result), 1);
-        EXPECT_TRUE(r.Status[0].startsWith(QString::fromUtf8(c.Status))) << r.Status[0].toStdString();
+        EXPECT_TRUE(r.Status[0].startsWith(QString::fromUtf8(c.Status)))
+            << r.Status[0].toStdString();
         ASSERT_EQ(r.Errors.size(), 1);
-        EXPECT_TRUE(r.Errors[0].contains(QString::fromUtf8(c.LogText))) << r.Errors[0].toStdString();
+        EXPECT_TRUE(r.Errors[0].contains(QString::fromUtf8(c.LogText)))
+            << r.Errors[0].toStdString();
         EXPECT_EQ(FilesIn(out.path()), QStringList()) << "nothing under a final or temporary name";
     }
     // A full disk is said as such, not as a damaged input.
@@ -396,10 +402,11 @@ TEST_F(Engine, FFmpegFaultsFailTheRowAndLeaveNoFile) {
 
 // Every stream the command maps must be in the output: a missing one fails the row.
 TEST_F(Engine, AnOutputWithoutAMappedTrackFailsItsRow) {
-    ASSERT_TRUE(MakeMedia(Src("two tracks.mkv"),
-                          QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi -i sine=d=1 "
-                                         "-f lavfi -i sine=f=300:d=1 -map 0 -map 1 -map 2 -c:v libx264 "
-                                         "-preset ultrafast -c:a aac")));
+    ASSERT_TRUE(MakeMedia(
+        Src("two tracks.mkv"),
+        QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi -i sine=d=1 "
+                       "-f lavfi -i sine=f=300:d=1 -map 0 -map 1 -map 2 -c:v libx264 "
+                       "-preset ultrafast -c:a aac")));
     qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
     job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
     job.Settings.AudioTracks = atAll;
@@ -418,10 +425,12 @@ TEST_F(Engine, AnOutputWithoutAMappedTrackFailsItsRow) {
 // The checks after a conversion, when asked: the output decodes whole, and it is
 // compared with its own span of the source.
 TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
-    ASSERT_TRUE(MakeMedia(Src("busy.mkv"), QStringLiteral("-f lavfi -i testsrc2=size=640x360:rate=25:duration=12 "
-                                                          "-f lavfi -i sine=d=12 -c:v libx264 -preset ultrafast "
-                                                          "-c:a aac -shortest")));
-    const auto convert = [&](const std::vector<TConversionRow>& rows, const std::function<void(TEncoderSettings&)>& set) {
+    ASSERT_TRUE(MakeMedia(Src("busy.mkv"),
+                          QStringLiteral("-f lavfi -i testsrc2=size=640x360:rate=25:duration=12 "
+                                         "-f lavfi -i sine=d=12 -c:v libx264 -preset ultrafast "
+                                         "-c:a aac -shortest")));
+    const auto convert = [&](const std::vector<TConversionRow>& rows,
+                             const std::function<void(TEncoderSettings&)>& set) {
         SetDefaultParams(job.Settings);
         job.Settings.VideoPreset = 1;
         job.Settings.OutDirMode = 4;
@@ -433,12 +442,16 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
         TBatchResult result = engine.Run(rows, job, r);
         return std::pair{result, r};
     };
-    const auto score = [](const TBatchResult& r) { return r.Summary.empty() ? -1.0 : r.Summary[0].Ssim; };
+    const auto score = [](const TBatchResult& r) {
+        return r.Summary.empty() ? -1.0 : r.Summary[0].Ssim;
+    };
 
     auto [sound, soundRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings&) {});
     EXPECT_GT(score(sound), 0.9);
-    EXPECT_TRUE(soundRec.Status[0].startsWith(QStringLiteral("Done (SSIM 0."))) << soundRec.Status[0].toStdString();
-    EXPECT_TRUE(SummaryCsv(sound.Summary).contains(QStringLiteral(",done,0.9"))) << SummaryCsv(sound.Summary).toStdString();
+    EXPECT_TRUE(soundRec.Status[0].startsWith(QStringLiteral("Done (SSIM 0.")))
+        << soundRec.Status[0].toStdString();
+    EXPECT_TRUE(SummaryCsv(sound.Summary).contains(QStringLiteral(",done,0.9")))
+        << SummaryCsv(sound.Summary).toStdString();
 
     // A time range and a chapter row: a shifted comparison of the same output scores far lower.
     auto [range, rangeRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings& s) {
@@ -449,8 +462,8 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     EXPECT_GT(score(range), 0.9) << rangeRec.Status[0].toStdString();
     QStringList lines;
     RunConsoleApp(job.FFmpegExe,
-                  QualityParams(Src("busy.mkv"), out.filePath(QStringLiteral("busy.mp4")), 4400, {1000, 2000}, QString(),
-                                640, 360),
+                  QualityParams(Src("busy.mkv"), out.filePath(QStringLiteral("busy.mp4")), 4400,
+                                {1000, 2000}, QString(), 640, 360),
                   &lines);
     EXPECT_LT(ParseQualityLines(lines).Ssim, score(range) - 0.05);
     TConversionRow chapter = Row(Src("chapters.mkv"));
@@ -458,12 +471,15 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     chapter.ChapterNo = 2;
     chapter.ChapterStartMs = 1000;
     chapter.ChapterEndMs = 2000;
-    auto [chapterResult, chapterRec] = convert({chapter}, [](TEncoderSettings& s) { s.QualityCheck = qcFull; });
+    auto [chapterResult, chapterRec] =
+        convert({chapter}, [](TEncoderSettings& s) { s.QualityCheck = qcFull; });
     EXPECT_GT(score(chapterResult), 0.9) << chapterRec.Status[0].toStdString();
 
     // A copy scores nothing; a starved encode falls below the threshold, kept or removed as asked.
-    auto [copy, copyRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings& s) { s.VideoCodec = vcCopy; });
-    EXPECT_TRUE(copyRec.Status[0].endsWith(QStringLiteral(" (copied)"))) << copyRec.Status[0].toStdString();
+    auto [copy, copyRec] =
+        convert({Row(Src("busy.mkv"))}, [](TEncoderSettings& s) { s.VideoCodec = vcCopy; });
+    EXPECT_TRUE(copyRec.Status[0].endsWith(QStringLiteral(" (copied)")))
+        << copyRec.Status[0].toStdString();
     EXPECT_TRUE(SummaryCsv(copy.Summary).contains(QStringLiteral(",done,copied,")));
     for (const int action : {0, 1}) {
         auto [starved, starvedRec] = convert({Row(Src("busy.mkv"))}, [action](TEncoderSettings& s) {
@@ -472,9 +488,12 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
             s.MinSSIMAction = action;
         });
         EXPECT_EQ(starved.ErrorCount, 1);
-        EXPECT_TRUE(starvedRec.Status[0].startsWith(QStringLiteral("Quality 0."))) << starvedRec.Status[0].toStdString();
-        EXPECT_TRUE(starvedRec.Status[0].contains(QStringLiteral(" below 0.95"))) << starvedRec.Status[0].toStdString();
-        EXPECT_EQ(QFileInfo::exists(out.filePath(QStringLiteral("busy.mp4"))), action == 0) << action;
+        EXPECT_TRUE(starvedRec.Status[0].startsWith(QStringLiteral("Quality 0.")))
+            << starvedRec.Status[0].toStdString();
+        EXPECT_TRUE(starvedRec.Status[0].contains(QStringLiteral(" below 0.95")))
+            << starvedRec.Status[0].toStdString();
+        EXPECT_EQ(QFileInfo::exists(out.filePath(QStringLiteral("busy.mp4"))), action == 0)
+            << action;
         QFile::remove(out.filePath(QStringLiteral("busy.mp4")));
     }
 
@@ -484,7 +503,8 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
     auto [damaged, damagedRec] = convert({Row(Src("busy.mkv"))}, [](TEncoderSettings&) {});
     qunsetenv("CORVANE_FAKE_MODE");
-    EXPECT_TRUE(damagedRec.Status[0].startsWith(QStringLiteral("The output does not decode cleanly: ")))
+    EXPECT_TRUE(
+        damagedRec.Status[0].startsWith(QStringLiteral("The output does not decode cleanly: ")))
         << damagedRec.Status[0].toStdString();
     EXPECT_FALSE(FilesIn(out.path()).contains(QStringLiteral("busy.mp4")));
 
@@ -495,28 +515,35 @@ TEST_F(Engine, TheQualityCheckScoresEachRowOverItsOwnSpan) {
     ASSERT_TRUE(hurt.open(QIODevice::ReadWrite));
     hurt.seek(hurt.size() / 2);
     QByteArray noise(4000, 0);
-    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919) & 0xff);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) & 0xff);
     hurt.write(noise);
     hurt.close();
-    auto [fromHurt, fromHurtRec] = convert({Row(Src("hurt.mkv"))}, [](TEncoderSettings& s) { s.QualityCheck = qcNone; });
+    auto [fromHurt, fromHurtRec] =
+        convert({Row(Src("hurt.mkv"))}, [](TEncoderSettings& s) { s.QualityCheck = qcNone; });
     EXPECT_EQ(fromHurt.ErrorCount, 0) << fromHurtRec.Status[0].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Done \(the source has \d+ decoding errors\)$)"))
-                    .match(fromHurtRec.Status[0])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(^Done \(the source has \d+ decoding errors\)$)"))
+            .match(fromHurtRec.Status[0])
+            .hasMatch())
         << fromHurtRec.Status[0].toStdString();
 }
 
 // A quality target: noise needs a finer quality than a still picture to reach it,
 // and the whole output reaches it.
 TEST_F(Engine, AQualityTargetFindsEachFilesQuality) {
-    ASSERT_TRUE(MakeMedia(Src("still.mkv"), QStringLiteral("-f lavfi -i color=c=gray:s=320x180:r=25:d=3 -c:v libx264 "
-                                                           "-preset ultrafast -qp 0")));
-    ASSERT_TRUE(MakeMedia(Src("noisy.mkv"), QStringLiteral("-f lavfi -i testsrc2=s=320x180:r=25:d=3,noise=alls=40:allf=t "
-                                                           "-c:v libx264 -preset ultrafast -qp 0")));
+    ASSERT_TRUE(MakeMedia(Src("still.mkv"),
+                          QStringLiteral("-f lavfi -i color=c=gray:s=320x180:r=25:d=3 -c:v libx264 "
+                                         "-preset ultrafast -qp 0")));
+    ASSERT_TRUE(
+        MakeMedia(Src("noisy.mkv"),
+                  QStringLiteral("-f lavfi -i testsrc2=s=320x180:r=25:d=3,noise=alls=40:allf=t "
+                                 "-c:v libx264 -preset ultrafast -qp 0")));
     job.Settings.RateControl = rcTarget;
     job.Settings.TargetSSIM = QStringLiteral("0.97");
     job.Settings.QualityCheck = qcFull;
-    const TBatchResult result = engine.Run({Row(Src("still.mkv")), Row(Src("noisy.mkv"))}, job, rec);
+    const TBatchResult result =
+        engine.Run({Row(Src("still.mkv")), Row(Src("noisy.mkv"))}, job, rec);
     ASSERT_EQ(result.ErrorCount, 0) << rec.Status[0].toStdString() << rec.Status[1].toStdString();
     static const QRegularExpression found(QStringLiteral("quality (\\d+) for SSIM"));
     const int still = found.match(rec.Status[0]).captured(1).toInt();
@@ -530,16 +557,19 @@ TEST_F(Engine, AQualityTargetFindsEachFilesQuality) {
 
 TEST(OutputCheck, WhatTheCheckRunsReadAndWhereItLooks) {
     const TDecodeReport decode = ParseDecodeLines(
-        {QStringLiteral("frame=  100 fps=0.0 q=-0.0 size=N/A time=00:00:04.00 bitrate=N/A speed= 80x"),
+        {QStringLiteral(
+             "frame=  100 fps=0.0 q=-0.0 size=N/A time=00:00:04.00 bitrate=N/A speed= 80x"),
          QStringLiteral("[h264 @ 0x55d0] error while decoding MB 12 7, bytestream -5"),
          QStringLiteral("[h264 @ 0x55d0] concealing 600 DC, 600 AC, 600 MV errors in P frame"),
-         QStringLiteral("frame= 1500 fps=0.0 q=-0.0 Lsize=N/A time=00:01:00.00 bitrate=N/A speed= 90x")});
+         QStringLiteral(
+             "frame= 1500 fps=0.0 q=-0.0 Lsize=N/A time=00:01:00.00 bitrate=N/A speed= 90x")});
     EXPECT_EQ(decode.Errors, 2);
     EXPECT_EQ(decode.FirstAtMs, 4000);
-    EXPECT_EQ(SourceDecodeErrors({QStringLiteral("[h264 @ 0x55d0] Invalid NAL unit size (1234 > 99)."),
-                                  QStringLiteral("[libx264 @ 0x55d1] error: nothing"),
-                                  QStringLiteral("[subrip @ 0x55d2] Invalid UTF-8 in decoded subtitles text"),
-                                  QStringLiteral("frame=   10 fps=0.0 q=-0.0 size=N/A")}),
+    EXPECT_EQ(SourceDecodeErrors(
+                  {QStringLiteral("[h264 @ 0x55d0] Invalid NAL unit size (1234 > 99)."),
+                   QStringLiteral("[libx264 @ 0x55d1] error: nothing"),
+                   QStringLiteral("[subrip @ 0x55d2] Invalid UTF-8 in decoded subtitles text"),
+                   QStringLiteral("frame=   10 fps=0.0 q=-0.0 size=N/A")}),
               1);
     // A minute: three two-second samples at a sixth, a half and five sixths; a short span whole.
     const QList<TCheckSpan> samples = QualitySamples({0, 60000}, true);
@@ -550,17 +580,21 @@ TEST(OutputCheck, WhatTheCheckRunsReadAndWhereItLooks) {
     EXPECT_EQ(QualitySamples({0, 8000}, true).value(0).DurationMs, 8000);
     EXPECT_EQ(QualitySamples({0, 60000}, false).size(), 1);
     const TQualityScore score = ParseQualityLines(
-        {QStringLiteral("[Parsed_psnr_8 @ 0x5] PSNR y:43.66 u:43.20 v:43.43 average:43.544877 min:42.68 max:44.83"),
-         QStringLiteral("[Parsed_ssim_7 @ 0x5] SSIM Y:0.996599 (24.68) U:0.998611 (28.57) V:0.998867 (29.45) All:0.997312 (25.70)")});
+        {QStringLiteral("[Parsed_psnr_8 @ 0x5] PSNR y:43.66 u:43.20 v:43.43 average:43.544877 "
+                        "min:42.68 max:44.83"),
+         QStringLiteral("[Parsed_ssim_7 @ 0x5] SSIM Y:0.996599 (24.68) U:0.998611 (28.57) "
+                        "V:0.998867 (29.45) All:0.997312 (25.70)")});
     EXPECT_TRUE(score.Measured);
     EXPECT_DOUBLE_EQ(score.Ssim, 0.997312);
     EXPECT_DOUBLE_EQ(score.Psnr, 43.544877);
     EXPECT_EQ(QualityText(score), QStringLiteral("SSIM 0.997, PSNR 43.5 dB"));
     // An ffmpeg with libvmaf scores VMAF in the same run.
-    EXPECT_TRUE(QualityParams(QStringLiteral("a.mkv"), QStringLiteral("a.mp4"), 0, {0, 2000}, QString(), 160, 90, true)
+    EXPECT_TRUE(QualityParams(QStringLiteral("a.mkv"), QStringLiteral("a.mp4"), 0, {0, 2000},
+                              QString(), 160, 90, true)
                     .contains(QStringLiteral("[d3][r3]libvmaf=shortest=1")));
     TQualityScore withVmaf = score;
-    withVmaf.Vmaf = ParseQualityLines({QStringLiteral("[Parsed_libvmaf_9 @ 0x5] VMAF score: 93.456789")}).Vmaf;
+    withVmaf.Vmaf =
+        ParseQualityLines({QStringLiteral("[Parsed_libvmaf_9 @ 0x5] VMAF score: 93.456789")}).Vmaf;
     EXPECT_EQ(QualityText(withVmaf), QStringLiteral("SSIM 0.997, PSNR 43.5 dB, VMAF 93.5"));
 }
 
@@ -578,18 +612,20 @@ TEST(OutputCheck, EveryAudioTrackIsHeldToItsOwnLength) {
         const char* Problem;
     } cases[] = {
         {{59990, 29900}, ""},
-        {{59990, -1}, ""},     // a track without a length is not held to one
-        {{}, ""},              // nor are tracks when the library cannot say
+        {{59990, -1}, ""}, // a track without a length is not held to one
+        {{}, ""},          // nor are tracks when the library cannot say
         {{59990, 20000}, "Output audio track #2: 00:00:20 of 00:00:30"},
         {{40000, 30000}, "Output audio track #1: 00:00:40 of 00:01:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckOutput(output, 1000, expected, c.AudioMs), QString::fromUtf8(c.Problem));
     output.NumberOfAudioStreams = 1;
-    EXPECT_EQ(CheckOutput(output, 1000, expected), QStringLiteral("Output holds 1 of 2 audio tracks"));
+    EXPECT_EQ(CheckOutput(output, 1000, expected),
+              QStringLiteral("Output holds 1 of 2 audio tracks"));
     output.NumberOfAudioStreams = 2;
     expected.SubtitleStreams = 1;
-    EXPECT_EQ(CheckOutput(output, 1000, expected), QStringLiteral("Output holds 0 of 1 subtitle tracks"));
+    EXPECT_EQ(CheckOutput(output, 1000, expected),
+              QStringLiteral("Output holds 0 of 1 subtitle tracks"));
 }
 
 TEST_F(Engine, AnFFmpegThatShowsNoSignOfWorkFailsItsRowAndTheBatchGoesOn) {
@@ -597,7 +633,8 @@ TEST_F(Engine, AnFFmpegThatShowsNoSignOfWorkFailsItsRowAndTheBatchGoesOn) {
     qputenv("CORVANE_FAKE_MODE", "hang");
     job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
     job.StallLimitMs = 600; // 0.01 minutes
-    const TBatchResult result = engine.Run({Row(Src("good.mkv")), Row(Src("chapters.mkv"))}, job, rec);
+    const TBatchResult result =
+        engine.Run({Row(Src("good.mkv")), Row(Src("chapters.mkv"))}, job, rec);
     qunsetenv("CORVANE_FAKE_MODE");
     EXPECT_EQ(result.End, TBatchEnd::Completed);
     EXPECT_EQ(result.ErrorCount, 2);
@@ -649,7 +686,8 @@ TEST_F(Engine, SettingsThatCannotGiveAnOutputAreRefused) {
         EXPECT_EQ(result.End, TBatchEnd::InvalidSettings) << range.StartS << ' ' << range.EndS;
         EXPECT_EQ(BatchExitStatus(result), 2);
         ASSERT_EQ(r.Warnings.size(), 1);
-        EXPECT_TRUE(r.Warnings[0].contains(QStringLiteral("end time"))) << r.Warnings[0].toStdString();
+        EXPECT_TRUE(r.Warnings[0].contains(QStringLiteral("end time")))
+            << r.Warnings[0].toStdString();
         EXPECT_TRUE(r.Passes.isEmpty());
     }
     job.Settings.TimeStart = job.Settings.TimeEnd = false;
@@ -680,7 +718,8 @@ TEST_F(Engine, AnAudioTrackTheFileLacksFailsOnlyItsRow) {
     EXPECT_EQ(rec.Status[1], QStringLiteral("Done"));
     // ffmpeg never ran for it, and its error entry says so.
     ASSERT_EQ(rec.Errors.size(), 1);
-    EXPECT_TRUE(rec.Errors[0].contains(QStringLiteral("ExitCode: not run"))) << rec.Errors[0].toStdString();
+    EXPECT_TRUE(rec.Errors[0].contains(QStringLiteral("ExitCode: not run")))
+        << rec.Errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(Out("good.mp4")));
     const TVideoFileInfo converted = GetVideoFileInfo(Out("two.mp4"), job.FFmpegExe);
     EXPECT_EQ(converted.NumberOfAudioStreams, 1);
@@ -700,9 +739,9 @@ TEST_F(Engine, SameNamesNeverReplaceWhatTheBatchWroteOrReads) {
     engine.Run({Row(a), Row(b)}, job, rec);
     EXPECT_EQ(rec.Status[0], QStringLiteral("Done"));
     EXPECT_EQ(rec.Status[1], QStringLiteral("OK - Renamed"));
-    EXPECT_NEAR(GetVideoFileInfo(job.Settings.OutDir + QStringLiteral("/clip.mp4"), job.FFmpegExe)
-                    .Duration,
-                1000, 100);
+    EXPECT_NEAR(
+        GetVideoFileInfo(job.Settings.OutDir + QStringLiteral("/clip.mp4"), job.FFmpegExe).Duration,
+        1000, 100);
     EXPECT_NEAR(
         GetVideoFileInfo(job.Settings.OutDir + QStringLiteral("/clip_001.mp4"), job.FFmpegExe)
             .Duration,
@@ -744,7 +783,8 @@ TEST_F(Engine, AnAudioFilesReportsSpeakOfAudio) {
     EXPECT_TRUE(page.contains("Conversion: audio encoded (aac)\r\n")) << page.toStdString();
     EXPECT_TRUE(page.contains("The HTML5 audio tag code:"));
     EXPECT_FALSE(page.contains("libx264") || page.contains("video tag"));
-    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",none,encode:aac,"))) << SummaryCsv(r.Summary).toStdString();
+    EXPECT_TRUE(SummaryCsv(r.Summary).contains(QStringLiteral(",none,encode:aac,")))
+        << SummaryCsv(r.Summary).toStdString();
 }
 
 TEST_F(Engine, AReportThatCannotBeWrittenIsNamedInItsRow) {
@@ -908,7 +948,8 @@ TEST_F(Engine, SixFilesOfOneNameThreeAtATime) {
             }
         }
     }
-    for (const QString& input : inputs) EXPECT_EQ(FilesIn(QFileInfo(input).path()).size(), 1);
+    for (const QString& input : inputs)
+        EXPECT_EQ(FilesIn(QFileInfo(input).path()).size(), 1);
 }
 
 TEST_F(Engine, AnAbortStopsEveryRunningFile) {
@@ -933,9 +974,11 @@ TEST_F(Engine, AnAbortStopsEveryRunningFile) {
     if (aborter.joinable()) aborter.join();
     EXPECT_EQ(r.End, TBatchEnd::Aborted);
     EXPECT_EQ(r.ErrorCount, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(side.Status[i], QStringLiteral("Aborted")) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(side.Status[i], QStringLiteral("Aborted")) << i;
     // The rest never started, and nothing is left under any name.
-    for (int i = 3; i < 6; ++i) EXPECT_FALSE(side.Status.contains(i)) << i;
+    for (int i = 3; i < 6; ++i)
+        EXPECT_FALSE(side.Status.contains(i)) << i;
     EXPECT_EQ(FilesIn(job.Settings.OutDir), QStringList());
 }
 
@@ -965,7 +1008,8 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheListKeepsItsOrder) {
     for (const char* name : {"a.mkv", "b.mkv", "long.mkv", "c.mkv"}) {
         const QString input = out.filePath(QStringLiteral("in/") + QString::fromUtf8(name));
         QDir().mkpath(QFileInfo(input).path());
-        ASSERT_TRUE(QFile::copy(QByteArray(name) == "long.mkv" ? Src("long.mkv") : Src("good.mkv"), input));
+        ASSERT_TRUE(
+            QFile::copy(QByteArray(name) == "long.mkv" ? Src("long.mkv") : Src("good.mkv"), input));
         rows.push_back(Row(input));
     }
     job.Jobs = 2;
@@ -980,8 +1024,7 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheListKeepsItsOrder) {
         EXPECT_EQ(side.FileNo[i], i + 1) << i;
         EXPECT_EQ(side.Status[i], QStringLiteral("Done")) << i;
     }
-    EXPECT_EQ(FilesIn(job.Settings.OutDir),
-              (QStringList{"a.mp4", "b.mp4", "c.mp4", "long.mp4"}));
+    EXPECT_EQ(FilesIn(job.Settings.OutDir), (QStringList{"a.mp4", "b.mp4", "c.mp4", "long.mp4"}));
     EXPECT_EQ(r.Summary.size(), 4u);
     EXPECT_EQ(r.Summary.front().Row, 0);
     // The batch's time runs from the first start to the last end: less than the
@@ -993,10 +1036,12 @@ TEST_F(Engine, TheLongestFileStartsFirstAndTheListKeepsItsOrder) {
     }
     const TSummaryTotals totals = SummaryTotals(r.Summary);
     EXPECT_LT(totals.ElapsedMs, added);
-    EXPECT_EQ(totals.ElapsedMs, longest - std::min_element(r.Summary.begin(), r.Summary.end(),
-                                                           [](const TRowSummary& a, const TRowSummary& b) {
-                                                               return a.StartedMs < b.StartedMs;
-                                                           })->StartedMs);
+    EXPECT_EQ(totals.ElapsedMs,
+              longest - std::min_element(r.Summary.begin(), r.Summary.end(),
+                                         [](const TRowSummary& a, const TRowSummary& b) {
+                                             return a.StartedMs < b.StartedMs;
+                                         })
+                            ->StartedMs);
     // Auto leaves the threads to the encoders; a typed number is passed on and shown.
     EXPECT_TRUE(side.Threads.isEmpty());
     // So does every command of a script, which runs one file after the other.
@@ -1023,15 +1068,15 @@ TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
         QString Threads;
         int Cores, Expected;
     } cases[] = {
-        {0, 0, autoText, 2, 2},   // Auto threads: half the cores each
+        {0, 0, autoText, 2, 2}, // Auto threads: half the cores each
         {0, 0, autoText, 8, 2},
         {0, 1, QStringLiteral("2"), 8, 4},
         {0, 0, QStringLiteral("16"), 8, 1}, // never below one
-        {0, 3, autoText, 4, 4},   // a stream copy takes one core
-        {0, 2, autoText, 8, 1},   // ffmpeg's own threads take every core
-        {0, 0, QString(), 8, 1},  // no thread count given: the same
-        {3, 0, autoText, 2, 3},   // a number is kept as given
-        {0, 0, autoText, 33, 2},  // large machines: the real cores, not the thread rule
+        {0, 3, autoText, 4, 4},             // a stream copy takes one core
+        {0, 2, autoText, 8, 1},             // ffmpeg's own threads take every core
+        {0, 0, QString(), 8, 1},            // no thread count given: the same
+        {3, 0, autoText, 2, 3},             // a number is kept as given
+        {0, 0, autoText, 33, 2},            // large machines: the real cores, not the thread rule
         {0, 0, autoText, 64, 2},
         {0, 0, autoText, 128, 2},
         {0, 1, QStringLiteral("2"), 128, 32}, // at most what -JOBS takes
@@ -1057,12 +1102,15 @@ void WriteVobSub(const QString& idxFile, const QString& subFile) {
     // A 40x20 box; each line is one run code "colour 1 to the end of the line".
     const int x1 = 10, y1 = 10, x2 = 49, y2 = 29, lines = y2 - y1 + 1;
     QByteArray top, bottom;
-    for (int y = 0; y < lines; ++y) (y % 2 ? bottom : top).append("\x00\x01", 2);
+    for (int y = 0; y < lines; ++y)
+        (y % 2 ? bottom : top).append("\x00\x01", 2);
     const QByteArray pixels = top + bottom;
     const int control = 4 + int(pixels.size());
     QByteArray show("\x01\x03\x01\x23\x04\xff\xf0\x05", 8);
-    const quint64 box = (quint64(x1) << 36) | (quint64(x2) << 24) | (quint64(y1) << 12) | quint64(y2);
-    for (int shift = 40; shift >= 0; shift -= 8) show.append(char((box >> shift) & 0xFF));
+    const quint64 box =
+        (quint64(x1) << 36) | (quint64(x2) << 24) | (quint64(y1) << 12) | quint64(y2);
+    for (int shift = 40; shift >= 0; shift -= 8)
+        show.append(char((box >> shift) & 0xFF));
     show.append('\x06');
     be16(show, 4);
     be16(show, 4 + int(top.size()));
@@ -1096,10 +1144,11 @@ void WriteVobSub(const QString& idxFile, const QString& subFile) {
     be16(sector, padding);
     sector.append(QByteArray(padding, '\xff'));
     WriteTestFile(subFile, sector);
-    WriteTestFile(idxFile, "# VobSub index file, v7 (do not modify this line!)\nsize: 160x90\n"
-                           "palette: 000000, ffffff, 808080, ff0000, 00ff00, 0000ff, ffff00, ff00ff, "
-                           "00ffff, 800000, 008000, 000080, 808000, 800080, 008080, c0c0c0\n\n"
-                           "id: en, index: 0\ntimestamp: 00:00:00:100, filepos: 000000000\n");
+    WriteTestFile(idxFile,
+                  "# VobSub index file, v7 (do not modify this line!)\nsize: 160x90\n"
+                  "palette: 000000, ffffff, 808080, ff0000, 00ff00, 0000ff, ffff00, ff00ff, "
+                  "00ffff, 800000, 008000, 000080, 808000, 800080, 008080, c0c0c0\n\n"
+                  "id: en, index: 0\ntimestamp: 00:00:00:100, filepos: 000000000\n");
 }
 
 // Two text subtitle streams (SRT in English titled "Words", ASS in German), a
@@ -1113,14 +1162,14 @@ bool MakeSubtitledClip(const QString& file) {
     WriteTestFile(meta, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
                         "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
     WriteVobSub(idx, dir + QStringLiteral("/dvd.sub"));
-    return MakeMedia(file,
-                     QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
-                                    "-i sine=duration=2 -i %1 -i %1 -i %2 -i %3 -map 0 -map 1 -map 2 "
-                                    "-map 3 -map 5 -map_chapters 4 -c:v libx264 -preset ultrafast "
-                                    "-pix_fmt yuv420p -c:a aac -c:s:0 srt -c:s:1 ass -c:s:2 copy "
-                                    "-metadata:s:s:0 language=eng -metadata:s:s:0 title=Words "
-                                    "-metadata:s:s:1 language=ger")
-                         .arg(QuoteArgAlways(srt), QuoteArgAlways(meta), QuoteArgAlways(idx)));
+    return MakeMedia(
+        file, QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
+                             "-i sine=duration=2 -i %1 -i %1 -i %2 -i %3 -map 0 -map 1 -map 2 "
+                             "-map 3 -map 5 -map_chapters 4 -c:v libx264 -preset ultrafast "
+                             "-pix_fmt yuv420p -c:a aac -c:s:0 srt -c:s:1 ass -c:s:2 copy "
+                             "-metadata:s:s:0 language=eng -metadata:s:s:0 title=Words "
+                             "-metadata:s:s:1 language=ger")
+                  .arg(QuoteArgAlways(srt), QuoteArgAlways(meta), QuoteArgAlways(idx)));
 }
 
 } // namespace
@@ -1132,7 +1181,8 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
 
     // (MP4 keeps the chapters in a data stream of its own.)
     ASSERT_EQ(engine.Run({Row(Src("subtitled.mkv"))}, job, rec).ErrorCount, 0);
-    EXPECT_FALSE(Probe(output, QStringLiteral("stream=codec_type")).contains(QStringLiteral("subtitle")));
+    EXPECT_FALSE(
+        Probe(output, QStringLiteral("stream=codec_type")).contains(QStringLiteral("subtitle")));
     EXPECT_EQ(rec.Status[0], QStringLiteral("Done")); // nothing was asked of the subtitles
 
     // The text streams are kept; the bitmap one is left out, and the row says so.
@@ -1144,8 +1194,10 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
     EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_name:stream_tags=language")).mid(0, 4),
               (QStringList{QStringLiteral("h264,und"), QStringLiteral("aac,und"),
                            QStringLiteral("mov_text,eng"), QStringLiteral("mov_text,ger")}));
-    EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
-    EXPECT_EQ(Probe(output, QStringLiteral("stream_tags=handler_name")).value(2), QStringLiteral("Words"));
+    EXPECT_EQ(Probe(output, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")),
+              2);
+    EXPECT_EQ(Probe(output, QStringLiteral("stream_tags=handler_name")).value(2),
+              QStringLiteral("Words"));
 
     // A chapter row cuts the subtitles as it cuts the picture: the second second's cue only.
     TConversionRow chapter = Row(Src("subtitled.mkv"));
@@ -1154,14 +1206,17 @@ TEST_F(Engine, TextSubtitlesBecomeMP4TextWithTheirLanguages) {
     chapter.ChapterTitle = QStringLiteral("Two");
     chapter.ChapterStartMs = 1000;
     chapter.ChapterEndMs = 2000;
-    ASSERT_EQ(engine.Run({chapter}, job, rec).ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
+    ASSERT_EQ(engine.Run({chapter}, job, rec).ErrorCount, 0)
+        << rec.Errors.join(u'\n').toStdString();
     const QString part = Out("subtitled - 02 - Two.mp4");
     QStringList text;
     RunConsoleApp(GetFFmpegExe(AppParams),
-                  QStringLiteral("-v error -i %1 -map 0:s:0 -f srt -").arg(QuoteArgAlways(part)), &text);
+                  QStringLiteral("-v error -i %1 -map 0:s:0 -f srt -").arg(QuoteArgAlways(part)),
+                  &text);
     EXPECT_TRUE(text.contains(QStringLiteral("World"))) << text.join(u'|').toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Hello"))) << text.join(u'|').toStdString();
-    EXPECT_EQ(Probe(part, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
+    EXPECT_EQ(Probe(part, QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")),
+              2);
 }
 
 TEST_F(Engine, ASubtitleStreamFFmpegCannotConvertCostsOnlyItself) {
@@ -1178,9 +1233,10 @@ TEST_F(Engine, ASubtitleStreamFFmpegCannotConvertCostsOnlyItself) {
             inputs += QStringLiteral(" -i ") + QuoteArgAlways(subtitles[i]);
             maps += QStringLiteral(" -map %1").arg(i + 1);
         }
-        return MakeMedia(Src(name), QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1%1 "
-                                                   "-map 0%2 -c:v libx264 -preset ultrafast -c:s copy")
-                                        .arg(inputs, maps));
+        return MakeMedia(Src(name),
+                         QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=1%1 "
+                                        "-map 0%2 -c:v libx264 -preset ultrafast -c:s copy")
+                             .arg(inputs, maps));
     };
     ASSERT_TRUE(make("three.mkv", {good, latin, huge}));
     ASSERT_TRUE(make("latin.mkv", {good, latin}));
@@ -1194,34 +1250,43 @@ TEST_F(Engine, ASubtitleStreamFFmpegCannotConvertCostsOnlyItself) {
                                             "UTF-8; subtitle stream #3 left out: a cue is too "
                                             "long for MP4)"));
     QStringList text;
-    RunConsoleApp(GetFFmpegExe(AppParams),
-                  QStringLiteral("-v error -i %1 -map 0:s -f srt -").arg(QuoteArgAlways(Out("three.mp4"))),
-                  &text);
+    RunConsoleApp(
+        GetFFmpegExe(AppParams),
+        QStringLiteral("-v error -i %1 -map 0:s -f srt -").arg(QuoteArgAlways(Out("three.mp4"))),
+        &text);
     EXPECT_TRUE(text.contains(QStringLiteral("Hello"))) << text.join(u'|').toStdString();
-    EXPECT_EQ(Probe(Out("three.mp4"), QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 1);
+    EXPECT_EQ(Probe(Out("three.mp4"), QStringLiteral("stream=codec_type"))
+                  .count(QStringLiteral("subtitle")),
+              1);
     // Without a fatal stream ffmpeg passes over the cue it cannot read; the row says so.
-    EXPECT_EQ(rec.Status[1], QStringLiteral("Done (subtitle stream #2: some cues could not be read)"));
-    EXPECT_EQ(Probe(Out("latin.mp4"), QStringLiteral("stream=codec_type")).count(QStringLiteral("subtitle")), 2);
+    EXPECT_EQ(rec.Status[1],
+              QStringLiteral("Done (subtitle stream #2: some cues could not be read)"));
+    EXPECT_EQ(Probe(Out("latin.mp4"), QStringLiteral("stream=codec_type"))
+                  .count(QStringLiteral("subtitle")),
+              2);
 }
 
 TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
-    ASSERT_TRUE(MakeMedia(Src("mpeg2.mkv"),
-                          QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
-                                         "-i sine=duration=2 -c:v mpeg2video -c:a mp2 -shortest")));
+    ASSERT_TRUE(
+        MakeMedia(Src("mpeg2.mkv"),
+                  QStringLiteral("-f lavfi -i testsrc=size=160x90:rate=25:duration=2 -f lavfi "
+                                 "-i sine=duration=2 -c:v mpeg2video -c:a mp2 -shortest")));
     job.Settings.VideoCopyWhenPossible = job.Settings.AudioCopyWhenPossible = true;
     job.Settings.SaveHtml = true;
-    const TBatchResult r =
-        engine.Run({Row(Src("good.mkv")), Row(Src("mpeg2.mkv"), false), Row(Src("mpeg2.mkv"))}, job, rec);
+    const TBatchResult r = engine.Run(
+        {Row(Src("good.mkv")), Row(Src("mpeg2.mkv"), false), Row(Src("mpeg2.mkv"))}, job, rec);
     ASSERT_EQ(r.ErrorCount, 0) << rec.Errors.join(u'\n').toStdString();
 
     // The H.264/AAC file is copied: the same codec parameters; the MPEG-2 one is encoded.
-    const QString params = QStringLiteral("stream=codec_name,profile,width,height,pix_fmt,sample_rate,channels");
+    const QString params =
+        QStringLiteral("stream=codec_name,profile,width,height,pix_fmt,sample_rate,channels");
     EXPECT_EQ(Probe(Out("good.mp4"), params), Probe(Src("good.mkv"), params));
     EXPECT_EQ(Probe(Out("mpeg2.mp4"), QStringLiteral("stream=codec_name")),
               (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
     // Each page says what its row did.
     EXPECT_TRUE(Bytes(Out("good.html")).contains("Conversion: video copied, audio copied"));
-    EXPECT_TRUE(Bytes(Out("mpeg2.html")).contains("Conversion: video encoded (libx264), audio encoded (aac)"));
+    EXPECT_TRUE(Bytes(Out("mpeg2.html"))
+                    .contains("Conversion: video encoded (libx264), audio encoded (aac)"));
 
     // The summary's figures are the files' own.
     ASSERT_EQ(r.Summary.size(), 2u);
@@ -1238,7 +1303,8 @@ TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
         EXPECT_EQ(s.InputSize, QFileInfo(Src(expected[i].Input)).size());
         EXPECT_EQ(s.OutputSize, QFileInfo(Out(expected[i].Output)).size());
         EXPECT_EQ(s.Output, Out(expected[i].Output));
-        const double seconds = Probe(Out(expected[i].Output), QStringLiteral("format=duration")).value(0).toDouble();
+        const double seconds =
+            Probe(Out(expected[i].Output), QStringLiteral("format=duration")).value(0).toDouble();
         EXPECT_NEAR(s.DurationMs, seconds * 1000, 50) << i;
         EXPECT_GT(s.ElapsedMs, 0);
         EXPECT_EQ(s.Video, QLatin1String(expected[i].Video));
@@ -1251,7 +1317,8 @@ TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
     // The CSV: a header, one line per file with plain figures, and the totals.
     const QString csvFile = Out("summary.csv");
     ASSERT_TRUE(SaveSummaryCsv(csvFile, r.Summary));
-    const QStringList lines = QString::fromUtf8(Bytes(csvFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(Bytes(csvFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     const QStringList copied = lines[1].split(u',');
     EXPECT_EQ(copied.value(3).toLongLong(), r.Summary[0].InputSize);
@@ -1272,8 +1339,10 @@ TEST_F(Engine, ErrorEntriesOfFilesSideBySideFollowTheList) {
     const TBatchResult r = engine.Run({Row(cut), Row(Src("damaged.mkv"))}, job, rec);
     ASSERT_EQ(r.ErrorCount, 2);
     ASSERT_EQ(rec.Errors.size(), 2);
-    EXPECT_TRUE(rec.Errors[0].startsWith(QStringLiteral("File no 1 "))) << rec.Errors[0].toStdString();
-    EXPECT_TRUE(rec.Errors[1].startsWith(QStringLiteral("File no 2 "))) << rec.Errors[1].toStdString();
+    EXPECT_TRUE(rec.Errors[0].startsWith(QStringLiteral("File no 1 ")))
+        << rec.Errors[0].toStdString();
+    EXPECT_TRUE(rec.Errors[1].startsWith(QStringLiteral("File no 2 ")))
+        << rec.Errors[1].toStdString();
     EXPECT_TRUE(engine.ErrorLog().Text().indexOf(QStringLiteral("cut.mkv")) <
                 engine.ErrorLog().Text().indexOf(QStringLiteral("damaged.mkv")));
 }

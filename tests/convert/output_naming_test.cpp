@@ -86,7 +86,8 @@ TEST_F(OutputNaming, ABatchNeverReplacesWhatItReadsOrWrote) {
     TOutputName n = GetOutputFileName(Row(input), choices, &batch);
     EXPECT_EQ(n.Path, root + QStringLiteral("/Video/link_001.mp4"));
     // "Overwrite" of an input is refused, and the status says why; "Skip" skips.
-    EXPECT_EQ(n.Status, QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
+    EXPECT_EQ(n.Status,
+              QStringLiteral("OK - Renamed (the name is an input, which is never replaced)"));
     choices.OutputExists = opSkip;
     EXPECT_EQ(GetOutputFileName(Row(input), choices, &batch).Status, QStringLiteral("Skipped"));
     choices.OutputExists = opOverwrite;
@@ -99,7 +100,8 @@ TEST_F(OutputNaming, ABatchNeverReplacesWhatItReadsOrWrote) {
     Touch(QStringLiteral("/Other/movie.mkv"));
     choices.OutDirMode = 4;
     choices.OutDir = root + QStringLiteral("/Out");
-    EXPECT_EQ(GetOutputFileName(Row(input), choices, &batch).Path, root + QStringLiteral("/Out/movie.mp4"));
+    EXPECT_EQ(GetOutputFileName(Row(input), choices, &batch).Path,
+              root + QStringLiteral("/Out/movie.mp4"));
     n = GetOutputFileName(Row(other), choices, &batch);
     EXPECT_EQ(n.Path, root + QStringLiteral("/Out/movie_001.mp4"));
     // A file from before the batch may be replaced, as asked.

@@ -60,7 +60,8 @@ TEST(AppParams, StartValues) {
     InitAppParams(p, {"/usr/bin", false, "/home/u/.config/corvane"});
     EXPECT_EQ(p.IniName, QStringLiteral("/home/u/.config/corvane/Corvex.ini"));
     EXPECT_EQ(p.LastProfileFile, QStringLiteral("/home/u/.config/corvane/profiles/__Last.ini"));
-    EXPECT_EQ(p.ListFile_Directories, QStringLiteral("/home/u/.config/corvane/data/directories.ini"));
+    EXPECT_EQ(p.ListFile_Directories,
+              QStringLiteral("/home/u/.config/corvane/data/directories.ini"));
     EXPECT_EQ(p.ToolsDir, QStringLiteral("/usr/bin/tools"));
     InitAppParams(p, {});
 }
@@ -95,7 +96,8 @@ TEST(AppParams, ToolsFolderComesFirst) {
     TTree tree;
     const QString mine = tree.app + "/tools/FFmpeg64/ffmpeg";
     ASSERT_TRUE(WriteTestFile(mine, "x"));
-    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg.ver", VersionFile("ffmpeg", "64", "N-90707-g01170e9db0")));
+    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg.ver",
+                              VersionFile("ffmpeg", "64", "N-90707-g01170e9db0")));
     ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg", "x"));
     tree.params.ffmpeg = "/gone/ffmpeg";
     EXPECT_EQ(GetFFmpegExe(tree.params), mine);
@@ -105,11 +107,13 @@ TEST(AppParams, VersionFilesInCommonFolder) {
     TTree tree;
     const QString build = "N-90707-g01170e9db0";
     // Lower-case values still match.
-    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg.ver", VersionFile("FFmpeg", "64", "n-90707-g01170e9db0")));
+    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg.ver",
+                              VersionFile("FFmpeg", "64", "n-90707-g01170e9db0")));
     ASSERT_TRUE(WriteTestFile(tree.root + "/_common/ff/ffmpeg", "x"));
     EXPECT_EQ(GetFFmpegExe(tree.params), tree.root + "/_common/ff/ffmpeg");
 
-    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/mi/MediaInfo.ver", VersionFile("mediainfo", "64", "18.05.0.0")));
+    ASSERT_TRUE(WriteTestFile(tree.root + "/_common/mi/MediaInfo.ver",
+                              VersionFile("mediainfo", "64", "18.05.0.0")));
     ASSERT_TRUE(WriteTestFile(tree.root + "/_common/mi/libmediainfo.so.0", "x"));
     EXPECT_EQ(FindToolByVersionFile(tree.app, "MediaInfo", "64", "18.05.0.0"),
               tree.root + "/_common/mi/libmediainfo.so.0");
@@ -118,41 +122,51 @@ TEST(AppParams, VersionFilesInCommonFolder) {
 
 TEST(AppParams, VersionFileRules) {
     const QString build = "N-90707-g01170e9db0";
-    {   // a wins over b; a without the program ends the search empty
+    { // a wins over b; a without the program ends the search empty
         TTree tree;
-        WriteTestFile(tree.root + "/_common/a/ffprobe.ver", VersionFile("ffprobe", "64", build.toUtf8()));
-        WriteTestFile(tree.root + "/_common/b/ffprobe.ver", VersionFile("ffprobe", "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/a/ffprobe.ver",
+                      VersionFile("ffprobe", "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/b/ffprobe.ver",
+                      VersionFile("ffprobe", "64", build.toUtf8()));
         WriteTestFile(tree.root + "/_common/b/ffprobe", "x");
         EXPECT_TRUE(FindToolByVersionFile(tree.app, "ffprobe", "64", build).isEmpty());
         WriteTestFile(tree.root + "/_common/a/ffprobe", "x");
-        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffprobe", "64", build), tree.root + "/_common/a/ffprobe");
+        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffprobe", "64", build),
+                  tree.root + "/_common/a/ffprobe");
     }
-    {   // wrong bits or build are skipped; the root itself is searched after _common
+    { // wrong bits or build are skipped; the root itself is searched after _common
         TTree tree;
-        WriteTestFile(tree.root + "/_common/a/ffplay.ver", VersionFile("ffplay", "32", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/a/ffplay.ver",
+                      VersionFile("ffplay", "32", build.toUtf8()));
         WriteTestFile(tree.root + "/_common/a/ffplay", "x");
         WriteTestFile(tree.root + "/_common/b/ffplay.ver", VersionFile("ffplay", "64", "other"));
         WriteTestFile(tree.root + "/_common/b/ffplay", "x");
         EXPECT_TRUE(FindToolByVersionFile(tree.app, "ffplay", "64", build).isEmpty());
-        WriteTestFile(tree.root + "/shared/x/ffplay.ver", VersionFile("ffplay", "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/shared/x/ffplay.ver",
+                      VersionFile("ffplay", "64", build.toUtf8()));
         WriteTestFile(tree.root + "/shared/x/ffplay", "x");
-        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffplay", "64", build), tree.root + "/shared/x/ffplay");
+        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffplay", "64", build),
+                  tree.root + "/shared/x/ffplay");
     }
-    {   // three levels below _common are searched, four are not
+    { // three levels below _common are searched, four are not
         TTree tree;
-        WriteTestFile(tree.root + "/_common/1/2/3/4/ffmpeg.ver", VersionFile("ffmpeg", "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/1/2/3/4/ffmpeg.ver",
+                      VersionFile("ffmpeg", "64", build.toUtf8()));
         WriteTestFile(tree.root + "/_common/1/2/3/4/ffmpeg", "x");
         EXPECT_TRUE(FindToolByVersionFile(tree.app, "ffmpeg", "64", build).isEmpty());
-        WriteTestFile(tree.root + "/_common/1/2/3/ffmpeg.ver", VersionFile("ffmpeg", "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/1/2/3/ffmpeg.ver",
+                      VersionFile("ffmpeg", "64", build.toUtf8()));
         WriteTestFile(tree.root + "/_common/1/2/3/ffmpeg", "x");
-        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffmpeg", "64", build), tree.root + "/_common/1/2/3/ffmpeg");
+        EXPECT_EQ(FindToolByVersionFile(tree.app, "ffmpeg", "64", build),
+                  tree.root + "/_common/1/2/3/ffmpeg");
     }
 }
 
 TEST(AppParams, ToolsFromFoldersOthersMayWriteAreNotRun) {
     const QString build = "N-90707-g01170e9db0";
     TTree tree;
-    ASSERT_TRUE(WriteTestFile(tree.root + "/planted/ffmpeg.ver", VersionFile("ffmpeg", "64", build.toUtf8())));
+    ASSERT_TRUE(WriteTestFile(tree.root + "/planted/ffmpeg.ver",
+                              VersionFile("ffmpeg", "64", build.toUtf8())));
     ASSERT_TRUE(WriteTestFile(tree.root + "/planted/ffmpeg", "x"));
     const QString planted = tree.root + "/planted";
     const auto found = [&] { return FindToolByVersionFile(tree.app, "ffmpeg", "64", build); };
@@ -181,7 +195,8 @@ TEST(AppParams, OnlyAPortableCopyLooksForVersionFiles) {
     const QString build = "N-90707-g01170e9db0";
     TTree tree;
     for (const char* tool : {"ffmpeg", "ffprobe"}) {
-        WriteTestFile(tree.root + "/_common/ff/" + tool + ".ver", VersionFile(tool, "64", build.toUtf8()));
+        WriteTestFile(tree.root + "/_common/ff/" + tool + ".ver",
+                      VersionFile(tool, "64", build.toUtf8()));
         WriteTestFile(tree.root + "/_common/ff/" + tool, "x");
     }
     // Together, with one search: each tool from its own version file, the rest from PATH.
@@ -199,10 +214,13 @@ TEST(AppParams, OnlyAPortableCopyLooksForVersionFiles) {
 
 TEST(AppParams, TemporaryNames) {
     const QString log = GetLogDirName();
-    EXPECT_TRUE(log.startsWith(QDir::tempPath() + "/Corvex_" + QDate::currentDate().toString("yyyy-MM-dd") + "@") ||
-                log.startsWith(QDir::tempPath() + "/Corvex_")) << log.toStdString();
+    EXPECT_TRUE(log.startsWith(QDir::tempPath() + "/Corvex_" +
+                               QDate::currentDate().toString("yyyy-MM-dd") + "@") ||
+                log.startsWith(QDir::tempPath() + "/Corvex_"))
+        << log.toStdString();
     EXPECT_FALSE(log.contains(u' '));
-    EXPECT_EQ(QFileInfo(log).fileName().size(), QStringLiteral("Corvex_2018-07-17@09_05_03.042").size());
+    EXPECT_EQ(QFileInfo(log).fileName().size(),
+              QStringLiteral("Corvex_2018-07-17@09_05_03.042").size());
     EXPECT_EQ(GetPreviewBatName(), QDir::tempPath() + "/corvex_preview.sh");
 }
 
@@ -214,8 +232,10 @@ TEST(AppParams, TheManualInTheLanguageOfTheTexts) {
     const struct {
         const char* Language;
         const char* Manual;
-    } cases[] = {{"German.ini", "manual.German.html"}, {"French.ini", "manual.html"},
-                 {"", "manual.html"}, {"/elsewhere/German.ini", "manual.German.html"}};
+    } cases[] = {{"German.ini", "manual.German.html"},
+                 {"French.ini", "manual.html"},
+                 {"", "manual.html"},
+                 {"/elsewhere/German.ini", "manual.German.html"}};
     for (const auto& c : cases)
         EXPECT_EQ(HelpManualFile(dir.path(), c.Language), dir.filePath(c.Manual)) << c.Language;
 }

@@ -71,11 +71,10 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, ToolsAndRunParameters) {
     const QString ffmpeg = root + QStringLiteral("/tools/FFmpeg/ffmpeg");
     // A tool that is not there is said, and the old one stays.
-    EXPECT_EQ(
-        Parse({QStringLiteral("-ffmpeg=") + ffmpeg, QStringLiteral("-FFPLAY=/missing/ffplay"),
-               QStringLiteral("-TOOLS=/missing/tools")}),
-        (QStringList{QStringLiteral("missing /missing/ffplay"),
-                     QStringLiteral("missing /missing/tools")}));
+    EXPECT_EQ(Parse({QStringLiteral("-ffmpeg=") + ffmpeg, QStringLiteral("-FFPLAY=/missing/ffplay"),
+                     QStringLiteral("-TOOLS=/missing/tools")}),
+              (QStringList{QStringLiteral("missing /missing/ffplay"),
+                           QStringLiteral("missing /missing/tools")}));
     EXPECT_EQ(params.ffmpeg, ffmpeg);
     EXPECT_EQ(params.ffplay, QStringLiteral("/old/ffplay"));
 
@@ -119,8 +118,13 @@ TEST_F(CommandLine, ToolsAndRunParameters) {
     const struct {
         const char* Arg;
         int Jobs;
-    } jobs[] = {{"-JOBS=3", 3}, {"-jobs=auto", 0}, {"-JOBS=0", 0}, {"-JOBS=x", 0},
-                {"-JOBS=2", 2}, {"-JOBS=-1", 2}, {"-JOBS=999", MaxFilesAtOnce}};
+    } jobs[] = {{"-JOBS=3", 3},
+                {"-jobs=auto", 0},
+                {"-JOBS=0", 0},
+                {"-JOBS=x", 0},
+                {"-JOBS=2", 2},
+                {"-JOBS=-1", 2},
+                {"-JOBS=999", MaxFilesAtOnce}};
     for (const auto& c : jobs) {
         Parse({QString::fromUtf8(c.Arg)});
         EXPECT_EQ(r.Jobs, c.Jobs) << c.Arg;
@@ -130,8 +134,9 @@ TEST_F(CommandLine, ToolsAndRunParameters) {
 TEST_F(CommandLine, RelativePathsAreTheCurrentFolders) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root));
-    const QStringList calls = Parse({QStringLiteral("-OUTDIR=out"), QStringLiteral("-OUTFILE=sub/x.mp4"),
-                                     QStringLiteral("a.mkv"), QStringLiteral("jobs.lst")});
+    const QStringList calls =
+        Parse({QStringLiteral("-OUTDIR=out"), QStringLiteral("-OUTFILE=sub/x.mp4"),
+               QStringLiteral("a.mkv"), QStringLiteral("jobs.lst")});
     QDir::setCurrent(before);
     const TRunParams& r = params.RunParams;
     EXPECT_EQ(r.OutDir, root + QStringLiteral("/out"));
@@ -162,20 +167,23 @@ TEST_F(CommandLine, ProfilesHtmlAndFilesInOrder) {
                            QStringLiteral("folder ") + root,
                            QStringLiteral("problem /missing.mkv: No such file or directory")}));
     // The window says what it passed over.
-    EXPECT_EQ(Last.Warnings, (QStringList{QStringLiteral("-PROFILE=/missing.ini: no such profile; ignored"),
-                                          QStringLiteral("/missing.mkv: No such file or directory")}));
+    EXPECT_EQ(Last.Warnings,
+              (QStringList{QStringLiteral("-PROFILE=/missing.ini: no such profile; ignored"),
+                           QStringLiteral("/missing.mkv: No such file or directory")}));
 }
 
 // The encoder switches, in the order given, after the profile they amend.
 TEST_F(CommandLine, CodecQualityAudioTracksAndChecks) {
     const QStringList calls =
-        Parse({QStringLiteral("-PROFILE=Web"), QStringLiteral("--codec=AV1"), QStringLiteral("-QUALITY=30"),
-               QStringLiteral("--audio-tracks"), QStringLiteral("eng, jpn"), QStringLiteral("--quality-check=sampled"),
+        Parse({QStringLiteral("-PROFILE=Web"), QStringLiteral("--codec=AV1"),
+               QStringLiteral("-QUALITY=30"), QStringLiteral("--audio-tracks"),
+               QStringLiteral("eng, jpn"), QStringLiteral("--quality-check=sampled"),
                QStringLiteral("--min-ssim=0,95")},
               TArgMode::Terminal);
     EXPECT_EQ(Last.Errors, QStringList());
     // In the order given, after the profile they amend.
-    EXPECT_EQ(calls.value(0), QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"));
+    EXPECT_EQ(calls.value(0),
+              QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"));
     EXPECT_EQ(calls.count(QStringLiteral("amend")), 5);
     EXPECT_EQ(Settings.VideoCodec, vcAV1);
     EXPECT_EQ(Settings.RateControl, rcQuality);
@@ -184,8 +192,8 @@ TEST_F(CommandLine, CodecQualityAudioTracksAndChecks) {
     EXPECT_EQ(Settings.AudioLanguages, QStringLiteral("eng,jpn"));
     EXPECT_EQ(Settings.QualityCheck, qcSampled);
     EXPECT_EQ(Settings.MinSSIM, QStringLiteral("0.95"));
-    Parse({QStringLiteral("-CODEC=copy"), QStringLiteral("-AUDIOTRACKS=ALL"), QStringLiteral("--min-ssim=0"),
-           QStringLiteral("--target-ssim=0.98")});
+    Parse({QStringLiteral("-CODEC=copy"), QStringLiteral("-AUDIOTRACKS=ALL"),
+           QStringLiteral("--min-ssim=0"), QStringLiteral("--target-ssim=0.98")});
     EXPECT_EQ(Settings.RateControl, rcTarget);
     EXPECT_EQ(Settings.TargetSSIM, QStringLiteral("0.98"));
     EXPECT_EQ(Settings.VideoCodec, vcCopy);
@@ -202,13 +210,16 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         const char* Said;
     } cases[] = {
         {{QStringLiteral("-PROFLE=DEFAULT")}, "unknown switch -PROFLE=DEFAULT"},
-        {{QStringLiteral("--outdir=X"), QStringLiteral("--frobnicate")}, "unknown switch --frobnicate"},
-        {{QStringLiteral("-OVERWRITE=skipp")}, "-OVERWRITE=skipp: expected RENAME, OVERWRITE or SKIP"},
+        {{QStringLiteral("--outdir=X"), QStringLiteral("--frobnicate")},
+         "unknown switch --frobnicate"},
+        {{QStringLiteral("-OVERWRITE=skipp")},
+         "-OVERWRITE=skipp: expected RENAME, OVERWRITE or SKIP"},
         {{QStringLiteral("-JOBS=abc")}, "-JOBS=abc: expected a number"},
         {{QStringLiteral("-JOBS=0")}, "-JOBS=0: expected a number"},
         {{QStringLiteral("-SILENT=3")}, "-SILENT=3: expected 0, 1 or 2"},
         {{QStringLiteral("-HTML=yes")}, "-HTML=yes: expected 0 or 1"},
-        {{QStringLiteral("-OUTDIR"), QStringLiteral("/out")}, "-OUTDIR needs a value: -OUTDIR=DIR, --outdir DIR"},
+        {{QStringLiteral("-OUTDIR"), QStringLiteral("/out")},
+         "-OUTDIR needs a value: -OUTDIR=DIR, --outdir DIR"},
         {{QStringLiteral("-OUTDIR=")}, "-OUTDIR= needs a value"},
         {{QStringLiteral("--summary")}, "--summary needs a value"},
         {{QStringLiteral("-AUTOCONVERT=1")}, "-AUTOCONVERT=1 takes no value"},
@@ -222,19 +233,24 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
         {{QStringLiteral("--settle=-1")}, "--settle=-1: expected a number of seconds"},
         {{QStringLiteral("--after=move")}, "--after=move: expected keep, delete or move:DIR"},
         {{QStringLiteral("--watch-new-only=1")}, "--watch-new-only=1 takes no value"},
-        {{QStringLiteral("--codec=vp9")}, "--codec=vp9: expected H264, H265, XVID, AV1, COPY or NONE"},
+        {{QStringLiteral("--codec=vp9")},
+         "--codec=vp9: expected H264, H265, XVID, AV1, COPY or NONE"},
         {{QStringLiteral("-QUALITY=high")}, "-QUALITY=high: expected a whole number"},
         {{QStringLiteral("--quality=64")}, "--quality=64: expected a whole number"},
-        {{QStringLiteral("--audio-tracks=english")}, "--audio-tracks=english: expected FIRST, ALL or a list"},
-        {{QStringLiteral("--quality-check=some")}, "--quality-check=some: expected NONE, SAMPLED or FULL"},
+        {{QStringLiteral("--audio-tracks=english")},
+         "--audio-tracks=english: expected FIRST, ALL or a list"},
+        {{QStringLiteral("--quality-check=some")},
+         "--quality-check=some: expected NONE, SAMPLED or FULL"},
         {{QStringLiteral("--min-ssim=2")}, "--min-ssim=2: expected a number from 0 to 1"},
-        {{QStringLiteral("--target-ssim=1")}, "--target-ssim=1: expected a number above 0 and below 1"},
+        {{QStringLiteral("--target-ssim=1")},
+         "--target-ssim=1: expected a number above 0 and below 1"},
     };
     for (const auto& c : cases) {
         params = TAppParams();
         const QStringList calls = Parse(QStringList{a} + c.Args, TArgMode::Terminal);
         ASSERT_EQ(Last.Errors.size(), 1) << c.Said;
-        EXPECT_TRUE(Last.Errors[0].contains(QString::fromUtf8(c.Said))) << Last.Errors[0].toStdString();
+        EXPECT_TRUE(Last.Errors[0].contains(QString::fromUtf8(c.Said)))
+            << Last.Errors[0].toStdString();
         // Nothing was done: no file queued, no profile read, no setting changed.
         EXPECT_EQ(calls, QStringList()) << c.Said;
         EXPECT_EQ(params.RunParams.OutDir, QString()) << c.Said;
@@ -247,16 +263,16 @@ TEST_F(CommandLine, TerminalMistakesStopTheRunBeforeAnything) {
 }
 
 TEST_F(CommandLine, GnuFormsMeanWhatTheOwnFormsMean) {
-    const QStringList own = {QStringLiteral("-PROFILE=Web"), QStringLiteral("-OUTDIR=/o"),
-                             QStringLiteral("-JOBS=2"), QStringLiteral("-OVERWRITE=skip"),
-                             QStringLiteral("-SILENT"), QStringLiteral("-HTML=0"),
+    const QStringList own = {QStringLiteral("-PROFILE=Web"),  QStringLiteral("-OUTDIR=/o"),
+                             QStringLiteral("-JOBS=2"),       QStringLiteral("-OVERWRITE=skip"),
+                             QStringLiteral("-SILENT"),       QStringLiteral("-HTML=0"),
                              QStringLiteral("-EXPORT=/x.sh"), QStringLiteral("-SUMMARY=/s.csv")};
     const QStringList gnu = {QStringLiteral("--profile"), QStringLiteral("Web"),
-                             QStringLiteral("--outdir"), QStringLiteral("/o"),
-                             QStringLiteral("--jobs=2"), QStringLiteral("--overwrite"),
-                             QStringLiteral("SKIP"), QStringLiteral("--silent"),
-                             QStringLiteral("--html=0"), QStringLiteral("--export"),
-                             QStringLiteral("/x.sh"), QStringLiteral("--summary=/s.csv")};
+                             QStringLiteral("--outdir"),  QStringLiteral("/o"),
+                             QStringLiteral("--jobs=2"),  QStringLiteral("--overwrite"),
+                             QStringLiteral("SKIP"),      QStringLiteral("--silent"),
+                             QStringLiteral("--html=0"),  QStringLiteral("--export"),
+                             QStringLiteral("/x.sh"),     QStringLiteral("--summary=/s.csv")};
     const QStringList ownCalls = Parse(own, TArgMode::Terminal);
     const TCommandLine ownLine = Last;
     const TRunParams ownRun = params.RunParams;
@@ -271,8 +287,9 @@ TEST_F(CommandLine, GnuFormsMeanWhatTheOwnFormsMean) {
     const TRunParams& r = params.RunParams;
     EXPECT_EQ(std::tie(r.OutDir, r.Jobs, r.Overwrite, r.Silent),
               std::tie(ownRun.OutDir, ownRun.Jobs, ownRun.Overwrite, ownRun.Silent));
-    EXPECT_EQ(ownCalls, (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
-                                     QStringLiteral("html off")}));
+    EXPECT_EQ(ownCalls,
+              (QStringList{QStringLiteral("profile ") + root + QStringLiteral("/profiles/Web.ini"),
+                           QStringLiteral("html off")}));
 }
 
 TEST_F(CommandLine, NamesAreNames) {
@@ -283,14 +300,16 @@ TEST_F(CommandLine, NamesAreNames) {
     ASSERT_TRUE(QDir::setCurrent(root));
     const QString ffmpeg = params.ffmpeg;
     StdinNames = {QStringLiteral("a.mkv"), QStringLiteral("gone.mkv")};
-    const QStringList calls =
-        Parse({QStringLiteral("-FFMPEG=evil.mkv"), QStringLiteral("-PROFILE=Web"), QStringLiteral(" a.mkv"),
-               QStringLiteral("-dash.mkv"), QStringLiteral("-0"), QStringLiteral("-"), QStringLiteral("--"),
-               QStringLiteral("-SILENT"), QStringLiteral("-")},
-              TArgMode::Terminal);
+    const QStringList calls = Parse(
+        {QStringLiteral("-FFMPEG=evil.mkv"), QStringLiteral("-PROFILE=Web"),
+         QStringLiteral(" a.mkv"), QStringLiteral("-dash.mkv"), QStringLiteral("-0"),
+         QStringLiteral("-"), QStringLiteral("--"), QStringLiteral("-SILENT"), QStringLiteral("-")},
+        TArgMode::Terminal);
     const QString help = HelpOrVersionSwitch({QStringLiteral("-h")});
     QDir::setCurrent(before);
-    const auto file = [&](const char* name) { return QStringLiteral("file ") + root + u'/' + QString::fromUtf8(name); };
+    const auto file = [&](const char* name) {
+        return QStringLiteral("file ") + root + u'/' + QString::fromUtf8(name);
+    };
     EXPECT_EQ(Last.Errors, QStringList());
     EXPECT_EQ(calls, (QStringList{file("-FFMPEG=evil.mkv"), file("-PROFILE=Web"), file(" a.mkv"),
                                   file("-dash.mkv"), QStringLiteral("stdin nul"), file("a.mkv"),
@@ -301,17 +320,20 @@ TEST_F(CommandLine, NamesAreNames) {
     EXPECT_EQ(params.ffmpeg, ffmpeg);
     EXPECT_EQ(params.RunParams.Silent, 0);
     ASSERT_EQ(Last.Warnings.size(), 2);
-    EXPECT_TRUE(Last.Warnings[0].startsWith(QStringLiteral("-FFMPEG=evil.mkv is a file here, not a switch")));
+    EXPECT_TRUE(Last.Warnings[0].startsWith(
+        QStringLiteral("-FFMPEG=evil.mkv is a file here, not a switch")));
 
     EXPECT_EQ(help, QString()); // a file named -h
-    EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("a.mkv"), QStringLiteral("--HELP")}), QStringLiteral("--help"));
+    EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("a.mkv"), QStringLiteral("--HELP")}),
+              QStringLiteral("--help"));
     EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("-version")}), QStringLiteral("--version"));
     EXPECT_EQ(HelpOrVersionSwitch({QStringLiteral("--"), QStringLiteral("--help")}), QString());
 }
 
 TEST_F(CommandLine, WatchAndJobsSwitchesLandWhereTheyShould) {
-    Parse({QStringLiteral("--watch=") + root, QStringLiteral("-WATCH=") + root + QStringLiteral("/"),
-           QStringLiteral("--settle"), QStringLiteral("3"), QStringLiteral("--after=MOVE:done"),
+    Parse({QStringLiteral("--watch=") + root,
+           QStringLiteral("-WATCH=") + root + QStringLiteral("/"), QStringLiteral("--settle"),
+           QStringLiteral("3"), QStringLiteral("--after=MOVE:done"),
            QStringLiteral("--watch-new-only"), QStringLiteral("--finish-on-stop"),
            QStringLiteral("--collect=jobs"), QStringLiteral("-EXPORTJOBS=relative")},
           TArgMode::Terminal);

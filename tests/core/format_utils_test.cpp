@@ -13,14 +13,13 @@ TEST(FormatUtils, FileSizeTexts) {
         std::int64_t size;
         const char* text;
     } cases[] = {
-        {0, " 0 bytes"},          {7, " 7 bytes"},
-        {1000, "1000 bytes"},     {1023, "1023 bytes"},
-        {1024, "1.00 KB"},        {1536, "1.50 KB"},
-        {1048575, "1024.00 KB"},  {1048576, "1.00 MB"},
-        {-2048, "-2.00 KB"},      {5LL << 40, "5120.00 GB"},
-        {1073741824, "1.00 GB"},
+        {0, " 0 bytes"},           {7, " 7 bytes"},         {1000, "1000 bytes"},
+        {1023, "1023 bytes"},      {1024, "1.00 KB"},       {1536, "1.50 KB"},
+        {1048575, "1024.00 KB"},   {1048576, "1.00 MB"},    {-2048, "-2.00 KB"},
+        {5LL << 40, "5120.00 GB"}, {1073741824, "1.00 GB"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GetFileSizeString(c.size), QString::fromUtf8(c.text)) << c.size;
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileSizeString(c.size), QString::fromUtf8(c.text)) << c.size;
     EXPECT_EQ(GetFileSizeStringEx(5, QStringLiteral(" B")), QStringLiteral(" 5 B"));
 
     // A language writes its sizes and figures its own way, then English again.
@@ -37,9 +36,14 @@ TEST(FormatUtils, ThousandsGrouping) {
     const struct {
         std::int64_t value;
         const char* text;
-    } cases[] = {{0, "0"},         {999, "999"},          {1000, "1 000"},
-                 {123456, "123 456"}, {1234567, "1 234 567"}, {9876543210LL, "9 876 543 210"}};
-    for (const auto& c : cases) EXPECT_EQ(InsertNumSep(c.value), QString::fromUtf8(c.text));
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1 000"},
+                 {123456, "123 456"},
+                 {1234567, "1 234 567"},
+                 {9876543210LL, "9 876 543 210"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(InsertNumSep(c.value), QString::fromUtf8(c.text));
 }
 
 TEST(FormatUtils, ClockTexts) {
@@ -48,10 +52,14 @@ TEST(FormatUtils, ClockTexts) {
         bool shortForm;
         const char* text;
     } cases[] = {
-        {0, true, "00:00:00"},          {0, false, "00:00:00.000"},
-        {-5, true, "00:00:00"},         {1500, true, "00:00:02"},
-        {1500, false, "00:00:01.500"},  {59499, true, "00:00:59"},
-        {59500, true, "00:01:00"},      {3599500, true, "01:00:00"},
+        {0, true, "00:00:00"},
+        {0, false, "00:00:00.000"},
+        {-5, true, "00:00:00"},
+        {1500, true, "00:00:02"},
+        {1500, false, "00:00:01.500"},
+        {59499, true, "00:00:59"},
+        {59500, true, "00:01:00"},
+        {3599500, true, "01:00:00"},
         {360000000, false, "100:00:00.000"},
     };
     for (const auto& c : cases)
@@ -64,9 +72,12 @@ TEST(FormatUtils, ClockTexts) {
 
 TEST(FormatUtils, DateTimeTexts) {
     const QDateTime at(QDate(2018, 7, 17), QTime(9, 5, 3, 42));
-    EXPECT_EQ(DateTimeToStrEx(at, true, "-", ";", "_", "."), QStringLiteral("2018-07-17_09;05;03.042"));
-    EXPECT_EQ(DateTimeToStrEx(at, true, "-", "_", "@", "."), QStringLiteral("2018-07-17@09_05_03.042"));
-    EXPECT_EQ(DateTimeToStrEx(at, false, "-", ":", " ", "."), QStringLiteral("2018-07-17 09:05:03"));
+    EXPECT_EQ(DateTimeToStrEx(at, true, "-", ";", "_", "."),
+              QStringLiteral("2018-07-17_09;05;03.042"));
+    EXPECT_EQ(DateTimeToStrEx(at, true, "-", "_", "@", "."),
+              QStringLiteral("2018-07-17@09_05_03.042"));
+    EXPECT_EQ(DateTimeToStrEx(at, false, "-", ":", " ", "."),
+              QStringLiteral("2018-07-17 09:05:03"));
 }
 
 TEST(FormatUtils, FloatTextsAndRounding) {
@@ -80,7 +91,8 @@ TEST(FormatUtils, FloatTextsAndRounding) {
     const struct {
         int value, multiple, result;
     } multiples[] = {{12, 8, 16}, {20, 8, 16}, {28, 8, 32}, {16, 8, 16}, {5, 0, 0}, {-12, 8, -16}};
-    for (const auto& c : multiples) EXPECT_EQ(RoundToMultiple(c.value, c.multiple), c.result) << c.value;
+    for (const auto& c : multiples)
+        EXPECT_EQ(RoundToMultiple(c.value, c.multiple), c.result) << c.value;
     EXPECT_EQ(RoundHalfEven(0.5), 0);
     EXPECT_EQ(RoundHalfEven(1.5), 2);
     EXPECT_EQ(RoundHalfEven(2.5), 2);
@@ -109,10 +121,17 @@ TEST(FormatUtils, NumberParsing) {
         const char* text;
         bool ok;
         int value;
-    } ints[] = {{"42", true, 42},        {"-7", true, -7},    {" 5", true, 5},
-                {"$FF", true, 255},      {"0x1f", true, 31},  {"0xFFFFFFFF", true, -1},
-                {"2147483647", true, 2147483647}, {"2147483648", false, 0},
-                {"12a", false, 0},       {"", false, 0},      {"--1", false, 0},
+    } ints[] = {{"42", true, 42},
+                {"-7", true, -7},
+                {" 5", true, 5},
+                {"$FF", true, 255},
+                {"0x1f", true, 31},
+                {"0xFFFFFFFF", true, -1},
+                {"2147483647", true, 2147483647},
+                {"2147483648", false, 0},
+                {"12a", false, 0},
+                {"", false, 0},
+                {"--1", false, 0},
                 {"1.5", false, 0}};
     for (const auto& c : ints) {
         int value = 0;
@@ -161,11 +180,15 @@ TEST(FormatUtils, DirectoryNames) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"/video/", "/video"}, {"/video/.", "/video"}, {"/video", "/video"}, {"/", ""},
+        {"/video/", "/video"},
+        {"/video/.", "/video"},
+        {"/video", "/video"},
+        {"/", ""},
         // A dot that ends a name is part of the name here.
         {"/video.", "/video."},
         // Doubled separators go too, so a second pass changes nothing (found by fuzzing).
-        {"/video//.", "/video"}, {"a/./.", "a"},
+        {"/video//.", "/video"},
+        {"a/./.", "a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NormalizeDirName(c.in), QString::fromUtf8(c.out)) << c.in;
@@ -197,9 +220,9 @@ TEST(FormatUtils, TimeTextToSeconds) {
         const char* Text;
         double Seconds;
     } cases[] = {
-        {"00:01:05.50", 65.5}, {"01:00:00,25", 3600.25}, {" 00 : 00 : 02.00 ", 2},
-        {"N/A", 0},            {"12:30", 12 * 3600},     {"x:2:3", 123},
-        {"0:0:bad", 0},        {"", 0},
+        {"00:01:05.50", 65.5}, {"01:00:00,25", 3600.25}, {" 00 : 00 : 02.00 ", 2}, {"N/A", 0},
+        {"12:30", 12 * 3600},  {"x:2:3", 123},           {"0:0:bad", 0},           {"", 0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TimeTextToSeconds(QString::fromUtf8(c.Text)), c.Seconds) << c.Text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(TimeTextToSeconds(QString::fromUtf8(c.Text)), c.Seconds) << c.Text;
 }

@@ -47,15 +47,17 @@ TEST(IniFile, ReadsWithoutRegardToCaseAndConvertsTypes) {
 TEST(IniFile, SaveKeepsOtherKeysCommentsAndOrder) {
     QTemporaryDir dir;
     const QString name = dir.filePath("settings.ini");
-    WriteBytes(name, "; keep me\r\n[A]\r\nfirst=1\r\nsecond=2\r\n\r\n; between\r\n[B]\r\nx=old\r\n");
+    WriteBytes(name,
+               "; keep me\r\n[A]\r\nfirst=1\r\nsecond=2\r\n\r\n; between\r\n[B]\r\nx=old\r\n");
     TIniFile ini(name);
-    ini.WriteString("b", "X", "new");     // existing key, other case
-    ini.WriteInteger("A", "third", 3);    // new key after the section's last key
-    ini.WriteBool("C", "on", true);       // new section at the end
+    ini.WriteString("b", "X", "new");  // existing key, other case
+    ini.WriteInteger("A", "third", 3); // new key after the section's last key
+    ini.WriteBool("C", "on", true);    // new section at the end
     ini.WriteBool("C", "off", false);
     ASSERT_TRUE(ini.UpdateFile()) << ini.LastError().toStdString();
-    EXPECT_EQ(ReadBytes(name), QByteArray("; keep me\r\n[A]\r\nfirst=1\r\nsecond=2\r\nthird=3\r\n\r\n"
-                                          "; between\r\n[B]\r\nx=new\r\n\r\n[C]\r\non=1\r\noff=0\r\n"));
+    EXPECT_EQ(ReadBytes(name),
+              QByteArray("; keep me\r\n[A]\r\nfirst=1\r\nsecond=2\r\nthird=3\r\n\r\n"
+                         "; between\r\n[B]\r\nx=new\r\n\r\n[C]\r\non=1\r\noff=0\r\n"));
 
     ini.DeleteKey("A", "second");
     ini.EraseSection("C");
@@ -79,7 +81,8 @@ TEST(IniFile, KeepsTheEncodingOfTheFile) {
     const QString word = QStringLiteral("Łódź Ærø 東京");
     for (const auto& c : cases) {
         const QString name = dir.filePath(c.name);
-        WriteBytes(name, EncodeText(QStringLiteral("[S]\r\nk=") + word + QStringLiteral("\r\n"), c.encoding));
+        WriteBytes(name, EncodeText(QStringLiteral("[S]\r\nk=") + word + QStringLiteral("\r\n"),
+                                    c.encoding));
         TIniFile ini(name);
         EXPECT_EQ(ini.Encoding(), c.encoding) << c.name;
         EXPECT_EQ(ini.ReadString("S", "k", ""), word) << c.name;
@@ -143,7 +146,8 @@ TEST(IniFile, TheSectionIndexFollowsEveryChange) {
     ini.DeleteKey("A", "x");
     ini.EraseSection("B");
     EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "A", "C", "D"}));
-    EXPECT_EQ(ini.Text(), QStringLiteral("[A]\r\nnew=n\r\n\r\n[A]\r\nx=3\r\n[C]\r\nz=4\r\n\r\n[D]\r\nk=v\r\n"));
+    EXPECT_EQ(ini.Text(),
+              QStringLiteral("[A]\r\nnew=n\r\n\r\n[A]\r\nx=3\r\n[C]\r\nz=4\r\n\r\n[D]\r\nk=v\r\n"));
 }
 
 TEST(IniFile, RefusesWhatItShouldNotRead) {

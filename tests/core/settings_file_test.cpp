@@ -11,11 +11,12 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     const QString ffmpeg = dir.filePath(QStringLiteral("bin/ffmpeg"));
     WriteTestFile(ffmpeg, "x");
     TIniFile ini;
-    ini.SetText(QStringLiteral(
-                    "[MAIN]\nOutDirMode= desktop \nOutDir=/out\nOutputExt=.M4V\ncbOutputExists=2\n"
-                    "cbAfterConversion=1\nKeepFileDates=1\nSaveHtml=0x1\nFileAnalysis=quick\n"
-                    "SplitChapters=0\nAcceptAllMediaFiles=1\nFilesAtOnce=4\nStallMinutes=0\nffmpeg=") +
-                ffmpeg + QStringLiteral("\nToolsDir=/nonexistent\nLanguageIni=German.ini\n"));
+    ini.SetText(
+        QStringLiteral(
+            "[MAIN]\nOutDirMode= desktop \nOutDir=/out\nOutputExt=.M4V\ncbOutputExists=2\n"
+            "cbAfterConversion=1\nKeepFileDates=1\nSaveHtml=0x1\nFileAnalysis=quick\n"
+            "SplitChapters=0\nAcceptAllMediaFiles=1\nFilesAtOnce=4\nStallMinutes=0\nffmpeg=") +
+        ffmpeg + QStringLiteral("\nToolsDir=/nonexistent\nLanguageIni=German.ini\n"));
     TAppParams params;
     params.ToolsDir = QStringLiteral("/kept");
     params.SplitChapters = true;
@@ -58,7 +59,8 @@ TEST(SettingsFile, ReadsTheNonWindowKeys) {
     TWindowSettings window;
     window.Maximized = true;
     SaveSettingsFile(ini, params, s, window);
-    EXPECT_FALSE(ini.ValueExists(QStringLiteral("MAIN"), QStringLiteral("Left"))); // maximized: the place stays
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("MAIN"),
+                                 QStringLiteral("Left"))); // maximized: the place stays
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("OutDirMode"), {}),
               QStringLiteral("MYDOCUMENTS"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("FileAnalysis"), {}),

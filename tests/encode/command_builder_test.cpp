@@ -74,15 +74,23 @@ TEST(VideoParams, Examples) {
         TSetup setup;
         const char* expected;
     } cases[] = {
-        {"h264 auto", [](TJob&) {}, "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
+        {"h264 auto", [](TJob&) {},
+         "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
         {"h265 auto", [](TJob& j) { j.Settings.VideoCodec = 1; },
          "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -b:v 6000k -preset:v faster -sn -map 0:0"},
         {"copy", [](TJob& j) { j.Settings.VideoCodec = 3; }, "-c:v copy -sn -map 0:0"},
         {"copy of h265",
-         [](TJob& j) { j.Settings.VideoCodec = 3; j.Info.VideoStreams[0].CodecFF = "hevc"; },
+         [](TJob& j) {
+             j.Settings.VideoCodec = 3;
+             j.Info.VideoStreams[0].CodecFF = "hevc";
+         },
          "-c:v copy -tag:v:0 hvc1 -sn -map 0:0"},
         {"do not copy", [](TJob& j) { j.Settings.VideoCodec = 4; }, "-vn -sn "},
-        {"xvid two-pass", [](TJob& j) { j.Settings.VideoCodec = 2; j.Settings.Video2Pass = true; },
+        {"xvid two-pass",
+         [](TJob& j) {
+             j.Settings.VideoCodec = 2;
+             j.Settings.Video2Pass = true;
+         },
          "-c:v libxvid -r 25.000 -b:v 8000k -q:v 9 -sn -map 0:0"},
         {"threads abc", [](TJob& j) { j.Settings.VideoThreads = "abc"; },
          "-c:v libx264 -r 25.000 -b:v 8000k -preset:v faster -sn -map 0:0"},
@@ -96,21 +104,37 @@ TEST(VideoParams, Examples) {
              j.Settings.VideoThreads = "2";
              j.Settings.VideoBitrate = "2500";
          },
-         "-c:v libx264 -r 29.97 -b:v 2500k -threads 2 -preset:v slow -profile:v high -level:v 4.1 -tune:v film -sn -map 0:0"},
+         "-c:v libx264 -r 29.97 -b:v 2500k -threads 2 -preset:v slow -profile:v high -level:v 4.1 "
+         "-tune:v film -sn -map 0:0"},
         {"bad bit rate", [](TJob& j) { j.Settings.VideoBitrate = "fast"; }, "ERROR"},
         {"bad frame rate", [](TJob& j) { j.Settings.VideoFPS = "abc"; }, "ERROR"},
-        {"bad frame rate while copying", [](TJob& j) { j.Settings.VideoFPS = "abc"; j.Settings.VideoCodec = 3; },
+        {"bad frame rate while copying",
+         [](TJob& j) {
+             j.Settings.VideoFPS = "abc";
+             j.Settings.VideoCodec = 3;
+         },
          "-c:v copy -sn -map 0:0"},
         {"720p at 0.52 bpp is capped",
          [](TJob& j) {
              TVideoStreamInfo& v = j.Info.VideoStreams[0];
-             v.Width = 1280; v.Height = 720; v.Bitrate = 12000; v.BitsPerPixel = 0.52;
+             v.Width = 1280;
+             v.Height = 720;
+             v.Bitrate = 12000;
+             v.BitsPerPixel = 0.52;
          },
          "-c:v libx264 -r 25.000 -b:v 9216k -preset:v faster -sn -map 0:0"},
-        {"no source bit rate", [](TJob& j) { j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
+        {"no source bit rate",
+         [](TJob& j) {
+             j.Info.VideoStreams[0].Bitrate = 0;
+             j.Info.VideoStreams[0].BitsPerPixel = 0;
+         },
          "-c:v libx264 -r 25.000 -b:v 1500k -preset:v faster -sn -map 0:0"},
         {"no source bit rate, h265",
-         [](TJob& j) { j.Settings.VideoCodec = 1; j.Info.VideoStreams[0].Bitrate = 0; j.Info.VideoStreams[0].BitsPerPixel = 0; },
+         [](TJob& j) {
+             j.Settings.VideoCodec = 1;
+             j.Info.VideoStreams[0].Bitrate = 0;
+             j.Info.VideoStreams[0].BitsPerPixel = 0;
+         },
          "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -b:v 1125k -preset:v faster -sn -map 0:0"},
         {"scale to height 720 at 0.3 bpp",
          [](TJob& j) {
@@ -136,20 +160,29 @@ TEST(VideoParams, ConstantQualityAndAV1) {
             j.Settings.Video2Pass = true; // one pass all the same
         };
     };
-    const auto height = [](int h) { return [h](TJob& j) { j.Info.VideoStreams[0].Height = static_cast<std::uint16_t>(h); }; };
+    const auto height = [](int h) {
+        return [h](TJob& j) { j.Info.VideoStreams[0].Height = static_cast<std::uint16_t>(h); };
+    };
     const struct {
         const char* name;
         std::vector<TSetup> setup;
         const char* expected;
     } cases[] = {
-        {"x264 quality, 1080p", {quality(vcH264)}, "-c:v libx264 -r 25.000 -crf 22 -preset:v faster -sn -map 0:0"},
-        {"x264 quality typed", {quality(vcH264, "18")}, "-c:v libx264 -r 25.000 -crf 18 -preset:v faster -sn -map 0:0"},
-        {"x265 quality, 720p", {quality(vcH265), height(720)},
+        {"x264 quality, 1080p",
+         {quality(vcH264)},
+         "-c:v libx264 -r 25.000 -crf 22 -preset:v faster -sn -map 0:0"},
+        {"x264 quality typed",
+         {quality(vcH264, "18")},
+         "-c:v libx264 -r 25.000 -crf 18 -preset:v faster -sn -map 0:0"},
+        {"x265 quality, 720p",
+         {quality(vcH265), height(720)},
          "-c:v libx265 -tag:v:0 hvc1 -r 25.000 -crf 22 -preset:v faster -sn -map 0:0"},
         {"xvid quality", {quality(vcXvid)}, "-c:v libxvid -r 25.000 -q:v 4 -sn -map 0:0"},
-        {"av1 bit rate, 55 % of H.264's", {[](TJob& j) { j.Settings.VideoCodec = vcAV1; }},
+        {"av1 bit rate, 55 % of H.264's",
+         {[](TJob& j) { j.Settings.VideoCodec = vcAV1; }},
          "-c:v libsvtav1 -r 25.000 -b:v 4400k -preset 10 -pix_fmt yuv420p -sn -map 0:0"},
-        {"av1 quality, 2160p", {quality(vcAV1), height(2160)},
+        {"av1 quality, 2160p",
+         {quality(vcAV1), height(2160)},
          "-c:v libsvtav1 -r 25.000 -crf 32 -preset 10 -pix_fmt yuv420p -sn -map 0:0"},
         {"av1 10-bit source, typed threads and preset",
          {quality(vcAV1, "35"),
@@ -158,8 +191,13 @@ TEST(VideoParams, ConstantQualityAndAV1) {
               j.Settings.VideoThreads = "4";
               j.Settings.AV1Preset = 6;
           }},
-         "-c:v libsvtav1 -r 25.000 -crf 35 -svtav1-params lp=4 -preset 6 -pix_fmt yuv420p10le -sn -map 0:0"},
-        {"av1 copied", {[](TJob& j) { j.Settings.VideoCodec = vcCopy; j.Info.VideoStreams[0].CodecFF = "av1"; }},
+         "-c:v libsvtav1 -r 25.000 -crf 35 -svtav1-params lp=4 -preset 6 -pix_fmt yuv420p10le -sn "
+         "-map 0:0"},
+        {"av1 copied",
+         {[](TJob& j) {
+             j.Settings.VideoCodec = vcCopy;
+             j.Info.VideoStreams[0].CodecFF = "av1";
+         }},
          "-c:v copy -sn -map 0:0"},
         {"quality out of the encoder's range", {quality(vcAV1, "64")}, "ERROR"},
         {"quality out of x264's range", {quality(vcH264, "52")}, "ERROR"},
@@ -167,7 +205,8 @@ TEST(VideoParams, ConstantQualityAndAV1) {
     };
     for (const auto& c : cases) {
         TJob job;
-        for (const TSetup& setup : c.setup) setup(job);
+        for (const TSetup& setup : c.setup)
+            setup(job);
         job.Build();
         EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
         EXPECT_FALSE(TwoPasses(job.Settings)) << c.name;
@@ -184,7 +223,7 @@ TEST(VideoParams, AutoThreadsAreTheEncodersOwnAndATypedNumberIsKept) {
     const QString autoText = AppStrings().Main.Auto;
     const struct {
         QString Threads;
-        const char* X264, *X265; // the argument each encoder gets, or none
+        const char *X264, *X265; // the argument each encoder gets, or none
         int Given;
     } cases[] = {
         {autoText, nullptr, nullptr, 0}, // every core, shared with the files running
@@ -203,7 +242,8 @@ TEST(VideoParams, AutoThreadsAreTheEncodersOwnAndATypedNumberIsKept) {
             if (expected)
                 EXPECT_TRUE(video.contains(QString::fromUtf8(expected))) << video.toStdString();
             else
-                EXPECT_FALSE(video.contains(QStringLiteral("threads")) || video.contains(QStringLiteral("pools")))
+                EXPECT_FALSE(video.contains(QStringLiteral("threads")) ||
+                             video.contains(QStringLiteral("pools")))
                     << video.toStdString();
             EXPECT_EQ(j.Ep.VideoThreads, c.Given) << video.toStdString();
         }
@@ -217,15 +257,28 @@ TEST(AudioParams, Examples) {
         const char* expected;
     } cases[] = {
         {"aac auto", [](TJob&) {}, "-c:a libfdk_aac -b:a 192k -async 1 -map 0:1"},
-        {"volume and stereo", [](TJob& j) { j.Settings.AudioVolume = 150; j.Settings.AudioChannels = 2; },
+        {"volume and stereo",
+         [](TJob& j) {
+             j.Settings.AudioVolume = 150;
+             j.Settings.AudioChannels = 2;
+         },
          "-c:a libfdk_aac -b:a 192k -ac 2 -af volume=1.50 -async 1 -map 0:1"},
-        {"130 gives 160", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 130; }, "-c:a libfdk_aac -b:a 160k -async 1 -map 0:1"},
-        {"64 gives 80", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 64; }, "-c:a libfdk_aac -b:a 80k -async 1 -map 0:1"},
-        {"448 mp3 gives 320", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 448; j.Settings.AudioCodec = 2; },
+        {"130 gives 160", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 130; },
+         "-c:a libfdk_aac -b:a 160k -async 1 -map 0:1"},
+        {"64 gives 80", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 64; },
+         "-c:a libfdk_aac -b:a 80k -async 1 -map 0:1"},
+        {"448 mp3 gives 320",
+         [](TJob& j) {
+             j.Info.AudioStreams[0].Bitrate = 448;
+             j.Settings.AudioCodec = 2;
+         },
          "-c:a libmp3lame -b:a 320k -async 1 -map 0:1"},
-        {"448 aac stays", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 448; }, "-c:a libfdk_aac -b:a 448k -async 1 -map 0:1"},
-        {"460 aac gives 512", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 460; }, "-c:a libfdk_aac -b:a 512k -async 1 -map 0:1"},
-        {"unknown (negative) is above any cap", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = -1; },
+        {"448 aac stays", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 448; },
+         "-c:a libfdk_aac -b:a 448k -async 1 -map 0:1"},
+        {"460 aac gives 512", [](TJob& j) { j.Info.AudioStreams[0].Bitrate = 460; },
+         "-c:a libfdk_aac -b:a 512k -async 1 -map 0:1"},
+        {"unknown (negative) is above any cap",
+         [](TJob& j) { j.Info.AudioStreams[0].Bitrate = -1; },
          "-c:a libfdk_aac -b:a 500k -async 1 -map 0:1"},
         {"copy track 2",
          [](TJob& j) {
@@ -236,16 +289,30 @@ TEST(AudioParams, Examples) {
          },
          "-c:a copy -map 0:3"},
         {"do not copy", [](TJob& j) { j.Settings.AudioCodec = 4; }, "-an"},
-        {"mp3 with 6 channels", [](TJob& j) { j.Settings.AudioCodec = 2; j.Settings.AudioChannels = 5; },
+        {"mp3 with 6 channels",
+         [](TJob& j) {
+             j.Settings.AudioCodec = 2;
+             j.Settings.AudioChannels = 5;
+         },
          "-c:a libmp3lame -b:a 192k -ac 2 -async 1 -map 0:1"},
         {"xvid picks mp3 on auto", [](TJob& j) { j.Settings.VideoCodec = 2; },
          "-c:a libmp3lame -b:a 192k -async 1 -map 0:1"},
-        {"no audio streams", [](TJob& j) { j.Info.NumberOfAudioStreams = 0; j.Info.AudioStreams[0] = {}; },
+        {"no audio streams",
+         [](TJob& j) {
+             j.Info.NumberOfAudioStreams = 0;
+             j.Info.AudioStreams[0] = {};
+         },
          "-c:a libfdk_aac -b:a 80k -async 1"},
-        {"sampling", [](TJob& j) { j.Settings.AudioSampling = "44100"; }, "-c:a libfdk_aac -b:a 192k -ar 44100 -async 1 -map 0:1"},
+        {"sampling", [](TJob& j) { j.Settings.AudioSampling = "44100"; },
+         "-c:a libfdk_aac -b:a 192k -ar 44100 -async 1 -map 0:1"},
         {"bad bit rate", [](TJob& j) { j.Settings.AudioBitrate = "x"; }, "ERROR"},
         {"bad sampling", [](TJob& j) { j.Settings.AudioSampling = "high"; }, "ERROR"},
-        {"bad bit rate while copying", [](TJob& j) { j.Settings.AudioBitrate = "x"; j.Settings.AudioCodec = 3; }, "-c:a copy -map 0:1"},
+        {"bad bit rate while copying",
+         [](TJob& j) {
+             j.Settings.AudioBitrate = "x";
+             j.Settings.AudioCodec = 3;
+         },
+         "-c:a copy -map 0:1"},
     };
     for (const auto& c : cases) {
         TJob job;
@@ -283,18 +350,44 @@ TEST(FilterChain, Examples) {
              entry(j, "+ Scalling: iw/2:ih/2");
          },
          "-vf scale=iw/2:ih/2"},
-        {"brightness only", [](TJob& j) { j.Settings.Brightness = true; j.Settings.BrightnessPos = -5; }, "-vf hue=b=-0.5"},
+        {"brightness only",
+         [](TJob& j) {
+             j.Settings.Brightness = true;
+             j.Settings.BrightnessPos = -5;
+         },
+         "-vf hue=b=-0.5"},
         {"saturation and brightness",
-         [](TJob& j) { j.Settings.Saturation = true; j.Settings.SaturationPos = 15; j.Settings.Brightness = true; j.Settings.BrightnessPos = 3; },
+         [](TJob& j) {
+             j.Settings.Saturation = true;
+             j.Settings.SaturationPos = 15;
+             j.Settings.Brightness = true;
+             j.Settings.BrightnessPos = 3;
+         },
          "-vf hue=s=1.5:b=0.3"},
         {"saturation 10", [](TJob& j) { j.Settings.Saturation = true; }, "-vf hue=s=1.0"},
-        {"WVGA entry", [&](TJob& j) { entry(j, "854 x 480 - 409 920 pixels - 427:240 (1.78) - WVGA"); }, "-vf scale=856:480"},
+        {"WVGA entry",
+         [&](TJob& j) { entry(j, "854 x 480 - 409 920 pixels - 427:240 (1.78) - WVGA"); },
+         "-vf scale=856:480"},
         {"70 percent", [&](TJob& j) { entry(j, "70%"); }, "-vf scale=1344:752"},
         {"200 percent of 720x576",
-         [&](TJob& j) { j.Info.VideoStreams[0].Width = 720; j.Info.VideoStreams[0].Height = 576; entry(j, "200% of original"); },
+         [&](TJob& j) {
+             j.Info.VideoStreams[0].Width = 720;
+             j.Info.VideoStreams[0].Height = 576;
+             entry(j, "200% of original");
+         },
          "-vf scale=1440:1152"},
-        {"odd height", [](TJob& j) { j.Info.VideoStreams[0].Width = 1280; j.Info.VideoStreams[0].Height = 721; }, "-vf scale=1280:722"},
-        {"copied video has no filters", [](TJob& j) { j.Settings.VideoCodec = 3; j.Settings.Negative = true; }, ""},
+        {"odd height",
+         [](TJob& j) {
+             j.Info.VideoStreams[0].Width = 1280;
+             j.Info.VideoStreams[0].Height = 721;
+         },
+         "-vf scale=1280:722"},
+        {"copied video has no filters",
+         [](TJob& j) {
+             j.Settings.VideoCodec = 3;
+             j.Settings.Negative = true;
+         },
+         ""},
         {"aspect 2.35:1", [](TJob& j) { j.Settings.VideoAspect = "2.35:1"; }, "-vf setdar=2.35/1"},
         {"aspect 1,85", [](TJob& j) { j.Settings.VideoAspect = "1,85"; }, "-vf setdar=1.85"},
         {"custom size, colours, flips, negative",
@@ -305,7 +398,9 @@ TEST(FilterChain, Examples) {
              j.Settings.FlipHorizontal = j.Settings.FlipVertical = j.Settings.Negative = true;
              j.Settings.VideoAspect = "16:9";
          },
-         "-vf scale=854:480,colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131,hflip,vflip,negate,setdar=16/9"},
+         "-vf "
+         "scale=854:480,colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131,hflip,"
+         "vflip,negate,setdar=16/9"},
     };
     for (const auto& c : cases) {
         TJob job;
@@ -349,31 +444,42 @@ TEST(CommandAssembly, Examples) {
     TJob job;
     job.Build();
     EXPECT_EQ(job.Ep.Params_OnePass,
-              QStringLiteral("-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k "
-                             "-preset:v faster -sn -map 0:0 -c:a libfdk_aac -b:a 192k -async 1 -map 0:1   "
-                             "-f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"C:\\Video\\movie.mp4\""));
+              QStringLiteral(
+                  "-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k "
+                  "-preset:v faster -sn -map 0:0 -c:a libfdk_aac -b:a 192k -async 1 -map 0:1   "
+                  "-f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(
+        job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(
+        job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"C:\\Video\\movie.mp4\""));
     EXPECT_EQ(job.Ep.DurationMs, 100000);
 
     // The index at the start: the written passes, never the first.
     TJob web;
     web.Settings.WebOptimized = true;
     web.Build();
-    EXPECT_TRUE(web.Ep.Params_OnePass.endsWith("-map 0:1   -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(web.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(web.Ep.Params_2ndPass.endsWith("-pass 2 -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(web.Ep.Params_OnePass.endsWith(
+        "-map 0:1   -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(
+        web.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
+    EXPECT_TRUE(web.Ep.Params_2ndPass.endsWith(
+        "-pass 2 -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
 
     const auto time = [](int& h, int& m, int& s, int& ms, int total) {
-        h = total / 3600000; m = total % 3600000 / 60000; s = total % 60000 / 1000; ms = total % 1000;
+        h = total / 3600000;
+        m = total % 3600000 / 60000;
+        s = total % 60000 / 1000;
+        ms = total % 1000;
     };
     const auto start = [&](TJob& j, int ms) {
         j.Settings.TimeStart = true;
-        time(j.Settings.TimeStartH, j.Settings.TimeStartM, j.Settings.TimeStartS, j.Settings.TimeStartMs, ms);
+        time(j.Settings.TimeStartH, j.Settings.TimeStartM, j.Settings.TimeStartS,
+             j.Settings.TimeStartMs, ms);
     };
     const auto end = [&](TJob& j, int ms) {
         j.Settings.TimeEnd = true;
-        time(j.Settings.TimeEndH, j.Settings.TimeEndM, j.Settings.TimeEndS, j.Settings.TimeEndMs, ms);
+        time(j.Settings.TimeEndH, j.Settings.TimeEndM, j.Settings.TimeEndS, j.Settings.TimeEndMs,
+             ms);
     };
     const struct {
         const char* name;
@@ -386,13 +492,31 @@ TEST(CommandAssembly, Examples) {
          "-y -ss 3683.500 -i \"C:\\Video\\movie.mkv\" -ss 40.000 -c:v"},
         {"short start", [&](TJob& j) { start(j, 30000); }, "", -1, -10000, 30000,
          "-y  -i \"C:\\Video\\movie.mkv\" -ss 30.000 -c:v"},
-        {"start and end", [&](TJob& j) { start(j, 10000); end(j, 70000); }, "-t 60.000", 60000, -30000, 10000, nullptr},
+        {"start and end",
+         [&](TJob& j) {
+             start(j, 10000);
+             end(j, 70000);
+         },
+         "-t 60.000", 60000, -30000, 10000, nullptr},
         {"end only", [&](TJob& j) { end(j, 60000); }, "-t 60.000", 60000, -1, -1, nullptr},
-        {"end before start", [&](TJob& j) { start(j, 70000); end(j, 10000); }, "-t 0.000", 0, 30000, 40000, nullptr},
+        {"end before start",
+         [&](TJob& j) {
+             start(j, 70000);
+             end(j, 10000);
+         },
+         "-t 0.000", 0, 30000, 40000, nullptr},
         {"chapter with offsets",
-         [&](TJob& j) { j.IsChapter = true; j.Chapter = {120000, 300000}; start(j, 10000); end(j, 60000); },
+         [&](TJob& j) {
+             j.IsChapter = true;
+             j.Chapter = {120000, 300000};
+             start(j, 10000);
+             end(j, 60000);
+         },
          "-t 50.000 -map_chapters -1", 50000, 90000, 40000, nullptr},
-        {"extra parameters", [](TJob& j) { j.Settings.Params = {"-metadata title=x", "-movflags +faststart"}; },
+        {"extra parameters",
+         [](TJob& j) {
+             j.Settings.Params = {"-metadata title=x", "-movflags +faststart"};
+         },
          "-metadata title=x -movflags +faststart", 100000, -1, -1, nullptr},
     };
     for (const auto& c : cases) {
@@ -435,7 +559,8 @@ TEST(CommandAssembly, MissingEncodersOfTheBuild) {
     EXPECT_TRUE(message.contains("libx264")) << message.toStdString();
     noX264.Settings.VideoCodec = 2;
     GetEncodingParams(noX264.Ep, c, nullptr);
-    EXPECT_TRUE(noX264.Ep.ParamsVideo.startsWith("-c:v mpeg4 ")) << noX264.Ep.ParamsVideo.toStdString();
+    EXPECT_TRUE(noX264.Ep.ParamsVideo.startsWith("-c:v mpeg4 "))
+        << noX264.Ep.ParamsVideo.toStdString();
 }
 
 TEST(CommandAssembly, PathsWithQuotesSurviveSplitting) {
@@ -454,19 +579,21 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         j.Info.VideoStreams[0].CodecFF = video;
         j.Info.AudioStreams[0].CodecFF = audio;
         if (setup) setup(j);
-        return std::pair{CopiesVideo(j.Settings, j.Info, chapterRow), CopiesAudio(j.Settings, j.Info, chapterRow)};
+        return std::pair{CopiesVideo(j.Settings, j.Info, chapterRow),
+                         CopiesAudio(j.Settings, j.Info, chapterRow)};
     };
     // What MP4 carries as it is.
     const struct {
         const char* Video;
         const char* Audio;
         bool CopyVideo, CopyAudio;
-    } codecs[] = {{"h264", "aac", true, true},        {"hevc", "mp3", true, true},
-                  {"mpeg4", "ac3", true, true},       {"mpeg2video", "mp2", false, false},
-                  {"vp9", "opus", false, false},      {"av1", "vorbis", true, false},
-                  {"h264", "dts", true, false},       {"", "flac", false, false}};
+    } codecs[] = {{"h264", "aac", true, true},   {"hevc", "mp3", true, true},
+                  {"mpeg4", "ac3", true, true},  {"mpeg2video", "mp2", false, false},
+                  {"vp9", "opus", false, false}, {"av1", "vorbis", true, false},
+                  {"h264", "dts", true, false},  {"", "flac", false, false}};
     for (const auto& c : codecs) {
-        const auto [video, audio] = decide(QString::fromLatin1(c.Video), QString::fromLatin1(c.Audio), {});
+        const auto [video, audio] =
+            decide(QString::fromLatin1(c.Video), QString::fromLatin1(c.Audio), {});
         EXPECT_EQ(video, c.CopyVideo) << c.Video;
         EXPECT_EQ(audio, c.CopyAudio) << c.Audio;
     }
@@ -476,12 +603,23 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         TSetup Setup;
         bool CopyVideo, CopyAudio;
     } settings[] = {
-        {"boxes off", [](TJob& j) { j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = false; }, false, false},
+        {"boxes off",
+         [](TJob& j) {
+             j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = false;
+         },
+         false, false},
         {"copy chosen", [](TJob& j) { j.Settings.VideoCodec = 3; }, false, true},
         {"no video", [](TJob& j) { j.Settings.VideoCodec = 4; }, false, true},
         {"deinterlace", [](TJob& j) { j.Settings.Interlacing = 1; }, false, true},
-        {"interlaced source", [](TJob& j) { j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced"); }, false, true},
-        {"interlaced kept", [](TJob& j) { j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced"); j.Settings.Interlacing = 2; }, true, true},
+        {"interlaced source",
+         [](TJob& j) { j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced"); }, false,
+         true},
+        {"interlaced kept",
+         [](TJob& j) {
+             j.Info.VideoStreams[0].ScanType = QStringLiteral("Interlaced");
+             j.Settings.Interlacing = 2;
+         },
+         true, true},
         {"colours", [](TJob& j) { j.Settings.ConvertColors = true; }, false, true},
         {"brightness", [](TJob& j) { j.Settings.Brightness = true; }, false, true},
         {"saturation", [](TJob& j) { j.Settings.Saturation = true; }, false, true},
@@ -492,13 +630,17 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         {"cropping", [](TJob& j) { j.Settings.CropLeft = 8; }, false, true},
         {"frame rate", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral("30"); }, false, true},
         {"aspect", [](TJob& j) { j.Settings.VideoAspect = QStringLiteral("4:3"); }, false, true},
-        {"video bit rate", [](TJob& j) { j.Settings.VideoBitrate = QStringLiteral("2000"); }, false, true},
+        {"video bit rate", [](TJob& j) { j.Settings.VideoBitrate = QStringLiteral("2000"); }, false,
+         true},
         {"volume", [](TJob& j) { j.Settings.AudioVolume = 150; }, true, false},
-        {"sampling", [](TJob& j) { j.Settings.AudioSampling = QStringLiteral("48000"); }, true, false},
+        {"sampling", [](TJob& j) { j.Settings.AudioSampling = QStringLiteral("48000"); }, true,
+         false},
         {"channels", [](TJob& j) { j.Settings.AudioChannels = 2; }, true, false},
-        {"audio bit rate", [](TJob& j) { j.Settings.AudioBitrate = QStringLiteral("128"); }, true, false},
+        {"audio bit rate", [](TJob& j) { j.Settings.AudioBitrate = QStringLiteral("128"); }, true,
+         false},
         {"track the file lacks", [](TJob& j) { j.Settings.AudioTrackNo = 2; }, true, false},
-        {"Auto in any case", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral(" auto "); }, true, true},
+        {"Auto in any case", [](TJob& j) { j.Settings.VideoFPS = QStringLiteral(" auto "); }, true,
+         true},
         {"time range", [](TJob& j) { j.Settings.TimeEnd = true; }, false, false},
     };
     for (const auto& c : settings) {
@@ -507,11 +649,13 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         EXPECT_EQ(audio, c.CopyAudio) << c.Name;
     }
     // A chapter row is cut, and a cut is exact only when encoded.
-    EXPECT_EQ(decide(QStringLiteral("h264"), QStringLiteral("aac"), {}, true), std::pair(false, false));
+    EXPECT_EQ(decide(QStringLiteral("h264"), QStringLiteral("aac"), {}, true),
+              std::pair(false, false));
 
     // The row's command says what it does: copies, and no two passes of a copy.
     TJob j;
-    j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = j.Settings.Video2Pass = true;
+    j.Settings.VideoCopyWhenPossible = j.Settings.AudioCopyWhenPossible = j.Settings.Video2Pass =
+        true;
     j.Info.VideoStreams[0].CodecFF = QStringLiteral("h264");
     j.Info.AudioStreams[0].CodecFF = QStringLiteral("aac");
     j.Settings = RowSettings(j.Settings, j.Info, false);
@@ -524,10 +668,14 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
 TEST(Subtitles, TextStreamsBecomeMP4TextAndBitmapOnesAreLeftOut) {
     TJob j;
     const auto sub = [](const char* codec, int index, const char* title = "") {
-        return TSubtitleStreamInfo{QString::fromLatin1(codec), QString(), QString::fromUtf8(title), index};
+        return TSubtitleStreamInfo{QString::fromLatin1(codec), QString(), QString::fromUtf8(title),
+                                   index};
     };
-    j.Info.SubtitleStreams = {sub("subrip", 2, "Director's \"notes\""), sub("hdmv_pgs_subtitle", 3),
-                              sub("ass", 4), sub("dvd_subtitle", 5), sub("webvtt", 6),
+    j.Info.SubtitleStreams = {sub("subrip", 2, "Director's \"notes\""),
+                              sub("hdmv_pgs_subtitle", 3),
+                              sub("ass", 4),
+                              sub("dvd_subtitle", 5),
+                              sub("webvtt", 6),
                               sub("dvb_subtitle", 7)};
     j.Build();
     EXPECT_TRUE(j.Ep.ParamsVideo.contains(QStringLiteral("-sn"))); // "None" is today's behaviour
@@ -539,7 +687,8 @@ TEST(Subtitles, TextStreamsBecomeMP4TextAndBitmapOnesAreLeftOut) {
     // After the audio's map, so the streams come out video, audio, subtitles.
     const QString all = j.Ep.ParamsALL.simplified();
     const qsizetype audioMap = all.indexOf(QStringLiteral("-map 0:1"));
-    const qsizetype subtitles = all.indexOf(QStringLiteral("-c:s mov_text -map 0:2 -map 0:4 -map 0:6"));
+    const qsizetype subtitles =
+        all.indexOf(QStringLiteral("-c:s mov_text -map 0:2 -map 0:4 -map 0:6"));
     ASSERT_GE(subtitles, 0) << all.toStdString();
     EXPECT_GT(subtitles, audioMap);
     // A title goes along as the MP4 track's name, quoted so that it comes back whole.
@@ -562,8 +711,8 @@ namespace {
 // default), Opus stereo jpn without a known rate.
 TJob ThreeTracks() {
     TJob j;
-    const auto track = [](const char* codec, int channels, int bitrate, const char* language, int index,
-                          const char* title = "", bool isDefault = false) {
+    const auto track = [](const char* codec, int channels, int bitrate, const char* language,
+                          int index, const char* title = "", bool isDefault = false) {
         TAudioStreamInfo a;
         a.Exists = true;
         a.CodecFF = QString::fromLatin1(codec);
@@ -585,8 +734,10 @@ TJob ThreeTracks() {
 } // namespace
 
 TEST(AudioTracks, EachKeptTrackHasItsOwnMapCodecRateNameAndDefault) {
-    const QString eng = QStringLiteral(" -metadata:s:a:%1 \"handler_name=English stereo\" -disposition:a:%1 ");
-    const QString ger = QStringLiteral(" -metadata:s:a:%1 \"handler_name=Deutsch 5.1\" -disposition:a:%1 ");
+    const QString eng =
+        QStringLiteral(" -metadata:s:a:%1 \"handler_name=English stereo\" -disposition:a:%1 ");
+    const QString ger =
+        QStringLiteral(" -metadata:s:a:%1 \"handler_name=Deutsch 5.1\" -disposition:a:%1 ");
     const struct {
         const char* Name;
         std::function<void(TEncoderSettings&)> Setup;
@@ -594,17 +745,27 @@ TEST(AudioTracks, EachKeptTrackHasItsOwnMapCodecRateNameAndDefault) {
     } cases[] = {
         {"all, each at its own rate; an unknown rate is 64 kbit/s a channel",
          [](TEncoderSettings& s) { s.AudioTracks = atAll; },
-         "-map 0:1 -c:a:0 libfdk_aac -b:a:0 128k" + eng.arg(0) + "0 -map 0:2 -c:a:1 libfdk_aac -b:a:1 448k" +
-             ger.arg(1) + "default -map 0:3 -c:a:2 libfdk_aac -b:a:2 128k -disposition:a:2 0 -async 1"},
+         "-map 0:1 -c:a:0 libfdk_aac -b:a:0 128k" + eng.arg(0) +
+             "0 -map 0:2 -c:a:1 libfdk_aac -b:a:1 448k" + ger.arg(1) +
+             "default -map 0:3 -c:a:2 libfdk_aac -b:a:2 128k -disposition:a:2 0 -async 1"},
         {"by language: the list's first present language is the default",
-         [](TEncoderSettings& s) { s.AudioTracks = atLanguages; s.AudioLanguages = "jpn, deu"; },
+         [](TEncoderSettings& s) {
+             s.AudioTracks = atLanguages;
+             s.AudioLanguages = "jpn, deu";
+         },
          "-map 0:2 -c:a:0 libfdk_aac -b:a:0 448k" + ger.arg(0) +
              "0 -map 0:3 -c:a:1 libfdk_aac -b:a:1 128k -disposition:a:1 default -async 1"},
         {"none present: the first track",
-         [](TEncoderSettings& s) { s.AudioTracks = atLanguages; s.AudioLanguages = "spa"; },
+         [](TEncoderSettings& s) {
+             s.AudioTracks = atLanguages;
+             s.AudioLanguages = "spa";
+         },
          "-map 0:1 -c:a:0 libfdk_aac -b:a:0 128k" + eng.arg(0) + "default -async 1"},
         {"copy: what MP4 cannot carry becomes AAC",
-         [](TEncoderSettings& s) { s.AudioTracks = atAll; s.AudioCodec = 3; },
+         [](TEncoderSettings& s) {
+             s.AudioTracks = atAll;
+             s.AudioCodec = 3;
+         },
          "-map 0:1 -c:a:0 copy" + eng.arg(0) + "0 -map 0:2 -c:a:1 copy" + ger.arg(1) +
              "default -map 0:3 -c:a:2 libfdk_aac -b:a:2 128k -disposition:a:2 0 -async 1"},
         {"settings apply to every converted track; MP3 mixes surround down",
@@ -614,14 +775,21 @@ TEST(AudioTracks, EachKeptTrackHasItsOwnMapCodecRateNameAndDefault) {
              s.AudioSampling = "44100";
              s.AudioVolume = 150;
          },
-         "-map 0:1 -c:a:0 libmp3lame -b:a:0 128k -ar:a:0 44100 -filter:a:0 volume=1.50" + eng.arg(0) +
-             "0 -map 0:2 -c:a:1 libmp3lame -b:a:1 160k -ar:a:1 44100 -ac:a:1 2 -filter:a:1 volume=1.50" +
-             ger.arg(1) + "default -map 0:3 -c:a:2 libmp3lame -b:a:2 128k -ar:a:2 44100 -filter:a:2 volume=1.50 "
+         "-map 0:1 -c:a:0 libmp3lame -b:a:0 128k -ar:a:0 44100 -filter:a:0 volume=1.50" +
+             eng.arg(0) +
+             "0 -map 0:2 -c:a:1 libmp3lame -b:a:1 160k -ar:a:1 44100 -ac:a:1 2 -filter:a:1 "
+             "volume=1.50" +
+             ger.arg(1) +
+             "default -map 0:3 -c:a:2 libmp3lame -b:a:2 128k -ar:a:2 44100 -filter:a:2 volume=1.50 "
              "-disposition:a:2 0 -async 1"},
-        {"stereo companion before the surround track, which is copied; the companion is the default",
-         [](TEncoderSettings& s) { s.StereoCompanion = true; s.AudioTrackNo = 2; },
-         "-map 0:2 -c:a:0 libfdk_aac -b:a:0 160k -ac:a:0 2" + ger.arg(0) + "default -map 0:2 -c:a:1 copy" +
-             ger.arg(1) + "0 -async 1"},
+        {"stereo companion before the surround track, which is copied; the companion is the "
+         "default",
+         [](TEncoderSettings& s) {
+             s.StereoCompanion = true;
+             s.AudioTrackNo = 2;
+         },
+         "-map 0:2 -c:a:0 libfdk_aac -b:a:0 160k -ac:a:0 2" + ger.arg(0) +
+             "default -map 0:2 -c:a:1 copy" + ger.arg(1) + "0 -async 1"},
     };
     for (const auto& c : cases) {
         TJob j = ThreeTracks();
@@ -645,7 +813,8 @@ TEST(AudioTracks, TheSelectedTrackAloneKeepsItsCommandAndTypedValuesAreChecked) 
     j.Build();
     EXPECT_NE(j.Ep.ParamsAudio, QStringLiteral("ERROR"));
     EXPECT_EQ(j.Ep.MappedAudio, (QList<int>{0, 1, 2}));
-    EXPECT_EQ(AudioLanguageList(QStringLiteral(" ENG;fra  deu,eng")), (QStringList{"eng", "fre", "ger"}));
+    EXPECT_EQ(AudioLanguageList(QStringLiteral(" ENG;fra  deu,eng")),
+              (QStringList{"eng", "fre", "ger"}));
 }
 
 TEST(Cover, TheCoverGoesAlongAndTheFiltersReachOnlyTheVideo) {
@@ -658,12 +827,14 @@ TEST(Cover, TheCoverGoesAlongAndTheFiltersReachOnlyTheVideo) {
     const QString all = j.Ep.ParamsALL.simplified();
     EXPECT_TRUE(all.contains(QStringLiteral("-filter:v:0 scale=854:480"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("-vf "))) << all.toStdString();
-    EXPECT_TRUE(all.endsWith(QStringLiteral("-map 0:6 -c:v:1 copy -disposition:v:1 attached_pic"))) << all.toStdString();
+    EXPECT_TRUE(all.endsWith(QStringLiteral("-map 0:6 -c:v:1 copy -disposition:v:1 attached_pic")))
+        << all.toStdString();
     j.Info.Pictures.removeAt(1);
     EXPECT_EQ(CoverStreamIndex(j.Info), 5);
     j.Info.Pictures = {{QStringLiteral("mjpeg"), QStringLiteral("poster.jpg"), 7}};
     EXPECT_EQ(CoverStreamIndex(j.Info), -1);
-    j.Info.Pictures = {{QStringLiteral("gif"), QString(), 4}, {QStringLiteral("png"), QString(), 5}};
+    j.Info.Pictures = {{QStringLiteral("gif"), QString(), 4},
+                       {QStringLiteral("png"), QString(), 5}};
     EXPECT_EQ(CoverStreamIndex(j.Info), 5);
     j.Settings.VideoCodec = 4; // no video, no cover
     j.Build();

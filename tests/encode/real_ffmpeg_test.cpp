@@ -22,10 +22,13 @@ struct TProbe {
 
 TProbe Probe(const QString& file) {
     QStringList lines;
-    RunConsoleApp(QStringLiteral("ffprobe"),
-                  QStringLiteral("-v error -show_entries stream=codec_name,codec_tag_string,pix_fmt:format=duration -of default=nw=1 ") +
-                      QuotePath(file),
-                  &lines);
+    RunConsoleApp(
+        QStringLiteral("ffprobe"),
+        QStringLiteral(
+            "-v error -show_entries stream=codec_name,codec_tag_string,pix_fmt:format=duration -of "
+            "default=nw=1 ") +
+            QuotePath(file),
+        &lines);
     TProbe probe;
     for (const QString& line : lines) {
         if (line.startsWith(QStringLiteral("codec_name="))) probe.Codecs << line.mid(11);
@@ -37,15 +40,17 @@ TProbe Probe(const QString& file) {
 }
 
 class RealFFmpeg : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
         source = dir->filePath(QStringLiteral("source clip.mkv"));
         QStringList lines;
         const std::uint32_t code = RunConsoleApp(
             QStringLiteral("ffmpeg"),
-            QStringLiteral("-hide_banner -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi "
-                           "-i sine=frequency=440:duration=1 -c:v libx264 -c:a aac -shortest ") + QuotePath(source),
+            QStringLiteral(
+                "-hide_banner -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 -f lavfi "
+                "-i sine=frequency=440:duration=1 -c:v libx264 -c:a aac -shortest ") +
+                QuotePath(source),
             &lines);
         ASSERT_EQ(code, 0u) << lines.join('\n').toStdString();
     }
@@ -88,11 +93,13 @@ protected:
         std::uint32_t code = 0;
         if (twoPass) {
             code = RunConsoleApp(ep.ffmpeg, ep.Params_1stPass, &lines, {}, dir->path());
-            if (code == 0) code = RunConsoleApp(ep.ffmpeg, ep.Params_2ndPass, &lines, {}, dir->path());
+            if (code == 0)
+                code = RunConsoleApp(ep.ffmpeg, ep.Params_2ndPass, &lines, {}, dir->path());
         } else {
             code = RunConsoleApp(ep.ffmpeg, ep.Params_OnePass, &lines);
         }
-        EXPECT_EQ(code, 0u) << ep.Params_OnePass.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(code, 0u) << ep.Params_OnePass.toStdString() << "\n"
+                            << lines.join('\n').toStdString();
         EXPECT_TRUE(QFileInfo::exists(output)) << outputName.toStdString();
         return Probe(output);
     }
@@ -116,12 +123,24 @@ TEST_F(RealFFmpeg, ProducesPlayableFiles) {
         {"h264 aac", [](TEncoderSettings&) {}, {"h264", "aac"}, 1.0},
         {"h265", [](TEncoderSettings& s) { s.VideoCodec = 1; }, {"hevc", "aac"}, 1.0},
         {"xvid mp3", [](TEncoderSettings& s) { s.VideoCodec = 2; }, {"mpeg4", "mp3"}, 1.0},
-        {"copy copy", [](TEncoderSettings& s) { s.VideoCodec = 3; s.AudioCodec = 3; }, {"h264", "aac"}, 1.0},
+        {"copy copy",
+         [](TEncoderSettings& s) {
+             s.VideoCodec = 3;
+             s.AudioCodec = 3;
+         },
+         {"h264", "aac"},
+         1.0},
         {"video only", [](TEncoderSettings& s) { s.AudioCodec = 4; }, {"h264"}, 1.0},
         {"audio only", [](TEncoderSettings& s) { s.VideoCodec = 4; }, {"aac"}, 1.0},
         {"time range",
-         [](TEncoderSettings& s) { s.TimeStart = true; s.TimeStartMs = 200; s.TimeEnd = true; s.TimeEndMs = 700; },
-         {"h264", "aac"}, 0.5},
+         [](TEncoderSettings& s) {
+             s.TimeStart = true;
+             s.TimeStartMs = 200;
+             s.TimeEnd = true;
+             s.TimeEndMs = 700;
+         },
+         {"h264", "aac"},
+         0.5},
         {"crop scale rotate",
          [](TEncoderSettings& s) {
              s.CropTop = s.CropBottom = 8;
@@ -131,12 +150,14 @@ TEST_F(RealFFmpeg, ProducesPlayableFiles) {
              s.Rotate = true;
              s.RotateText = "90";
          },
-         {"h264", "aac"}, 1.0},
+         {"h264", "aac"},
+         1.0},
     };
     for (const auto& c : cases) {
         SetDefaultParams(settings);
         c.setup(settings);
-        const TProbe probe = Convert(QFileInfo(source).fileName(), QString::fromUtf8(c.name) + ".mp4");
+        const TProbe probe =
+            Convert(QFileInfo(source).fileName(), QString::fromUtf8(c.name) + ".mp4");
         EXPECT_EQ(probe.Codecs, c.codecs) << c.name;
         EXPECT_NEAR(probe.Duration, c.duration, 0.2) << c.name;
     }
@@ -151,8 +172,9 @@ TEST_F(RealFFmpeg, H265IsTaggedHvc1EncodedAndCopied) {
     SetDefaultParams(settings);
     settings.VideoCodec = 3;
     info.VideoStreams[0].CodecFF = QStringLiteral("hevc");
-    const TProbe copied = Convert(QStringLiteral("h265 source.mp4"), QStringLiteral("h265 copy.mp4"), false,
-                                  dir->filePath(QStringLiteral("h265.mp4")));
+    const TProbe copied =
+        Convert(QStringLiteral("h265 source.mp4"), QStringLiteral("h265 copy.mp4"), false,
+                dir->filePath(QStringLiteral("h265.mp4")));
     EXPECT_EQ(copied.Codecs.value(0), QStringLiteral("hevc"));
     EXPECT_EQ(copied.Tags.value(0), QStringLiteral("hvc1"));
 }
@@ -162,7 +184,8 @@ TEST_F(RealFFmpeg, AV1ToAQualityAndToARate) {
     settings.VideoCodec = vcAV1;
     for (const int rate : {rcQuality, rcBitrate}) {
         settings.RateControl = rate;
-        const QString name = rate == rcQuality ? QStringLiteral("av1 quality.mp4") : QStringLiteral("av1 rate.mp4");
+        const QString name =
+            rate == rcQuality ? QStringLiteral("av1 quality.mp4") : QStringLiteral("av1 rate.mp4");
         const TProbe probe = Convert(QFileInfo(source).fileName(), name);
         EXPECT_EQ(probe.Codecs, (QStringList{"av1", "aac"})) << name.toStdString();
         EXPECT_EQ(probe.Tags.value(0), QStringLiteral("av01"));
@@ -170,7 +193,8 @@ TEST_F(RealFFmpeg, AV1ToAQualityAndToARate) {
         EXPECT_NEAR(probe.Duration, 1.0, 0.2);
         QStringList errors;
         EXPECT_EQ(RunConsoleApp(GetFFmpegExe(AppParams),
-                                QStringLiteral("-v error -i ") + QuotePath(dir->filePath(name)) + QStringLiteral(" -f null -"),
+                                QStringLiteral("-v error -i ") + QuotePath(dir->filePath(name)) +
+                                    QStringLiteral(" -f null -"),
                                 &errors),
                   0u);
         EXPECT_TRUE(errors.join(QString()).trimmed().isEmpty()) << errors.join(u'\n').toStdString();
@@ -182,16 +206,19 @@ TEST_F(RealFFmpeg, ConstantQualitySpendsWhatThePictureNeeds) {
     settings.RateControl = rcQuality;
     qint64 sizes[2] = {};
     int i = 0;
-    for (const char* picture : {"color=c=gray:s=160x90:r=25:d=1", "color=c=gray:s=160x90:r=25:d=1,noise=alls=60:allf=t"}) {
+    for (const char* picture : {"color=c=gray:s=160x90:r=25:d=1",
+                                "color=c=gray:s=160x90:r=25:d=1,noise=alls=60:allf=t"}) {
         const QString input = dir->filePath(QStringLiteral("picture %1.mkv").arg(i));
         QStringList lines;
-        ASSERT_EQ(RunConsoleApp(QStringLiteral("ffmpeg"),
-                                QStringLiteral("-hide_banner -y -f lavfi -i %1 -f lavfi -i sine=d=1 -c:v libx264 "
-                                               "-preset ultrafast -qp 0 -c:a aac -shortest ")
-                                        .arg(QString::fromLatin1(picture)) +
-                                    QuotePath(input),
-                                &lines),
-                  0u)
+        ASSERT_EQ(
+            RunConsoleApp(
+                QStringLiteral("ffmpeg"),
+                QStringLiteral("-hide_banner -y -f lavfi -i %1 -f lavfi -i sine=d=1 -c:v libx264 "
+                               "-preset ultrafast -qp 0 -c:a aac -shortest ")
+                        .arg(QString::fromLatin1(picture)) +
+                    QuotePath(input),
+                &lines),
+            0u)
             << lines.join(u'\n').toStdString();
         const QString output = QStringLiteral("quality %1.mp4").arg(i);
         Convert(QFileInfo(input).fileName(), output, false, input);
@@ -212,7 +239,8 @@ QStringList TopLevelBoxes(const QString& file) {
                        quint32(quint8(header[2])) << 8 | quint32(quint8(header[3]));
         if (size == 1 && header.size() == 16) {
             size = 0;
-            for (int i = 8; i < 16; ++i) size = size << 8 | quint8(header[i]);
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | quint8(header[i]);
         }
         boxes << QString::fromLatin1(header.mid(4, 4));
         if (size < 8 || !f.seek(f.pos() - header.size() + qint64(size))) break;
@@ -228,9 +256,11 @@ TEST_F(RealFFmpeg, TheIndexComesFirstOnlyWhenAsked) {
         const QString name = web ? QStringLiteral("web.mp4") : QStringLiteral("plain.mp4");
         Convert(QFileInfo(source).fileName(), name);
         const QStringList boxes = TopLevelBoxes(dir->filePath(name));
-        ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) && boxes.contains(QStringLiteral("mdat")))
+        ASSERT_TRUE(boxes.contains(QStringLiteral("moov")) &&
+                    boxes.contains(QStringLiteral("mdat")))
             << boxes.join(u' ').toStdString();
-        EXPECT_EQ(boxes.indexOf(QStringLiteral("moov")) < boxes.indexOf(QStringLiteral("mdat")), web)
+        EXPECT_EQ(boxes.indexOf(QStringLiteral("moov")) < boxes.indexOf(QStringLiteral("mdat")),
+                  web)
             << boxes.join(u' ').toStdString();
     }
 }

@@ -24,8 +24,8 @@ TEST(FileColumns, TableAndCellTexts) {
     const struct {
         int Column;
         const char* Caption;
-    } commands[] = {{colFileName, "File name"},    {colVideoBitrate, "Video bitrate"},
-                    {colVideoFPS, "Frames/sec."},  {colAudioSampling, "Sampling"},
+    } commands[] = {{colFileName, "File name"},         {colVideoBitrate, "Video bitrate"},
+                    {colVideoFPS, "Frames/sec."},       {colAudioSampling, "Sampling"},
                     {colAudioBitrate, "Audio bitrate"}, {colDuration, "Duration"}};
     for (const auto& c : commands)
         EXPECT_EQ(ColumnVisibilityCaption(c.Column), QLatin1String(c.Caption)) << c.Caption;

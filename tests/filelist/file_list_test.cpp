@@ -111,8 +111,9 @@ TEST_F(FileList, ListFilesRoundTrip) {
 
     // Relative entries are the current folder's.
     WriteTestFile(lst, "sub/a.mkv\r\n/abs/b.mkv\r\n");
-    EXPECT_EQ(ReadFileList(lst), (QStringList{QDir::current().absoluteFilePath(QStringLiteral("sub/a.mkv")),
-                                              QStringLiteral("/abs/b.mkv")}));
+    EXPECT_EQ(ReadFileList(lst),
+              (QStringList{QDir::current().absoluteFilePath(QStringLiteral("sub/a.mkv")),
+                           QStringLiteral("/abs/b.mkv")}));
 }
 
 TEST(FileListRules, ChapterSizeAndMediaTypes) {

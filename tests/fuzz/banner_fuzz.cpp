@@ -1,6 +1,6 @@
 // ffmpeg's description of its input: the duration line and the stream lines.
-#include "fuzz_util.h"
 #include "core/format_utils.h"
+#include "fuzz_util.h"
 #include "media/mediainfo_analysis.h"
 #include "media/video_file_info.h"
 

@@ -1,7 +1,7 @@
 // The switches and file arguments of both programs, one argument per line, read
 // by the window's rules and by the terminal's.
-#include "fuzz_util.h"
 #include "core/command_line.h"
+#include "fuzz_util.h"
 #include "lang/app_strings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The INI engine under the settings file: reading, then writing what was read
 // into a new file and reading that again gives the same values.
-#include "fuzz_util.h"
 #include "core/ini_file.h"
+#include "fuzz_util.h"
 
 #include <QSet>
 

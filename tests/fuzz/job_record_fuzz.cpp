@@ -1,7 +1,7 @@
 // A job's record: the record read back from what was written from it is the same.
-#include "fuzz_util.h"
 #include "convert/batch_jobs.h"
 #include "core/ini_file.h"
+#include "fuzz_util.h"
 
 namespace {
 
@@ -10,7 +10,8 @@ bool Same(const TJobRecord& a, const TJobRecord& b) {
         a.Exit != b.Exit || a.Statuses != b.Statuses || a.Outputs.size() != b.Outputs.size())
         return false;
     for (size_t i = 0; i < a.Outputs.size(); ++i)
-        if (a.Outputs[i].Path != b.Outputs[i].Path || a.Outputs[i].Size != b.Outputs[i].Size) return false;
+        if (a.Outputs[i].Path != b.Outputs[i].Path || a.Outputs[i].Size != b.Outputs[i].Size)
+            return false;
     return true;
 }
 

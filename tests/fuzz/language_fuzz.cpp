@@ -1,6 +1,6 @@
 // Language files over the built-in table, and the texts' escapes and placeholders.
-#include "fuzz_util.h"
 #include "core/ini_file.h"
+#include "fuzz_util.h"
 #include "lang/app_strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,8 +1,8 @@
 // Profiles: the settings a profile gives are the settings it gives again after
 // being written and read back.
-#include "fuzz_util.h"
 #include "core/ini_file.h"
 #include "encode/option_tables.h"
+#include "fuzz_util.h"
 #include "profiles/profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // The watch state's lines: a line read back from what was written from it gives
 // the same record.
-#include "fuzz_util.h"
 #include "convert/watch_state.h"
+#include "fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -31,7 +31,8 @@ namespace {
 
 void WriteBytes(const char* file, int count) {
     if (FILE* f = std::fopen(file, "wb")) {
-        for (int i = 0; i < count; ++i) std::fputc('m', f);
+        for (int i = 0; i < count; ++i)
+            std::fputc('m', f);
         std::fclose(f);
     }
 }
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     };
     if (const char* banner = std::getenv("CORVANE_FAKE_BANNER"); banner && !converting) {
         if (FILE* f = std::fopen(banner, "rb")) {
-            for (int c; (c = std::fgetc(f)) != EOF;) std::fputc(c, stderr);
+            for (int c; (c = std::fgetc(f)) != EOF;)
+                std::fputc(c, stderr);
             std::fclose(f);
         }
         return 1;
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "hang") {
         signal(SIGINT, SIG_IGN);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     if (mode == "nospace") {
         WriteBytes(output, 5000);
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "trailer") {
         WriteBytes(output, 5000);
-        std::fprintf(stderr, "[mp4 @ 0x5581] Error writing trailer of %s: No space left on device\n",
+        std::fprintf(stderr,
+                     "[mp4 @ 0x5581] Error writing trailer of %s: No space left on device\n",
                      output);
         return 0;
     }
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
             std::fseek(f, 0, SEEK_END);
             const long size = std::ftell(f);
             std::fseek(f, size / 2, SEEK_SET);
-            for (int i = 0; i < 4000; ++i) std::fputc((i * 7919) & 0xff, f);
+            for (int i = 0; i < 4000; ++i)
+                std::fputc((i * 7919) & 0xff, f);
             std::fclose(f);
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
@@ -127,8 +132,9 @@ int main(int argc, char** argv) {
     if (mode.rfind("lines:", 0) == 0) {
         const long n = std::atol(mode.c_str() + 6);
         for (long i = 0; i < n; ++i)
-            std::fprintf(stderr, "frame=%6ld fps= 25 q=28.0 size=%8ldkB time=00:00:%02ld.00 "
-                                 "bitrate= 100.0kbits/s speed=1.0x\n",
+            std::fprintf(stderr,
+                         "frame=%6ld fps= 25 q=28.0 size=%8ldkB time=00:00:%02ld.00 "
+                         "bitrate= 100.0kbits/s speed=1.0x\n",
                          i, i, i % 60);
         std::fflush(stderr);
         return runReal();

@@ -17,13 +17,15 @@ int main(int argc, char** argv) {
     if (argc < 2) return 100;
     const std::string mode = argv[1];
     if (mode == "args") {
-        for (int i = 2; i < argc; ++i) std::printf("<%s>\r\n", argv[i]);
+        for (int i = 2; i < argc; ++i)
+            std::printf("<%s>\r\n", argv[i]);
     } else if (mode == "hex") {
         const std::string hex = argc > 2 ? argv[2] : "";
         for (size_t i = 0; i + 1 < hex.size(); i += 2)
             std::putchar(static_cast<int>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)));
     } else if (mode == "repeat" && argc > 2) {
-        for (long i = 0, n = std::atol(argv[2]); i < n; ++i) std::putchar('x');
+        for (long i = 0, n = std::atol(argv[2]); i < n; ++i)
+            std::putchar('x');
     } else if (mode == "waitq") {
         std::printf("ready\r\n");
         std::fflush(stdout);

@@ -18,9 +18,11 @@ TEST(AppStrings, BuiltInEnglish) {
     EXPECT_EQ(s.Main.btnConvert, QStringLiteral("CONVERT"));
     EXPECT_EQ(s.Progress.chHideEncoderOutput, QStringLiteral("Don't show encoder output"));
     EXPECT_EQ(s.CheckUpdate.CannotCheck,
-              QStringLiteral("Unable to retrieve version information.\\nPlease try again in a few minutes."));
-    for (const QString* empty : {&s.Main.btnStayOnTop, &s.Main.GOPSizeMustBeInteger, &s.FileInfo.lblVideoAspect,
-                                 &s.FileInfo.lblBitsPerPixel, &s.DirectoryList.colActive})
+              QStringLiteral(
+                  "Unable to retrieve version information.\\nPlease try again in a few minutes."));
+    for (const QString* empty :
+         {&s.Main.btnStayOnTop, &s.Main.GOPSizeMustBeInteger, &s.FileInfo.lblVideoAspect,
+          &s.FileInfo.lblBitsPerPixel, &s.DirectoryList.colActive})
         EXPECT_TRUE(empty->isEmpty());
 }
 
@@ -95,8 +97,9 @@ TEST(AppStrings, ShippedLanguageFilesAreComplete) {
         SCOPED_TRACE(name.toStdString());
         const TIniFile translated(folder.filePath(name));
         EXPECT_TRUE(translated.LastError().isEmpty());
-        EXPECT_FALSE(translated.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_Native"), {})
-                         .isEmpty());
+        EXPECT_FALSE(
+            translated.ReadString(QStringLiteral("INFO"), QStringLiteral("LangName_Native"), {})
+                .isEmpty());
         for (const QString& section : english.ReadSections()) {
             if (section == u"INFO") continue;
             for (const QString& key : english.ReadSection(section)) {
@@ -107,7 +110,8 @@ TEST(AppStrings, ShippedLanguageFilesAreComplete) {
                 EXPECT_EQ(text.count(QStringLiteral("%s")), source.count(QStringLiteral("%s")));
                 // A usage text is wrapped to the terminal in each language.
                 if (key != u"HelpText") {
-                    EXPECT_EQ(text.count(QStringLiteral("\\n")), source.count(QStringLiteral("\\n")));
+                    EXPECT_EQ(text.count(QStringLiteral("\\n")),
+                              source.count(QStringLiteral("\\n")));
                 }
                 // Texts that English leaves empty (lblBitsPerPixel) a language may fill.
                 if (!source.isEmpty()) {

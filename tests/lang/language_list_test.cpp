@@ -25,16 +25,17 @@ TEST(LanguageList, FilesAndStartUpChoice) {
               QStringLiteral("Portuguese_BR.ini"));
     EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Serbian), QStringLiteral("Croatian.ini"));
     EXPECT_EQ(LanguageFileForSystemLanguage(QLocale::Zulu), QStringLiteral("English.ini"));
-
 }
 
 // The language in use: the one chosen, or the system's for messages until one is.
 TEST(LanguageList, FollowsTheSystemUntilOneIsChosen) {
     QTemporaryDir dir;
-    WriteTestFile(dir.filePath(QStringLiteral("German.ini")),
-                  "[INFO]\nLangName_InEnglish=German\nLangName_Native=Deutsch\n[MAIN]\nReady=Bereit\n");
-    WriteTestFile(dir.filePath(QStringLiteral("French.ini")),
-                  "[INFO]\nLangName_InEnglish=French\nLangName_Native=Français\n[MAIN]\nReady=Prêt\n");
+    WriteTestFile(
+        dir.filePath(QStringLiteral("German.ini")),
+        "[INFO]\nLangName_InEnglish=German\nLangName_Native=Deutsch\n[MAIN]\nReady=Bereit\n");
+    WriteTestFile(
+        dir.filePath(QStringLiteral("French.ini")),
+        "[INFO]\nLangName_InEnglish=French\nLangName_Native=Français\n[MAIN]\nReady=Prêt\n");
     const QString ini = dir.filePath(QStringLiteral("Corvex.ini"));
     AppParams.LangDir = dir.path();
     const struct {
@@ -46,20 +47,19 @@ TEST(LanguageList, FollowsTheSystemUntilOneIsChosen) {
     } cases[] = {
         {nullptr, "", "", "de_DE.UTF-8", "Bereit"},
         {"", "", "", "fr_FR.UTF-8", "Prêt"},
-        {"", "", "fr_CA.UTF-8", "de_DE.UTF-8", "Prêt"},  // messages before the rest
+        {"", "", "fr_CA.UTF-8", "de_DE.UTF-8", "Prêt"},        // messages before the rest
         {"", "de_AT.UTF-8", "fr_FR.UTF-8", "fr_FR", "Bereit"}, // LC_ALL before all
         {"", "", "", "C.UTF-8", "Ready"},
-        {"", "", "", "pl_PL.UTF-8", "Ready"},               // no Polish file
+        {"", "", "", "pl_PL.UTF-8", "Ready"}, // no Polish file
         {"", "", "", "", "Ready"},
-        {"French.ini", "", "", "de_DE.UTF-8", "Prêt"},      // a choice holds
+        {"French.ini", "", "", "de_DE.UTF-8", "Prêt"}, // a choice holds
         {"English.ini", "", "", "de_DE.UTF-8", "Ready"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Chosen ? c.Chosen : "(none)") + " " + c.LcAll + " " +
                      c.LcMessages + " " + c.Lang);
         QFile::remove(ini);
-        if (c.Chosen)
-            WriteTestFile(ini, QByteArray("[MAIN]\nLanguageIni=") + c.Chosen + "\n");
+        if (c.Chosen) WriteTestFile(ini, QByteArray("[MAIN]\nLanguageIni=") + c.Chosen + "\n");
         qputenv("LC_ALL", c.LcAll);
         qputenv("LC_MESSAGES", c.LcMessages);
         qputenv("LANG", c.Lang);

@@ -11,8 +11,8 @@ namespace {
 TVideoFileInfo Parse(const QString& banner) {
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    ParseFFmpegBanner((QStringLiteral("Input #0, matroska,webm, from 'in.mkv':\n") + banner).split(u'\n'),
-                      info);
+    ParseFFmpegBanner(
+        (QStringLiteral("Input #0, matroska,webm, from 'in.mkv':\n") + banner).split(u'\n'), info);
     return info;
 }
 
@@ -163,8 +163,8 @@ TEST(FFmpegBanner, StreamLimits) {
 TEST(FFprobeChapters, TimesOutOfRangeSaturate) {
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    ParseFFprobeChapters(QStringLiteral("[chapters.chapter.0]\r\nstart_time=0\r\nend_time=1e300\r\n"),
-                         info);
+    ParseFFprobeChapters(
+        QStringLiteral("[chapters.chapter.0]\r\nstart_time=0\r\nend_time=1e300\r\n"), info);
     EXPECT_EQ(info.Chapters[0].EndTimeMs, std::numeric_limits<int>::max());
 }
 
@@ -224,7 +224,8 @@ TEST(FFmpegBanner, SubtitleStreamsWithLanguageAndTitle) {
         {QStringLiteral("subrip"), QStringLiteral("eng"), QStringLiteral("English: words"), 2},
         {QStringLiteral("ass"), QStringLiteral("ger"), QString(), 3},
         {QStringLiteral("hdmv_pgs_subtitle"), QString(), QString(), 4}};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(info.SubtitleStreams[i], expected[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(info.SubtitleStreams[i], expected[i]) << i;
     EXPECT_EQ(info.NumberOfAudioStreams, 2);
 }
 
@@ -232,7 +233,8 @@ TEST(FFmpegBanner, SubtitleStreamsWithLanguageAndTitle) {
 TEST(FFmpegBanner, AudioTracksAndPictures) {
     const TVideoFileInfo info = Parse(QStringLiteral(
         "  Duration: 00:00:01.04, start: 0.000000, bitrate: 646 kb/s\n"
-        "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc), 600x600, 90k tbr, 90k tbn (attached pic)\n"
+        "  Stream #0:0: Video: mjpeg (Baseline), yuvj420p(pc), 600x600, 90k tbr, 90k tbn (attached "
+        "pic)\n"
         "  Stream #0:1: Video: h264 (High), yuv420p(progressive), 160x90, 25 fps, 25 tbr, 1k tbn\n"
         "  Stream #0:2(eng): Audio: aac (LC), 44100 Hz, stereo, fltp\n"
         "    Metadata:\n"
@@ -253,13 +255,15 @@ TEST(FFmpegBanner, AudioTracksAndPictures) {
         const char* Language;
         const char* Title;
         bool Default;
-    } audio[] = {{"eng", "English (default) mix", false}, {"ger", "Deutsch 5.1", true}, {"", "", false}};
+    } audio[] = {
+        {"eng", "English (default) mix", false}, {"ger", "Deutsch 5.1", true}, {"", "", false}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(info.AudioStreams[i].LanguageCode, QString::fromUtf8(audio[i].Language)) << i;
         EXPECT_EQ(info.AudioStreams[i].Title, QString::fromUtf8(audio[i].Title)) << i;
         EXPECT_EQ(info.AudioStreams[i].Default, audio[i].Default) << i;
     }
-    const QList<TPictureStreamInfo> pictures{{QStringLiteral("mjpeg"), QString(), 0},
-                                             {QStringLiteral("png"), QStringLiteral("cover.png"), 5}};
+    const QList<TPictureStreamInfo> pictures{
+        {QStringLiteral("mjpeg"), QString(), 0},
+        {QStringLiteral("png"), QStringLiteral("cover.png"), 5}};
     EXPECT_EQ(info.Pictures, pictures);
 }

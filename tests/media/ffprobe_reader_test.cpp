@@ -28,13 +28,14 @@ TEST(FFprobeReader, Unescapes) {
 TEST(FFprobeReader, AValueCannotInventASection) {
     // A tag value holding a line break and a section header, as ffprobe writes it.
     TFFStreams streams;
-    streams.ParseIniString(QStringLiteral(
-        "[streams.stream.0]\r\nindex=0\r\n[streams.stream.0.tags]\r\n"
-        "title=a\\n[streams.stream.1]\\nindex\\=1\r\nkey\\=with\\=equals=v\r\n"));
+    streams.ParseIniString(
+        QStringLiteral("[streams.stream.0]\r\nindex=0\r\n[streams.stream.0.tags]\r\n"
+                       "title=a\\n[streams.stream.1]\\nindex\\=1\r\nkey\\=with\\=equals=v\r\n"));
     ASSERT_EQ(streams.Items().size(), 1u);
     // Only the first line of a value is kept: the rest would read as lines of their own.
     EXPECT_EQ(streams.Items()[0].StreamTags[0].second, QStringLiteral("a"));
-    EXPECT_FALSE(streams.AsText(QStringLiteral("  ")).contains(QStringLiteral("[streams.stream.1]")));
+    EXPECT_FALSE(
+        streams.AsText(QStringLiteral("  ")).contains(QStringLiteral("[streams.stream.1]")));
     EXPECT_EQ(streams.Items()[0].StreamTags[1],
               qMakePair(QStringLiteral("key=with=equals"), QStringLiteral("v")));
 }

@@ -134,9 +134,10 @@ TEST_F(RealMedia, TwoAudioTracksInTwoLanguages) {
 
 // MKV states no rate for an AAC track; the Auto rate needs the source's, so it is measured.
 TEST_F(RealMedia, AnAudioTrackWithoutAStatedRateIsMeasured) {
-    const QString file = Make(QStringLiteral("unrated.mkv"),
-                              Video.arg(4) + QStringLiteral("-f lavfi -i anoisesrc=d=4:c=pink -ac 2 ") + H264 +
-                                  QStringLiteral("-c:a aac -b:a 192k -shortest"));
+    const QString file =
+        Make(QStringLiteral("unrated.mkv"),
+             Video.arg(4) + QStringLiteral("-f lavfi -i anoisesrc=d=4:c=pink -ac 2 ") + H264 +
+                 QStringLiteral("-c:a aac -b:a 192k -shortest"));
     QStringList banner;
     RunConsoleApp(ffmpeg, QStringLiteral("-hide_banner -i ") + QuoteArgAlways(file), &banner);
     EXPECT_FALSE(banner.join(u'\n').contains(QStringLiteral("Hz, stereo, fltp, 192 kb/s")))
@@ -280,8 +281,8 @@ TEST_F(RealMedia, TagsThatImitateTheToolsAreReadAsText) {
                         "title=C:\\\\new\\\\folder\n");
     const QString hostile = Make(
         QStringLiteral("hostile.mkv"),
-        Video.arg(1) + Tone.arg(440).arg(1) + QStringLiteral("-i ") + QuoteArgAlways(meta) +
-            u' ' + H264 +
+        Video.arg(1) + Tone.arg(440).arg(1) + QStringLiteral("-i ") + QuoteArgAlways(meta) + u' ' +
+            H264 +
             QStringLiteral("-c:a aac -map 0 -map 1 -map_metadata 2 -map_chapters 2 -shortest "
                            "-metadata:s:v:0 ") +
             QuoteArgAlways(QStringLiteral("title=x\n[streams.stream.1]\nindex=1\n  Stream #0:7: "
@@ -311,7 +312,8 @@ TEST_F(RealMedia, TagsThatImitateTheToolsAreReadAsText) {
 
 TEST_F(RealMedia, PathsLongerThan511Characters) {
     QString folder = dir->filePath(QStringLiteral("long"));
-    while (folder.size() < 600) folder += QStringLiteral("/a folder name of fifty characters, give or take");
+    while (folder.size() < 600)
+        folder += QStringLiteral("/a folder name of fifty characters, give or take");
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/clip.mkv");
     ASSERT_TRUE(QFile::copy(plain, file));

@@ -49,13 +49,18 @@ TEST(PeFile, Headers) {
         int bits;
         const char* info;
     } cases[] = {
-        {"dll32", PeImage(0x14C, 0x2102, 0x10B, {".text", ".rsrc"}), true, 32, "Library / Win PE32 / Intel 386"},
-        {"exe64", PeImage(0x8664, 0x22, 0x20B, {".text"}), true, 64, "Executable / Win PE32+ / AMD64"},
+        {"dll32", PeImage(0x14C, 0x2102, 0x10B, {".text", ".rsrc"}), true, 32,
+         "Library / Win PE32 / Intel 386"},
+        {"exe64", PeImage(0x8664, 0x22, 0x20B, {".text"}), true, 64,
+         "Executable / Win PE32+ / AMD64"},
         {"oddmagic", PeImage(0x1C0, 0x2, 0x999, {}), true, 0, "Executable / ARM little-endian"},
         {"nothing", PeImage(0x9999, 0x0, 0x10B, {}), true, 32, " / Win PE32 / UNKNOWN (39321)"},
-        {"ne", QByteArray("MZ") + QByteArray(58, '\0') + QByteArray("\x40\0\0\0", 4) + "NE\x05\x0A", false, 16, "Win16 NE"},
-        {"text", QByteArray("just some text, not a program at all ...........................")
-                     + QByteArray(8, '.'), false, 0, ""},
+        {"ne", QByteArray("MZ") + QByteArray(58, '\0') + QByteArray("\x40\0\0\0", 4) + "NE\x05\x0A",
+         false, 16, "Win16 NE"},
+        {"text",
+         QByteArray("just some text, not a program at all ...........................") +
+             QByteArray(8, '.'),
+         false, 0, ""},
         {"short", "MZ", false, 0, ""},
     };
     for (const auto& c : cases) {

@@ -14,8 +14,8 @@
 TEST(FindFiles, BreadthFirstSortedWithDepth) {
     QTemporaryDir dir;
     const QString r = dir.path();
-    for (const char* f : {"top.mkv", "b/in_b.MKV", "a/in_a.mkv", "a/deep/x.mkv", "a/deep/deeper/y.mkv",
-                          "a/note.txt", "z.mkv.dir/inside.mkv"})
+    for (const char* f : {"top.mkv", "b/in_b.MKV", "a/in_a.mkv", "a/deep/x.mkv",
+                          "a/deep/deeper/y.mkv", "a/note.txt", "z.mkv.dir/inside.mkv"})
         ASSERT_TRUE(WriteTestFile(r + '/' + f, "x"));
 
     QStringList top;
@@ -62,8 +62,8 @@ TEST(FindFiles, LinkLoopsEnd) {
     const QString r = dir.path();
     ASSERT_TRUE(WriteTestFile(r + "/v/a.mkv", "x"));
     ASSERT_TRUE(WriteTestFile(r + "/v/sub/b.mkv", "x"));
-    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/loop"));     // loop -> .
-    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/sub/up"));   // a second way round
+    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/loop"));      // loop -> .
+    ASSERT_TRUE(QFile::link(r + "/v", r + "/v/sub/up"));    // a second way round
     ASSERT_TRUE(QFile::link(r + "/v/sub", r + "/v/again")); // two links to one folder
     QStringList found;
     FindFiles("*", r + "/v", found, 20, true, true);
@@ -104,13 +104,15 @@ TEST(SystemHelpers, Crc32) {
     }
     // Larger than one 102400-byte block: same as one pass over the whole data.
     QByteArray big(300000, '\0');
-    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
     ASSERT_TRUE(WriteTestFile(dir.filePath("big"), big));
     {
         std::uint32_t expected = 0xFFFFFFFFu;
         for (char ch : big) {
             expected ^= static_cast<std::uint8_t>(ch);
-            for (int k = 0; k < 8; ++k) expected = (expected >> 1) ^ (0xEDB88320u & (0u - (expected & 1u)));
+            for (int k = 0; k < 8; ++k)
+                expected = (expected >> 1) ^ (0xEDB88320u & (0u - (expected & 1u)));
         }
         EXPECT_EQ(GetFileCRC32(dir.filePath("big")), ~expected);
     }
@@ -135,8 +137,8 @@ TEST(SystemHelpers, DesktopLauncher) {
     const QString target = "/opt/My \"Apps\"/corvane";
     EXPECT_FALSE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
     for (TShellFolder place : {TShellFolder::Desktop, TShellFolder::Applications})
-        ASSERT_TRUE(CreateShortcut(target, place, "corvane.desktop", "Corvane", "Converts MKV to MP4",
-                                   "/opt/corvane.svg"));
+        ASSERT_TRUE(CreateShortcut(target, place, "corvane.desktop", "Corvane",
+                                   "Converts MKV to MP4", "/opt/corvane.svg"));
     EXPECT_TRUE(ShortcutExists(TShellFolder::Desktop, "corvane.desktop"));
     EXPECT_EQ(ShortcutFileName(TShellFolder::Applications, "corvane.desktop"),
               home.path() + "/.local/share/applications/corvane.desktop");
@@ -146,7 +148,8 @@ TEST(SystemHelpers, DesktopLauncher) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
-    EXPECT_TRUE(text.contains("Exec=\"/opt/My \\\\\"Apps\\\\\"/corvane\" %F\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Exec=\"/opt/My \\\\\"Apps\\\\\"/corvane\" %F\n"))
+        << text.toStdString();
     // Read back as a desktop reads it.
     QSettings entry(file, QSettings::IniFormat);
     entry.beginGroup("Desktop Entry");
@@ -154,12 +157,15 @@ TEST(SystemHelpers, DesktopLauncher) {
     EXPECT_EQ(entry.value("Name").toString(), "Corvane");
     EXPECT_EQ(entry.value("Comment").toString(), "Converts MKV to MP4");
     EXPECT_EQ(entry.value("Icon").toString(), "/opt/corvane.svg");
-    EXPECT_TRUE(entry.value("Exec").toString().contains("/opt/My")) << entry.value("Exec").toString().toStdString();
+    EXPECT_TRUE(entry.value("Exec").toString().contains("/opt/My"))
+        << entry.value("Exec").toString().toStdString();
     // QSettings reads ";" as a comment: the list is checked in the text.
     EXPECT_TRUE(text.contains("\nCategories=AudioVideo;Video;\n"));
     qputenv("HOME", oldHome);
-    if (oldXdg.isEmpty()) qunsetenv("XDG_DESKTOP_DIR");
-    else qputenv("XDG_DESKTOP_DIR", oldXdg);
+    if (oldXdg.isEmpty())
+        qunsetenv("XDG_DESKTOP_DIR");
+    else
+        qputenv("XDG_DESKTOP_DIR", oldXdg);
 }
 
 TEST(SystemHelpers, PowerOffGoesThroughTheReplaceableHandler) {
@@ -184,10 +190,12 @@ TEST(SystemHelpers, MoveFileWholeAcrossFileSystemsAndWhenItFails) {
     ASSERT_TRUE(MoveFileWhole(source, target, &error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(source));
     EXPECT_EQ(ReadTestFile(target), bytes);
-    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("clip.mkv")});
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("clip.mkv")});
 
     ASSERT_TRUE(WriteTestFile(source, bytes));
-    EXPECT_FALSE(MoveFileWhole(source, elsewhere.filePath(QStringLiteral("missing/clip.mkv")), &error));
+    EXPECT_FALSE(
+        MoveFileWhole(source, elsewhere.filePath(QStringLiteral("missing/clip.mkv")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadTestFile(source), bytes);
 }

@@ -19,15 +19,27 @@ TEST(ArgSplit, WindowsRules) {
         {"", {}},
         {"\"a \"\"b\"\" c\"", {"a \"b\" c"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitArgs(QString::fromUtf8(c.line)), c.args) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitArgs(QString::fromUtf8(c.line)), c.args) << c.line;
 }
 
 TEST(ArgSplit, QuotingRoundTripsAnyText) {
-    const QStringList texts = {"", "plain", "with blank", "tab\there", "quote\"inside",
-                               "\"", "\\", "trail\\", "trail blank\\", "a\\\"b",
-                               "$(touch x) `id` ;|&", "Zoë Ærø 東京.mkv", "\\\\server\\share\\x y"};
+    const QStringList texts = {"",
+                               "plain",
+                               "with blank",
+                               "tab\there",
+                               "quote\"inside",
+                               "\"",
+                               "\\",
+                               "trail\\",
+                               "trail blank\\",
+                               "a\\\"b",
+                               "$(touch x) `id` ;|&",
+                               "Zoë Ærø 東京.mkv",
+                               "\\\\server\\share\\x y"};
     QString line;
-    for (const QString& t : texts) line += QuoteArg(t) + u' ';
+    for (const QString& t : texts)
+        line += QuoteArg(t) + u' ';
     EXPECT_EQ(SplitArgs(line), texts);
     EXPECT_EQ(QuoteArg("plain"), QStringLiteral("plain"));
     EXPECT_EQ(QuoteArg("a b"), QStringLiteral("\"a b\""));

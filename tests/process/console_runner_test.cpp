@@ -26,8 +26,8 @@ struct TCapture {
 TCapture RunChild(const QString& params, const QString& workDir = QString()) {
     TCapture capture;
     capture.exitCode = RunConsoleApp(
-        Child, params, &capture.list,
-        [&](qint64, const QString& line) { capture.handled << line; }, workDir);
+        Child, params, &capture.list, [&](qint64, const QString& line) { capture.handled << line; },
+        workDir);
     return capture;
 }
 
@@ -42,7 +42,8 @@ TEST(ConsoleRunner, LineAssembly) {
         // a CR LF b CR LF: two entries and the empty final emission
         {"610d0a620d0a", {"a", "b", ""}, {"a", "b", ""}},
         // progress reports rewritten with a bare CR share one entry
-        {"646f6e650d0a663d310d663d320d663d330d0a", {"done", "f=3", ""},
+        {"646f6e650d0a663d310d663d320d663d330d0a",
+         {"done", "f=3", ""},
          {"done", "f=1", "f=2", "f=3", ""}},
         // output ending right after a bare CR: the final emission empties that entry
         {"646f6e650d0a663d310d", {"done", ""}, {"done", "f=1", ""}},
@@ -84,14 +85,17 @@ TEST(ConsoleRunner, ExitCodeAndWorkingDirectory) {
 }
 
 TEST(ConsoleRunner, ArgumentsArriveUnchanged) {
-    const QStringList names = {"with blank.mkv", "quote\"d.mkv", "$(touch pwned).mkv",
-                               "`id`;|&.mkv", "Zoë Ærø 東京.mkv", "back\\slash\\", "'single'"};
+    const QStringList names = {"with blank.mkv", "quote\"d.mkv",     "$(touch pwned).mkv",
+                               "`id`;|&.mkv",    "Zoë Ærø 東京.mkv", "back\\slash\\",
+                               "'single'"};
     QString params = QStringLiteral("args");
-    for (const QString& n : names) params += u' ' + QuoteArg(n);
+    for (const QString& n : names)
+        params += u' ' + QuoteArg(n);
     QTemporaryDir dir;
     const TCapture r = RunChild(params, dir.path());
     QStringList expected;
-    for (const QString& n : names) expected << u'<' + n + u'>';
+    for (const QString& n : names)
+        expected << u'<' + n + u'>';
     expected << QString();
     EXPECT_EQ(r.list, expected);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()); // no shell ran anything
@@ -102,8 +106,8 @@ TEST(ConsoleRunner, MissingProgramRaisesTheSystemMessage) {
         RunConsoleApp(QStringLiteral("/no/such/program"), QString(), nullptr);
         FAIL() << "no exception";
     } catch (const TSystemError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("No such file or directory"),
-                                         Qt::CaseInsensitive))
+        EXPECT_TRUE(
+            e.Message().contains(QStringLiteral("No such file or directory"), Qt::CaseInsensitive))
             << e.Message().toStdString();
     }
 }
@@ -114,12 +118,12 @@ TEST(ConsoleRunner, SendReachesStandardInput) {
     TConsoleRunner runner;
     QStringList lines;
     std::uint32_t code = 0;
-    std::thread worker([&] {
-        code = runner.Run(Child, QStringLiteral("waitq"), &lines, {}, QString());
-    });
+    std::thread worker(
+        [&] { code = runner.Run(Child, QStringLiteral("waitq"), &lines, {}, QString()); });
     QElapsedTimer clock;
     clock.start();
-    while (!runner.IsRunning() && clock.elapsed() < 5000) std::this_thread::yield();
+    while (!runner.IsRunning() && clock.elapsed() < 5000)
+        std::this_thread::yield();
     ASSERT_TRUE(runner.IsRunning());
     EXPECT_TRUE(SendToConsoleApp(QStringLiteral("q")));
     worker.join();
@@ -134,8 +138,10 @@ TEST(ConsoleRunner, AbortSendsQuitThenEndsASilentChild) {
         TConsoleRunner runner;
         QStringList lines;
         std::uint32_t code = 0;
-        std::thread worker([&] { code = runner.Run(Child, QStringLiteral("waitq"), &lines, {}, {}); });
-        while (!runner.IsRunning()) std::this_thread::yield();
+        std::thread worker(
+            [&] { code = runner.Run(Child, QStringLiteral("waitq"), &lines, {}, {}); });
+        while (!runner.IsRunning())
+            std::this_thread::yield();
         runner.Abort();
         worker.join();
         EXPECT_EQ(code, 3u);
@@ -143,8 +149,10 @@ TEST(ConsoleRunner, AbortSendsQuitThenEndsASilentChild) {
     // A child that ignores its input and writes nothing is ended after the grace time.
     TConsoleRunner runner;
     std::uint32_t code = 0;
-    std::thread worker([&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
-    while (!runner.IsRunning()) std::this_thread::yield();
+    std::thread worker(
+        [&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
+    while (!runner.IsRunning())
+        std::this_thread::yield();
     QElapsedTimer clock;
     clock.start();
     runner.Abort();
@@ -158,15 +166,18 @@ TEST(ConsoleRunner, TerminateAndTimeLimitEndASilentChildAtOnce) {
     {
         TConsoleRunner runner;
         std::uint32_t code = 0;
-        std::thread worker([&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
-        while (!runner.IsRunning()) std::this_thread::yield();
+        std::thread worker(
+            [&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
+        while (!runner.IsRunning())
+            std::this_thread::yield();
         runner.Terminate();
         worker.join();
         EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
     }
     TConsoleRunner runner;
     runner.SetTimeLimitMs(200);
-    EXPECT_EQ(runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}), TConsoleRunner::CrashExitCode);
+    EXPECT_EQ(runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}),
+              TConsoleRunner::CrashExitCode);
     // A run that ends in time is not touched by the limit.
     EXPECT_EQ(runner.Run(Child, QStringLiteral("exit 4"), nullptr, {}, {}), 4u);
 }

@@ -112,7 +112,8 @@ TEST(ProgressParser, LineByLineReadsAsTheWholeList) {
     TProgressContext c;
     c.DurationSec = 10;
     TOutputFollower follower;
-    for (const QString& line : lines) follower.Feed(line, false);
+    for (const QString& line : lines)
+        follower.Feed(line, false);
     EXPECT_EQ(follower.Parser().Snapshot(c).FrameCount, ParseProgress(lines, c).FrameCount);
     EXPECT_EQ(follower.Parser().Snapshot(c).FrameCount, 1);
     EXPECT_EQ(follower.Shown(), (QStringList{lines[0], lines[1], lines[3]}));

@@ -2,8 +2,8 @@
 
 #include "core/format_utils.h"
 #include "core/ini_file.h"
-#include "lang/app_strings.h"
 #include "encode/command_builder.h"
+#include "lang/app_strings.h"
 #include "test_util.h"
 
 #include <QDir>
@@ -241,6 +241,7 @@ TEST(ShippedProfiles, GiveTheSameCommandWhateverTheLastSessionLeft) {
     ASSERT_GE(profiles.size(), 4);
     for (const QString& name : profiles) {
         const QString file = shipped.filePath(name);
-        EXPECT_EQ(CommandOf(file, last).toStdString(), CommandOf(file, fresh).toStdString()) << name.toStdString();
+        EXPECT_EQ(CommandOf(file, last).toStdString(), CommandOf(file, fresh).toStdString())
+            << name.toStdString();
     }
 }

@@ -93,7 +93,8 @@ TEST(ProfileList, TheUsersOwnAndTheShippedOnesBothList) {
         GetProfiles({user.path(), shipped}, user.filePath(QStringLiteral("__Last.ini")));
     ASSERT_EQ(profiles.size(), 6u);
     QStringList files;
-    for (const TProfileInfo& p : profiles) files << p.FileName;
+    for (const TProfileInfo& p : profiles)
+        files << p.FileName;
     // The user's file of a shipped name is the one taken.
     EXPECT_TRUE(files.contains(user.filePath(QStringLiteral("H.264 fast.ini"))));
     EXPECT_TRUE(files.contains(user.filePath(QStringLiteral("Mine.ini"))));

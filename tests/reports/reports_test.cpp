@@ -72,9 +72,10 @@ TEST(HtmlReport, EscapesEveryValueForItsPlace) {
     tracks.AudioStreams[1].Title = QStringLiteral("Deutsch <5.1>");
     tracks.AudioStreams[1].Bitrate = 448;
     tracks.AudioStreams[2].Codec = QStringLiteral("aac");
-    EXPECT_TRUE(HtmlReportText(f, tracks, 1).contains(QStringLiteral(
-        "Audio bitrate: 128 kbit/s<br>\r\nAudio track 2: ac3, ger, Deutsch &lt;5.1&gt;, 448 kbit/s<br>\r\n"
-        "Audio track 3: aac\r\n</p>")));
+    EXPECT_TRUE(HtmlReportText(f, tracks, 1)
+                    .contains(QStringLiteral("Audio bitrate: 128 kbit/s<br>\r\nAudio track 2: ac3, "
+                                             "ger, Deutsch &lt;5.1&gt;, 448 kbit/s<br>\r\n"
+                                             "Audio track 3: aac\r\n</p>")));
 }
 
 TEST(HtmlReport, WritesThePageBesideARealFile) {
@@ -122,13 +123,15 @@ TEST(TextReport, SubtitleStreamsWithTheirTitles) {
     ClearVideoFileInfo(info);
     info.StreamsStr[0] = {true, QStringLiteral("Stream #0:1(eng): Subtitle: subrip")};
     info.StreamsStr[1] = {true, QStringLiteral("Stream #0:12: Subtitle: hdmv_pgs_subtitle")};
-    info.SubtitleStreams = {{QStringLiteral("subrip"), QStringLiteral("eng"), QStringLiteral("Words"), 1},
-                            {QStringLiteral("hdmv_pgs_subtitle"), QString(), QString(), 12}};
+    info.SubtitleStreams = {
+        {QStringLiteral("subrip"), QStringLiteral("eng"), QStringLiteral("Words"), 1},
+        {QStringLiteral("hdmv_pgs_subtitle"), QString(), QString(), 12}};
     const auto rows = DataStreamRows(info);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].second, QStringLiteral("Subtitle: subrip, \"Words\""));
     EXPECT_EQ(rows[1].second, QStringLiteral("Subtitle: hdmv_pgs_subtitle")); // #0:1 is not #0:12
-    EXPECT_TRUE(GetInfoAsText(info, QString()).contains(QStringLiteral("Subtitle: subrip, \"Words\"")));
+    EXPECT_TRUE(
+        GetInfoAsText(info, QString()).contains(QStringLiteral("Subtitle: subrip, \"Words\"")));
 }
 
 TEST(BatchSummary, SaysWhatASourceLacks) {
@@ -200,8 +203,10 @@ TEST(BatchSummary, CsvReadsBackWhatItWrote) {
     aborted.Status = QStringLiteral("Abgebrochen"); // the status is the user's language
     const QString csv = SummaryCsv({done, failed, aborted});
     // The result column reads the same in every language.
-    EXPECT_TRUE(csv.startsWith(QStringLiteral("row,")) && csv.contains(QStringLiteral(",started_s,result,ssim,psnr\r\n")));
-    for (const char* result : {",done,0.9877,41.23\r\n", ",failed,copied,\r\n", ",aborted,copied,\r\n"})
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("row,")) &&
+                csv.contains(QStringLiteral(",started_s,result,ssim,psnr\r\n")));
+    for (const char* result :
+         {",done,0.9877,41.23\r\n", ",failed,copied,\r\n", ",aborted,copied,\r\n"})
         EXPECT_EQ(csv.count(QLatin1String(result)), 1) << result << csv.toStdString();
     const auto parsed = ParseSummaryCsv(csv);
     ASSERT_TRUE(parsed);

@@ -40,5 +40,6 @@ TEST(ToolsInfo, ValuesLineUpInEveryLanguage) {
     AppStrings().SetEN();
     ASSERT_EQ(lines.size(), 3);
     const qsizetype column = lines[0].indexOf(u':') + 2;
-    for (const QString& line : lines) EXPECT_EQ(line.indexOf(u':') + 2, column) << line.toStdString();
+    for (const QString& line : lines)
+        EXPECT_EQ(line.indexOf(u':') + 2, column) << line.toStdString();
 }

@@ -20,21 +20,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
-#include <QHeaderView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
+#include <QTableView>
 #include <QTableWidget>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -151,7 +151,8 @@ TEST_F(WindowList, ConvertingWithADamagedRow) {
     // What happened stays in view: the status bar and the progress window's last line agree.
     const auto* result = w->findChild<QLabel*>(QStringLiteral("lblBatchResult"));
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->text().startsWith(QStringLiteral("2 converted, 1 failed  <a href="))) << result->text().toStdString();
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("2 converted, 1 failed  <a href=")))
+        << result->text().toStdString();
     EXPECT_EQ(w->ProgressWindow()->StatusText(), QStringLiteral("2 converted, 1 failed"));
     EXPECT_EQ(w->ProgressWindow()->windowTitle(), QStringLiteral("Conversion"));
 }
@@ -177,7 +178,8 @@ TEST_F(WindowList, AStoppedBatchsBoxIsInFrontAndItsReasonStays) {
     watcher.start(20);
     w->Action("actConvert")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting() && !boxText.isEmpty(); }));
-    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Couldn't create directory"))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Couldn't create directory")))
+        << boxText.toStdString();
     EXPECT_EQ(boxOwner, static_cast<QWidget*>(w->ProgressWindow()));
     EXPECT_EQ(w->FileList().Rows[0].Status, boxText);
     EXPECT_TRUE(w->ErrorsWindow()->LogText().contains(boxText));
@@ -210,7 +212,8 @@ TEST_F(WindowList, TheLanguageStaysWhileABatchRuns) {
     options->show();
     ASSERT_TRUE(options->LanguageNames().contains(QStringLiteral("Deutsch")));
     w->Action("actConvert")->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return w->ProgressWindow()->Percentage() > 0 || !w->IsConverting(); }));
     ASSERT_TRUE(w->IsConverting());
     EXPECT_FALSE(options->isEnabled());
     options->ChooseLanguage(QStringLiteral("Deutsch"));
@@ -371,13 +374,19 @@ TEST_F(WindowList, PreviewsPlayAndClose) {
     EXPECT_FALSE(preview->PlayerArguments().contains(QStringLiteral("-ss")));
 
     w->StartPreview(false, 50); // "Start from 50%" of a 60 s file
-    ASSERT_TRUE(WaitUntil([&] { return preview->PlayerArguments().contains(QStringLiteral("-ss")); }, 30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return preview->PlayerArguments().contains(QStringLiteral("-ss")); }, 30000));
     const QStringList args = preview->PlayerArguments();
     ASSERT_TRUE(args.contains(QStringLiteral("-ss")));
     EXPECT_EQ(args[args.indexOf(QStringLiteral("-ss")) + 1], QStringLiteral("0030.000"));
 
     w->StartPreview(true, 0);
-    EXPECT_TRUE(WaitUntil([&] { return preview->IsRunning() && preview->PlayerArguments().mid(0, 1) == QStringList{QStringLiteral("-i")}; }, 30000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return preview->IsRunning() &&
+                   preview->PlayerArguments().mid(0, 1) == QStringList{QStringLiteral("-i")};
+        },
+        30000));
     EXPECT_TRUE(preview->IsRunning());
     EXPECT_EQ(preview->PlayerArguments().mid(0, 2),
               (QStringList{QStringLiteral("-i"), QStringLiteral("-")}));
@@ -389,8 +398,9 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     Add({Media("folder/a.mkv"), Media("damaged.mkv")});
     w->Action("actConvert")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !w->IsConverting(); }));
-    EXPECT_TRUE(w->ProgressWindow()->findChild<QWidget*>(QStringLiteral("btnSummary"))->isVisibleTo(
-        w->ProgressWindow()));
+    EXPECT_TRUE(w->ProgressWindow()
+                    ->findChild<QWidget*>(QStringLiteral("btnSummary"))
+                    ->isVisibleTo(w->ProgressWindow()));
     w->Action("actShowSummary")->trigger();
     TFormSummary* summary = w->SummaryWindow();
     EXPECT_TRUE(summary->isVisible());
@@ -464,13 +474,18 @@ TEST_F(WindowList, TheQualityScoreShowsWhereTheRowIsRead) {
         statuses << w->ProgressWindow()->StatusText();
         return !w->IsConverting();
     }));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Checking quality"))) << QStringList(statuses.values()).join(u'|').toStdString();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Checking quality")))
+        << QStringList(statuses.values()).join(u'|').toStdString();
 
     const TFileRow& row = w->FileList().Rows[0];
     const QString score = CellText(row, colQuality);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^(0\.9\d\d|1\.000)$)")).match(score).hasMatch()) << score.toStdString();
-    const QString tip = w->ListView()->Table()->model()->index(0, colQuality).data(Qt::ToolTipRole).toString();
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("SSIM ") + score + QStringLiteral(", PSNR "))) << tip.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(^(0\.9\d\d|1\.000)$)")).match(score).hasMatch())
+        << score.toStdString();
+    const QString tip =
+        w->ListView()->Table()->model()->index(0, colQuality).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("SSIM ") + score + QStringLiteral(", PSNR ")))
+        << tip.toStdString();
 
     w->Action("actShowSummary")->trigger();
     QTableWidget* table = w->SummaryWindow()->Table();
@@ -481,21 +496,24 @@ TEST_F(WindowList, TheQualityScoreShowsWhereTheRowIsRead) {
 
     w->Action("actShowHideFileInfo")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !w->FileInfoWindow()->IsAnalysing(); }));
-    EXPECT_TRUE(w->FileInfoWindow()->GetInfoAsText().contains(QStringLiteral("Quality of the last conversion: ") + tip));
+    EXPECT_TRUE(w->FileInfoWindow()->GetInfoAsText().contains(
+        QStringLiteral("Quality of the last conversion: ") + tip));
 }
 
 // The list commands change check boxes or remove rows; the rows that stay keep
 // their highlight and the current row stays where it was.
 TEST_F(WindowList, ListCommandsKeepTheSelectionAndTheCurrentRow) {
-    Add({Media("folder/a.mkv"), Media("folder/b.mkv"), Media("folder/sub/d.mkv"), Media("long.mkv")});
+    Add({Media("folder/a.mkv"), Media("folder/b.mkv"), Media("folder/sub/d.mkv"),
+         Media("long.mkv")});
     ASSERT_EQ(w->FileList().RowCount(), 4);
     QTableView* table = w->ListView()->Table();
     const auto check = [&](int row, bool on) {
-        table->model()->setData(table->model()->index(row, colActive), on ? Qt::Checked : Qt::Unchecked,
-                                Qt::CheckStateRole);
+        table->model()->setData(table->model()->index(row, colActive),
+                                on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     };
     const auto select = [&] {
-        for (int i = 0; i < 4; ++i) check(i, i != 1);
+        for (int i = 0; i < 4; ++i)
+            check(i, i != 1);
         table->clearSelection();
         table->setCurrentIndex(table->model()->index(2, colFileName));
         table->selectionModel()->select(table->model()->index(1, 0),
@@ -523,7 +541,8 @@ TEST_F(WindowList, ListCommandsKeepTheSelectionAndTheCurrentRow) {
         select();
         w->Action(c.Action)->trigger();
         QList<bool> checks;
-        for (const TFileRow& r : w->FileList().Rows) checks << r.Active;
+        for (const TFileRow& r : w->FileList().Rows)
+            checks << r.Active;
         EXPECT_EQ(checks, c.Checks);
         EXPECT_EQ(selectedNames(), (QStringList{QStringLiteral("b.mkv"), QStringLiteral("d.mkv")}));
         EXPECT_EQ(w->ListView()->CurrentRow(), 2);
@@ -563,7 +582,8 @@ TEST_F(WindowList, ListCommandsKeepTheSelectionAndTheCurrentRow) {
     // Removing every row of a list of several is asked first; No keeps them.
     Add({Media("folder/a.mkv")});
     QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::No)->click();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
     });
     w->Action("actRemoveChecked")->trigger();
     EXPECT_EQ(w->FileList().RowCount(), 2);

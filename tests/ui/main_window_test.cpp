@@ -4,47 +4,47 @@
 #include "ui/update_window.h"
 #include "ui/visual_styles.h"
 
+#include "convert/conversion_engine.h"
 #include "core/ini_file.h"
 #include "encode/option_tables.h"
+#include "encode/video_encoders.h"
 #include "lang/app_strings.h"
-#include "profiles/profile_file.h"
 #include "media_maker.h"
+#include "profiles/profile_file.h"
 #include "test_util.h"
-#include "convert/conversion_engine.h"
 #include "ui/collapsible_panel.h"
-#include "ui/progress_window.h"
-#include "ui/window_helpers.h"
+#include "ui/file_info_window.h"
 #include "ui/file_list_view.h"
 #include "ui/list_editor_window.h"
 #include "ui/options_window.h"
+#include "ui/progress_window.h"
 #include "ui/quit_signals.h"
 #include "ui/settings_panel.h"
-#include "encode/video_encoders.h"
 #include "ui/summary_window.h"
-#include "ui/file_info_window.h"
 #include "ui/text_window.h"
+#include "ui/window_helpers.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractButton>
 #include <QComboBox>
-#include <QStandardItemModel>
 #include <QFileDialog>
-#include <QTimer>
 #include <QGroupBox>
-#include <QSet>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QProxyStyle>
-#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -170,25 +170,32 @@ TEST_F(MainWindow, AGermanDesktopGetsGermanTextsAndQtsOwnUntilAnotherIsChosen) {
         EXPECT_EQ(w->Action("actConvert")->text(), AppStrings().Main.actConvert);
         EXPECT_NE(AppStrings().Main.actConvert, QStringLiteral("Convert checked files"));
         // Qt's own dialogs and buttons, from the system's Qt translations.
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  QStringLiteral("Abbrechen"));
         EXPECT_TRUE(AppParams.LanguageIni.isEmpty()); // nothing was chosen
         w->close();
     }
-    EXPECT_TRUE(TIniFile(File("Corvex.ini")).ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(
+        TIniFile(File("Corvex.ini"))
+            .ReadString(QStringLiteral("MAIN"), QStringLiteral("LanguageIni"), QStringLiteral("x"))
+            .isEmpty());
     // The next start on a French desktop speaks French; a choice then holds.
     qputenv("LANG", "fr_FR.UTF-8");
     {
         auto w = Start();
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  QStringLiteral("Annuler"));
         w->OptionsWindow()->ChooseLanguage(QStringLiteral("Deutsch"));
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  QStringLiteral("Abbrechen"));
         w->close();
     }
     {
         auto w = Start();
         EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("German.ini"));
         w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                  QStringLiteral("Cancel"));
         w->close();
     }
     UseEnglishMessages();
@@ -391,8 +398,8 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
         // Following the system comes first; English is always there, the way
         // back to the built-in texts.
         EXPECT_EQ(options->LanguageNames(),
-                  (QStringList{QStringLiteral("System language (English)"), QStringLiteral("English"),
-                               QStringLiteral("Polski")}));
+                  (QStringList{QStringLiteral("System language (English)"),
+                               QStringLiteral("English"), QStringLiteral("Polski")}));
         options->ChooseLanguage(QStringLiteral("Polski"));
         EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Konwertuj"));
         EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("Polish.ini"));
@@ -400,12 +407,14 @@ TEST_F(MainWindow, OptionsApplyAtOnceAndTheLanguageStays) {
         EXPECT_EQ(w->Action("actConvert")->text(), QStringLiteral("Convert checked files"));
         EXPECT_EQ(AppParams.LanguageIni, QStringLiteral("English.ini"));
         options->ChooseLanguage(QStringLiteral("Polski"));
-        options->findChild<QComboBox*>(QStringLiteral("cbFileListFileAnalysis"))->setCurrentIndex(1);
+        options->findChild<QComboBox*>(QStringLiteral("cbFileListFileAnalysis"))
+            ->setCurrentIndex(1);
         EXPECT_EQ(AppParams.FileAnalysis, faQuick);
         // The style list is sorted; a choice applies to every window at once.
         auto* looks = options->findChild<QComboBox*>(QStringLiteral("cbVisualStyles"));
         QStringList names;
-        for (int i = 0; i < looks->count(); ++i) names << looks->itemText(i);
+        for (int i = 0; i < looks->count(); ++i)
+            names << looks->itemText(i);
         QStringList sorted = names;
         sorted.sort(Qt::CaseInsensitive);
         EXPECT_EQ(names, sorted);
@@ -427,13 +436,15 @@ TEST_F(MainWindow, ToolsInfoAndAbout) {
     auto w = Start();
     w->Action("actToolsInfo")->trigger();
     ASSERT_TRUE(w->ToolsInfoWindow()->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
     const QString text = w->ToolsInfoWindow()->Text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("FFmpeg\n        File name: ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nMediaInfo\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("       File CRC32: $")));
     // Each tool says its version; the system's ffmpeg names its libraries.
-    EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: ffmpeg version "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: ffmpeg version ")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: ffprobe version ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n          Version: MediaInfoLib - v")));
     const QString libraries = text.mid(text.indexOf(QStringLiteral("FFMPEG LIBRARIES")));
@@ -450,8 +461,10 @@ TEST_F(MainWindow, ToolsInfoAndAbout) {
     EXPECT_TRUE(versions[1].startsWith(QStringLiteral("MediaInfoLib - v")));
     EXPECT_TRUE(versions[2].startsWith(QStringLiteral("ffmpeg version ")));
     QStringList labels;
-    for (const QLabel* label : about->findChildren<QLabel*>()) labels << label->text();
-    EXPECT_TRUE(labels.contains(QStringLiteral("Released on 2026-12-12"))) << labels.join(u'|').toStdString();
+    for (const QLabel* label : about->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Released on 2026-12-12")))
+        << labels.join(u'|').toStdString();
 }
 
 TEST_F(MainWindow, OutputDirectoryListEditor) {
@@ -612,7 +625,8 @@ TEST_F(MainWindow, TheInfoButtonsGiveHelp) {
     TFormText* help = w->FFmpegHelpWindow();
     EXPECT_TRUE(help->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return help->Text().contains(QStringLiteral("Video options")); }));
-    EXPECT_TRUE(QFileInfo(AppParams.AudioBitratesHtml).fileName() == QStringLiteral("audio_bitrates.html"));
+    EXPECT_TRUE(QFileInfo(AppParams.AudioBitratesHtml).fileName() ==
+                QStringLiteral("audio_bitrates.html"));
 }
 
 TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
@@ -636,7 +650,9 @@ TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
             EXPECT_NE(bitrates->findText(QStringLiteral("1234")), -1);
             w->Action("actShowCmdLine")->trigger();
             // Made on a worker; each time the window opens it is asked for anew.
-            EXPECT_TRUE(WaitUntil([&] { return w->CmdLineWindow()->Text().contains(QStringLiteral(" -f mp4 ")); }, 30000));
+            EXPECT_TRUE(WaitUntil(
+                [&] { return w->CmdLineWindow()->Text().contains(QStringLiteral(" -f mp4 ")); },
+                30000));
             const QString command = w->CmdLineWindow()->Text();
             EXPECT_TRUE(command.contains(QStringLiteral("-b:v 1234k"))) << command.toStdString();
             EXPECT_FALSE(command.contains(QStringLiteral("ERROR")));
@@ -651,7 +667,8 @@ TEST_F(MainWindow, LanguagesSwitchWithoutBreakingTheCommands) {
         // Started in German, the settings panel is wide enough for the longer texts.
         auto w = Start();
         QScrollArea* panel = w->SettingsPanel();
-        EXPECT_TRUE(WaitUntil([&] { return panel->widget()->width() <= panel->viewport()->width(); }, 2000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return panel->widget()->width() <= panel->viewport()->width(); }, 2000))
             << panel->widget()->width() << " > " << panel->viewport()->width();
     }
     QProcess cli;
@@ -686,7 +703,8 @@ TEST_F(MainWindow, OtherWindowsFollowTheMainWindow) {
     w->Action("actStayOnTop")->trigger();
     progress->show();
     for (QWidget* window : {static_cast<QWidget*>(w.get()), errors, options})
-        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << window->objectName().toStdString();
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            << window->objectName().toStdString();
     w->Action("actStayOnTop")->trigger();
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -696,7 +714,8 @@ TEST_F(MainWindow, OtherWindowsFollowTheMainWindow) {
     w->Action("actStayOnTop")->trigger();
     w->Action("actToolsInfo")->trigger();
     EXPECT_TRUE(w->ToolsInfoWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    ASSERT_TRUE(WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return w->ToolsInfoWindow()->Text() != AppStrings().Main.PleaseWait; }));
     w->Action("actStayOnTop")->trigger();
 }
 
@@ -716,7 +735,8 @@ QSet<QString> EnglishTextsTranslatedIn(const QString& languageFile) {
         if (section == u"INFO") continue;
         for (const QString& key : table.ReadSection(section)) {
             const QString text = table.ReadString(section, key, {});
-            if (text.size() < 2 || text.contains(u'%') || text.contains(QStringLiteral("\\n"))) continue;
+            if (text.size() < 2 || text.contains(u'%') || text.contains(QStringLiteral("\\n")))
+                continue;
             if (translated.ReadString(section, key, text) != text)
                 texts.insert(text);
             else
@@ -734,16 +754,20 @@ QStringList VisibleTexts(QWidget* top) {
     widgets.prepend(top);
     for (QWidget* w : widgets) {
         if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text() << button->toolTip();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts << button->text() << button->toolTip();
         if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
         if (auto* box = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
         if (auto* view = qobject_cast<QTableView*>(w))
             for (int c = 0; c < view->model()->columnCount(); ++c)
                 texts << view->model()->headerData(c, Qt::Horizontal).toString();
-        for (QAction* action : w->actions()) texts << action->text() << action->toolTip();
+        for (QAction* action : w->actions())
+            texts << action->text() << action->toolTip();
     }
-    for (QString& text : texts) text.remove(u'&');
+    for (QString& text : texts)
+        text.remove(u'&');
     return texts;
 }
 
@@ -752,8 +776,10 @@ QStringList VisibleTexts(QWidget* top) {
 TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
     ShipLanguages();
     QDir().mkpath(File("profiles"));
-    for (const QString& name : QDir(QStringLiteral(CORVANE_DATA_DIR "/profiles")).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/profiles/") + name, File("profiles/") + name));
+    for (const QString& name :
+         QDir(QStringLiteral(CORVANE_DATA_DIR "/profiles")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_DATA_DIR "/profiles/") + name,
+                                File("profiles/") + name));
     auto w = Start();
     // Every window the program has, made while it speaks English: each must follow the switch.
     QList<QWidget*> windows;
@@ -779,19 +805,24 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
         options->show();
         QApplication::processEvents();
         for (QWidget* child : options->findChildren<QWidget*>())
-            if (child->isVisible() && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
-                                       qobject_cast<QComboBox*>(child))) {
+            if (child->isVisible() &&
+                (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+                 qobject_cast<QComboBox*>(child))) {
                 EXPECT_GE(child->width(), child->minimumSizeHint().width())
-                    << child->objectName().toStdString() << ' ' << VisibleTexts(child).join(u'|').toStdString();
+                    << child->objectName().toStdString() << ' '
+                    << VisibleTexts(child).join(u'|').toStdString();
             }
         options->hide();
         // The profiles that come with the program are named in the language too.
         auto* profiles = w->findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
         QStringList names;
-        for (int i = 0; i < profiles->count(); ++i) names << profiles->itemText(i);
+        for (int i = 0; i < profiles->count(); ++i)
+            names << profiles->itemText(i);
         EXPECT_EQ(names.size(), 7) << names.join(u'|').toStdString();
-        for (const char* name : {"H.264 fast", "Remux when possible", "Copy video", "high quality", "Phones"})
-            EXPECT_TRUE(names.filter(QLatin1String(name)).isEmpty()) << names.join(u'|').toStdString();
+        for (const char* name :
+             {"H.264 fast", "Remux when possible", "Copy video", "high quality", "Phones"})
+            EXPECT_TRUE(names.filter(QLatin1String(name)).isEmpty())
+                << names.join(u'|').toStdString();
     }
     w->OptionsWindow()->ChooseLanguage(QStringLiteral("English"));
 }
@@ -799,7 +830,8 @@ TEST_F(MainWindow, EveryWindowSpeaksGermanAndFrench) {
 TEST_F(MainWindow, TheWheelOverAClosedListScrollsThePanelAndChangesNothing) {
     auto w = Start();
     w->OptionsWindow(); // its lists too
-    for (const char* name : {"cbProfileNew", "cbVideoBitrate", "cbAudioCodec", "cbFileListFileAnalysis"}) {
+    for (const char* name :
+         {"cbProfileNew", "cbVideoBitrate", "cbAudioCodec", "cbFileListFileAnalysis"}) {
         SCOPED_TRACE(name);
         auto* box = w->findChild<QComboBox*>(QString::fromUtf8(name));
         ASSERT_TRUE(box);
@@ -817,8 +849,8 @@ TEST_F(MainWindow, TheWheelOverAClosedListScrollsThePanelAndChangesNothing) {
     QApplication::processEvents();
     if (bitrate->hasFocus()) {
         const int before = bitrate->currentIndex();
-        QWheelEvent wheel(QPointF(5, 5), bitrate->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), bitrate->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bitrate, &wheel);
         EXPECT_NE(bitrate->currentIndex(), before);
     }
@@ -879,9 +911,11 @@ TEST_F(MainWindow, ExportsJobsForSeveralMachines) {
     });
     answer.start(20);
     w->Action("actExportJobs")->trigger();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Jobs written to ") + jobs + QStringLiteral(": 1."))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Jobs written to ") + jobs + QStringLiteral(": 1.")))
+        << said.toStdString();
     const QString line = QString::fromUtf8(ReadTestFile(jobs + QStringLiteral("/jobs.txt")));
-    EXPECT_TRUE(line.contains(QStringLiteral("/corvane-cli' --profile='") + jobs)) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("/corvane-cli' --profile='") + jobs))
+        << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral(" -- '") + clip + QStringLiteral("'\n")));
     EXPECT_TRUE(QFileInfo::exists(jobs + QStringLiteral("/settings.ini")));
 }

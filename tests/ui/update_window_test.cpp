@@ -38,8 +38,10 @@ class TVersionServer : public QObject {
                    "\r\nReleaseDate=2027-01-15\r\n";
         };
         const QHash<QByteArray, QByteArray> bodies = {
-            {"newer", version("1.3")},     {"same", version("1.2")},
-            {"older", version("1.1")},     {"ten", version("1.10")},
+            {"newer", version("1.3")},
+            {"same", version("1.2")},
+            {"older", version("1.1")},
+            {"ten", version("1.10")},
             {"garbage", "<html><body>It works!</body></html>"},
             {"empty", ""},
             {"huge", QByteArray(6 * 1024 * 1024, 'x')}};
@@ -52,12 +54,13 @@ class TVersionServer : public QObject {
     // A chunked answer that never ends by itself: a megabyte a chunk, as fast as
     // it is taken, until the client goes or a bound is reached.
     void Endless(QTcpSocket* socket) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n");
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n");
         const QByteArray chunk = "100000\r\n" + QByteArray(0x100000, 'x') + "\r\n";
         auto* sent = new int(0);
         const auto more = [socket, chunk, sent] {
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size() &&
-                   *sent < 2000) {
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * chunk.size() && *sent < 2000) {
                 socket->write(chunk);
                 ++*sent;
             }
@@ -88,7 +91,7 @@ TEST(UpdateCheck, VersionsCompareByTheirNumbers) {
     const struct {
         const char *A, *B;
         int Order;
-    } cases[] = {{"1.10", "1.2", 1}, {"1.3", "1.2", 1}, {"2.0", "1.2", 1},   {"1.2", "1.2", 0},
+    } cases[] = {{"1.10", "1.2", 1},  {"1.3", "1.2", 1},  {"2.0", "1.2", 1},  {"1.2", "1.2", 0},
                  {"1.2.0", "1.2", 0}, {"1.1", "1.2", -1}, {"1.02", "1.2", 0}, {"0.9.9", "1.0", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(CompareVersions(QString::fromLatin1(c.A), QString::fromLatin1(c.B)), c.Order)

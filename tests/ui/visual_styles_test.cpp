@@ -22,7 +22,8 @@ TEST(VisualStyles, EveryStyleAppliesAndWindowsBringsTheDesktopBack) {
     const QPalette systemPalette = QApplication::palette();
     TVisualStyles styles(dir.path());
     QStringList names;
-    for (const TVisualStyle& s : styles.Styles()) names << s.Name;
+    for (const TVisualStyle& s : styles.Styles())
+        names << s.Name;
     EXPECT_EQ(names, (QStringList{"Windows", "Auric", "Carbon", "Charcoal", "Iceberg", "Luna",
                                   "Silver", "Slate", "TabletDark", "Cobalt", "My Look"}));
     EXPECT_EQ(styles.ActiveStyle().Name, QStringLiteral("Windows"));
@@ -32,7 +33,8 @@ TEST(VisualStyles, EveryStyleAppliesAndWindowsBringsTheDesktopBack) {
         EXPECT_EQ(styles.ActiveStyle().Name, s.Name);
         if (s.FileName.isEmpty() && !IsWindowsStyle(s.Name)) {
             // A scheme colours the whole program.
-            EXPECT_EQ(QApplication::palette().color(QPalette::Base), GetStyleColors(s.Name).GridCell)
+            EXPECT_EQ(QApplication::palette().color(QPalette::Base),
+                      GetStyleColors(s.Name).GridCell)
                 << s.Name.toStdString();
         }
         EXPECT_EQ(qApp->styleSheet().toUtf8(), s.FileName.isEmpty() ? QByteArray() : sheet);
@@ -46,7 +48,8 @@ TEST(VisualStyles, EveryStyleAppliesAndWindowsBringsTheDesktopBack) {
     EXPECT_EQ(styles.ActiveStyle().Name, QStringLiteral("Windows"));
     // Cycling comes back round to the first.
     styles.SetWindowsStyle();
-    for (int i = 0; i < styles.Count(); ++i) styles.SetNextStyle();
+    for (int i = 0; i < styles.Count(); ++i)
+        styles.SetNextStyle();
     EXPECT_EQ(styles.ActiveStyle().Name, QStringLiteral("Windows"));
     EXPECT_TRUE(QApplication::palette() == systemPalette);
 
@@ -96,7 +99,8 @@ namespace {
 QColor MostCommon(const QImage& image, const QRect& area) {
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
     QRgb best = 0;
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -130,8 +134,8 @@ TEST(VisualStyles, EveryStyleDrawsReadableControls) {
         ASSERT_TRUE(styles.SetStyle(style.Name));
         QWidget panel;
         auto* layout = new QVBoxLayout(&panel);
-        auto* unchecked = new QCheckBox, *checked = new QCheckBox;
-        auto* radio = new QRadioButton, *chosen = new QRadioButton;
+        auto *unchecked = new QCheckBox, *checked = new QCheckBox;
+        auto *radio = new QRadioButton, *chosen = new QRadioButton;
         auto* spin = new QSpinBox;
         checked->setChecked(true);
         auto* group = new QWidget; // two radio buttons of their own group
@@ -142,7 +146,8 @@ TEST(VisualStyles, EveryStyleDrawsReadableControls) {
         spin->setRange(0, 100);
         spin->setValue(50);
         spin->setFixedWidth(90);
-        for (QWidget* w : QList<QWidget*>{unchecked, checked, group, spin}) layout->addWidget(w);
+        for (QWidget* w : QList<QWidget*>{unchecked, checked, group, spin})
+            layout->addWidget(w);
         panel.resize(160, 200);
         panel.show();
         QApplication::processEvents();
@@ -154,17 +159,20 @@ TEST(VisualStyles, EveryStyleDrawsReadableControls) {
             const QRect local = button->style()->subElementRect(element, &option, button);
             return QRect(button->mapTo(&panel, local.topLeft()), local.size());
         };
-        for (auto [button, element] : {std::pair<QAbstractButton*, QStyle::SubElement>{unchecked, QStyle::SE_CheckBoxIndicator},
+        for (auto [button, element] : {std::pair<QAbstractButton*, QStyle::SubElement>{
+                                           unchecked, QStyle::SE_CheckBoxIndicator},
                                        {radio, QStyle::SE_RadioButtonIndicator}}) {
             const QRect box = indicator(button, element);
             // The window beside the box, where the (empty) text would be.
             const QColor window(image.pixel(box.right() + 6, box.center().y()));
             EXPECT_GE(StrongestContrast(image, box, window), 3.0) << "unchecked " << element;
         }
-        for (auto [button, element] : {std::pair<QAbstractButton*, QStyle::SubElement>{checked, QStyle::SE_CheckBoxIndicator},
+        for (auto [button, element] : {std::pair<QAbstractButton*, QStyle::SubElement>{
+                                           checked, QStyle::SE_CheckBoxIndicator},
                                        {chosen, QStyle::SE_RadioButtonIndicator}}) {
             const QRect box = indicator(button, element).adjusted(2, 2, -2, -2);
-            EXPECT_GE(StrongestContrast(image, box, MostCommon(image, box)), 3.0) << "checked " << element;
+            EXPECT_GE(StrongestContrast(image, box, MostCommon(image, box)), 3.0)
+                << "checked " << element;
         }
         QStyleOptionSpinBox option;
         option.initFrom(spin);
@@ -172,9 +180,11 @@ TEST(VisualStyles, EveryStyleDrawsReadableControls) {
         option.subControls = QStyle::SC_All;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         for (QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-            const QRect local = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, part, spin);
+            const QRect local =
+                spin->style()->subControlRect(QStyle::CC_SpinBox, &option, part, spin);
             const QRect arrow(spin->mapTo(&panel, local.topLeft()), local.size());
-            EXPECT_GE(StrongestContrast(image, arrow, MostCommon(image, arrow)), 3.0) << "spin arrow " << part;
+            EXPECT_GE(StrongestContrast(image, arrow, MostCommon(image, arrow)), 3.0)
+                << "spin arrow " << part;
         }
         // An unchecked row of the list reads on its cells.
         const auto scheme = GetStyleColors(style.Name);

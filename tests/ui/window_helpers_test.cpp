@@ -42,12 +42,13 @@ TEST(WindowHelpers, AWindowIsBroughtOntoTheScreen) {
     const struct {
         QRect Wanted, Fitted;
     } cases[] = {
-        {{40, 60, 1045, 676}, {8, 32, 1008, 560}},   // the first window on a small screen
+        {{40, 60, 1045, 676}, {8, 32, 1008, 560}},      // the first window on a small screen
         {{3000, 2000, 800, 400}, {216, 192, 800, 400}}, // saved on a screen that is gone
         {{-500, -50, 640, 480}, {8, 32, 640, 480}},
         {{100, 100, 640, 400}, {100, 100, 640, 400}}, // already on it
     };
-    for (const auto& c : cases) EXPECT_EQ(FitOnScreen(c.Wanted, screen), c.Fitted) << c.Wanted.x() << "," << c.Wanted.y();
+    for (const auto& c : cases)
+        EXPECT_EQ(FitOnScreen(c.Wanted, screen), c.Fitted) << c.Wanted.x() << "," << c.Wanted.y();
 }
 
 // A dialog on a folder holding a pipe, an unreadable file or files that never
@@ -63,7 +64,8 @@ TEST(WindowHelpers, AFileDialogNeverReadsTheFilesItShows) {
     locked.setPermissions({});
     std::atomic<bool> done = false;
     std::thread watchdog([&done] {
-        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (done) return;
         std::fputs("the file dialog blocked on a file it shows\n", stderr);
         std::_Exit(3);
@@ -77,7 +79,8 @@ TEST(WindowHelpers, AFileDialogNeverReadsTheFilesItShows) {
         dialog.show();
         QElapsedTimer shown;
         shown.start();
-        while (shown.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (shown.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         dialog.hide();
     }
     done = true;
@@ -95,8 +98,8 @@ TEST(WindowHelpers, ASaveDialogLeavesTheAddFolder) {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
             QMetaObject::invokeMethod(dialog, "accept");
     });
-    EXPECT_EQ(AskSaveFileName(nullptr, elsewhere + QStringLiteral("/summary"), QStringLiteral("CSV files"),
-                              QStringLiteral("csv")),
+    EXPECT_EQ(AskSaveFileName(nullptr, elsewhere + QStringLiteral("/summary"),
+                              QStringLiteral("CSV files"), QStringLiteral("csv")),
               elsewhere + QStringLiteral("/summary.csv"));
     EXPECT_EQ(AppParams.LastDir, dir.path());
 }
