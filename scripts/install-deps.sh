@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   zlib1g-dev libmediainfo-dev libmediainfo0v5 libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   ffmpeg mediainfo
   # the install test: the desktop files' checkers, manual pages, the package tools
   desktop-file-utils appstream man-db dpkg-dev file lintian
