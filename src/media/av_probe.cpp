@@ -220,27 +220,38 @@ std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QLis
             double Ms() const { return FirstMs < 0 ? 0 : EndMs - FirstMs; }
         };
         std::map<int, TSpan> spans;
-        for (unsigned i = 0; i < context->nb_streams; ++i)
-            context->streams[i]->discard =
-                streams.contains(int(i)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        // The video is read along as the file's clock: a track that ends early (a short
+        // commentary) must not have the whole file read for it. Nothing is decoded.
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVMediaType type = context->streams[i]->codecpar->codec_type;
+            context->streams[i]->discard = streams.contains(int(i)) || type == AVMEDIA_TYPE_VIDEO
+                                               ? AVDISCARD_DEFAULT
+                                               : AVDISCARD_ALL;
+        }
         const auto measured = [&] {
             return std::ranges::all_of(streams,
                                        [&](int s) { return spans[s].Ms() >= double(spanMs); });
         };
+        double firstMs = -1, clockMs = 0;
         AVPacket* packet = lib.PacketAlloc();
         while (packet && lib.ReadFrame(context, packet) >= 0) {
             const int index = packet->stream_index;
-            if (streams.contains(index) && packet->pts != AV_NOPTS_VALUE) {
+            if (packet->pts != AV_NOPTS_VALUE) {
                 const double unit = av_q2d(context->streams[index]->time_base) * 1000;
                 const double at = double(packet->pts) * unit;
-                const double end = at + double(std::max<std::int64_t>(0, packet->duration)) * unit;
-                TSpan& span = spans[index];
-                span.Bytes += packet->size;
-                span.FirstMs = span.FirstMs < 0 ? at : std::min(span.FirstMs, at);
-                span.EndMs = std::max(span.EndMs, end);
+                firstMs = firstMs < 0 ? at : std::min(firstMs, at);
+                clockMs = std::max(clockMs, at);
+                if (streams.contains(index)) {
+                    const double end =
+                        at + double(std::max<std::int64_t>(0, packet->duration)) * unit;
+                    TSpan& span = spans[index];
+                    span.Bytes += packet->size;
+                    span.FirstMs = span.FirstMs < 0 ? at : std::min(span.FirstMs, at);
+                    span.EndMs = std::max(span.EndMs, end);
+                }
             }
             lib.PacketUnref(packet);
-            if (measured()) break;
+            if (measured() || clockMs - firstMs > double(spanMs) + 30000) break;
         }
         lib.PacketFree(&packet);
         TRates rates;

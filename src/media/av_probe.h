@@ -40,8 +40,9 @@ std::int64_t MediaDataEndMs(const QString& fileName);
 
 // The bit rate in kbit/s of each of the given audio streams (by ffmpeg's stream
 // index), from the sizes of its packets over the first spanMs of it: for tracks
-// whose container states none. A stream missing from the answer could not be
-// measured.
+// whose container states none; the file is read no further than spanMs and half a
+// minute, even for a track that ends early. A stream missing from the answer could
+// not be measured.
 std::map<int, int> MeasuredAudioBitratesKbps(const QString& fileName, const QList<int>& streams,
                                              std::int64_t spanMs);
 
