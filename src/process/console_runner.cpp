@@ -6,14 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QList>
 #include <QProcess>
 
 namespace {
-
-// Runners with a live child, oldest first, for SendToConsoleApp.
-QMutex activeMutex;
-QList<TConsoleRunner*> activeRunners;
 
 constexpr int PollMs = 20;
 
@@ -31,6 +26,8 @@ QByteArray ActivityOf(qint64 pid) {
     return close >= 0 ? figures.mid(close) : figures;
 }
 
+} // namespace
+
 class TLineAssembler {
   public:
     TLineAssembler(QStringList* lines, const TConsoleOutputEvent& handler, qint64 pid)
@@ -42,8 +39,7 @@ class TLineAssembler {
         for (qint64 i = 0; i < size; ++i) {
             const char c = data[i];
             if (c == '\n') {
-                // Windows children end their lines with CR LF; here a bare LF ends
-                // the line as that CR would have.
+                // CR LF ends a line once; a bare LF ends it as that CR would have.
                 if (!afterCR) Emit();
                 newLine = true;
             } else if (c == '\r') {
@@ -81,66 +77,97 @@ class TLineAssembler {
     bool afterCR = false;
 };
 
-struct TActiveRegistration {
-    explicit TActiveRegistration(TConsoleRunner* runner) : self(runner) {
-        QMutexLocker lock(&activeMutex);
-        activeRunners.append(self);
-    }
-    ~TActiveRegistration() {
-        QMutexLocker lock(&activeMutex);
-        activeRunners.removeAll(self);
-    }
-    TConsoleRunner* self;
-};
-
-} // namespace
-
 TConsoleRunner::TConsoleRunner() = default;
 
 TConsoleRunner::~TConsoleRunner() = default;
 
-std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
-                                  QStringList* outputLines, const TConsoleOutputEvent& onOutputLine,
-                                  const QString& workDir, int showWindowMode) {
-    Q_UNUSED(showWindowMode); // console children have no window of their own here
+namespace {
+
+// The program path may arrive quoted as it would stand on a command line; an empty
+// working folder means the program's own.
+void PrepareChild(QProcess& process, const QString& appPath, const QString& params,
+                  const QString& workDir) {
     QString dir = workDir;
     if (dir.isEmpty()) dir = GetAppDir();
     if (dir.isEmpty()) dir = QStringLiteral("/");
+    QString program = appPath.trimmed();
+    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
+        program = program.mid(1, program.size() - 2);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(dir);
+    process.setProgram(program);
+    process.setArguments(params.trimmed().isEmpty() ? QStringList() : SplitArgs(params));
+    EndWithParent(process);
+}
+
+// Tells a child that waits for something that never comes: no output, and its
+// processor time and its reading and writing unchanged for the limit.
+class TStallWatch {
+  public:
+    TStallWatch(qint64 pid, int limitMs) : processId(pid), limit(limitMs) {
+        sinceActivity.start();
+        sinceCheck.start();
+    }
+    void OutputSeen() { sinceActivity.restart(); }
+    bool Stalled() {
+        if (limit <= 0 || sinceCheck.elapsed() < 100) return false;
+        sinceCheck.restart();
+        QByteArray now = ActivityOf(processId);
+        if (now != activity) {
+            activity.swap(now);
+            sinceActivity.restart();
+        }
+        return sinceActivity.elapsed() >= limit;
+    }
+
+  private:
+    qint64 processId;
+    int limit;
+    QElapsedTimer sinceActivity;
+    QElapsedTimer sinceCheck;
+    QByteArray activity;
+};
+
+} // namespace
+
+std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
+                                  QStringList* outputLines, const TConsoleOutputEvent& onOutputLine,
+                                  const QString& workDir) {
     {
         QMutexLocker lock(&inputMutex);
         pendingInput.clear();
     }
     stalled.storeRelease(0);
 
-    // A program path may arrive quoted as it would stand on a command line.
-    QString program = appPath.trimmed();
-    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
-        program = program.mid(1, program.size() - 2);
-
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(dir);
-    process.setProgram(program);
-    process.setArguments(params.trimmed().isEmpty() ? QStringList() : SplitArgs(params));
-    EndWithParent(process);
+    PrepareChild(process, appPath, params, workDir);
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(-1))
-        throw TSystemError(program + QStringLiteral(": ") + process.errorString());
+        throw TSystemError(process.program() + QStringLiteral(": ") + process.errorString());
 
     pid.storeRelease(process.processId());
     running.storeRelease(1);
-    TActiveRegistration registration(this);
     TLineAssembler assembler(outputLines, onOutputLine, process.processId());
+    try {
+        Follow(process, assembler);
+    } catch (...) {
+        process.kill();
+        process.waitForFinished(5000);
+        running.storeRelease(0);
+        pid.storeRelease(0);
+        throw;
+    }
+    running.storeRelease(0);
+    pid.storeRelease(0);
+    if (process.exitStatus() != QProcess::NormalExit) return CrashExitCode;
+    return static_cast<std::uint32_t>(process.exitCode());
+}
 
-    QElapsedTimer runClock;
-    runClock.start();
-    QElapsedTimer sinceActivity;
-    sinceActivity.start();
-    QElapsedTimer sinceCheck;
-    sinceCheck.start();
-    QByteArray activity;
+// Reads the child until it ends, passing on keys sent meanwhile; ends it when it
+// is asked to, when it outlives its grace after "q", or when it stalls.
+void TConsoleRunner::Follow(QProcess& process, TLineAssembler& assembler) {
+    TStallWatch stall(process.processId(), stallLimitMs.loadAcquire());
     QElapsedTimer abortClock;
-    bool quitSent = false;
     bool killed = false;
     char readBuffer[ReadBufferSize];
 
@@ -163,55 +190,27 @@ std::uint32_t TConsoleRunner::Run(const QString& appPath, const QString& params,
         }
     };
 
-    try {
-        for (;;) {
-            if (AbortRequested() && !quitSent) {
-                Send(QStringLiteral("q"));
-                quitSent = true;
-                abortClock.start();
-            }
-            writeInput();
-            const int limit = timeLimitMs.loadAcquire();
-            bool overTime = limit > 0 && runClock.elapsed() >= limit;
-            const int stallLimit = stallLimitMs.loadAcquire();
-            if (stallLimit > 0 && sinceCheck.elapsed() >= 100) {
-                sinceCheck.restart();
-                QByteArray now = ActivityOf(process.processId());
-                if (now != activity) {
-                    activity.swap(now);
-                    sinceActivity.restart();
-                }
-                if (sinceActivity.elapsed() >= stallLimit) {
-                    if (!killed) stalled.storeRelease(1);
-                    overTime = true;
-                }
-            }
-            const bool graceOver = quitSent && abortClock.elapsed() >= AbortGraceMs;
-            if (!killed && (graceOver || overTime || terminateRequested.loadAcquire() != 0)) {
-                process.kill();
-                killed = true;
-            }
-            if (process.waitForReadyRead(PollMs)) {
-                drain();
-                sinceActivity.restart();
-                continue;
-            }
-            if (process.state() == QProcess::NotRunning) break;
+    for (;;) {
+        if (AbortRequested() && !abortClock.isValid()) {
+            Send(QStringLiteral("q"));
+            abortClock.start();
         }
-        drain();
-        assembler.Emit();
-    } catch (...) {
-        process.kill();
-        process.waitForFinished(5000);
-        running.storeRelease(0);
-        pid.storeRelease(0);
-        throw;
+        writeInput();
+        if (!killed && stall.Stalled()) stalled.storeRelease(1);
+        const bool graceOver = abortClock.isValid() && abortClock.elapsed() >= AbortGraceMs;
+        if (!killed && (graceOver || Stalled() || terminateRequested.loadAcquire() != 0)) {
+            process.kill();
+            killed = true;
+        }
+        if (process.waitForReadyRead(PollMs)) {
+            drain();
+            stall.OutputSeen();
+            continue;
+        }
+        if (process.state() == QProcess::NotRunning) break;
     }
-
-    running.storeRelease(0);
-    pid.storeRelease(0);
-    if (process.exitStatus() != QProcess::NormalExit) return CrashExitCode;
-    return static_cast<std::uint32_t>(process.exitCode());
+    drain();
+    assembler.Emit();
 }
 
 bool TConsoleRunner::Send(const QString& text) {
@@ -230,13 +229,7 @@ void TConsoleRunner::Terminate() {
 }
 
 std::uint32_t RunConsoleApp(const QString& appPath, const QString& params, QStringList* outputLines,
-                            const TConsoleOutputEvent& onOutputLine, const QString& workDir,
-                            int showWindowMode) {
+                            const TConsoleOutputEvent& onOutputLine, const QString& workDir) {
     TConsoleRunner runner;
-    return runner.Run(appPath, params, outputLines, onOutputLine, workDir, showWindowMode);
-}
-
-bool SendToConsoleApp(const QString& text) {
-    QMutexLocker lock(&activeMutex);
-    return !activeRunners.isEmpty() && activeRunners.last()->Send(text);
+    return runner.Run(appPath, params, outputLines, onOutputLine, workDir);
 }

@@ -20,6 +20,9 @@
 #include <cstdint>
 #include <functional>
 
+class QProcess;
+class TLineAssembler;
+
 // Receives the child's process id and the text of each emitted line.
 using TConsoleOutputEvent = std::function<void(qint64 pID, const QString& outputLine)>;
 
@@ -40,8 +43,7 @@ class TConsoleRunner {
     // empty workDir means the program's own directory. Throws TSystemError with
     // the system's message when the program cannot be started.
     std::uint32_t Run(const QString& appPath, const QString& params, QStringList* outputLines,
-                      const TConsoleOutputEvent& onOutputLine, const QString& workDir,
-                      int showWindowMode = 0);
+                      const TConsoleOutputEvent& onOutputLine, const QString& workDir);
 
     // Writes the text to the running child's standard input, one byte per
     // character. False when no child runs.
@@ -53,8 +55,6 @@ class TConsoleRunner {
     bool AbortRequested() const { return abortRequested.loadAcquire() != 0; }
     // Ends the child at once, for programs that do not read "q" (ffprobe).
     void Terminate();
-    // Ends the child when the run takes longer than this; 0 means no limit.
-    void SetTimeLimitMs(int ms) { timeLimitMs.storeRelease(ms); }
     // Ends the child when it stops working for this long: no output, and neither
     // processor time nor reading or writing; 0 means no limit.
     void SetStallLimitMs(int ms) { stallLimitMs.storeRelease(ms); }
@@ -64,10 +64,11 @@ class TConsoleRunner {
     qint64 ProcessId() const { return pid.loadAcquire(); }
 
   private:
+    void Follow(QProcess& process, TLineAssembler& assembler);
+
     QAtomicInteger<int> running{0};
     QAtomicInteger<int> abortRequested{0};
     QAtomicInteger<int> terminateRequested{0};
-    QAtomicInteger<int> timeLimitMs{0};
     QAtomicInteger<int> stallLimitMs{0};
     QAtomicInteger<int> stalled{0};
     QAtomicInteger<qint64> pid{0};
@@ -75,11 +76,7 @@ class TConsoleRunner {
     QByteArray pendingInput;
 };
 
-// One run with a runner of its own; the runner is reachable by SendToConsoleApp
-// while it runs.
+// One run with a runner of its own, for short queries nobody needs to stop.
 std::uint32_t RunConsoleApp(const QString& appPath, const QString& params, QStringList* outputLines,
                             const TConsoleOutputEvent& onOutputLine = {},
-                            const QString& workDir = QString(), int showWindowMode = 0);
-
-// Sends the text to the child started last among those still running.
-bool SendToConsoleApp(const QString& text);
+                            const QString& workDir = QString());

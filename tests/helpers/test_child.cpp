@@ -4,6 +4,7 @@
 //   repeat N         writes N bytes "x" without a line end
 //   waitq            prints "ready", reads standard input until "q", prints "got q", exits 3
 //   silent           prints nothing and sleeps for a minute
+//   deaf FILE        prints nothing, creates FILE when "q" arrives, and sleeps on
 //   exit N           exits with code N
 //   pwd              prints the working directory
 #include <unistd.h>
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
         }
         return 4;
     } else if (mode == "silent") {
+        sleep(60);
+    } else if (mode == "deaf" && argc > 2) {
+        for (int c; (c = std::getchar()) != EOF && c != 'q';) {
+        }
+        if (std::FILE* mark = std::fopen(argv[2], "w")) std::fclose(mark);
         sleep(60);
     } else if (mode == "exit" && argc > 2) {
         return std::atoi(argv[2]);

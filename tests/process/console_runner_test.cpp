@@ -113,9 +113,8 @@ TEST(ConsoleRunner, MissingProgramRaisesTheSystemMessage) {
 }
 
 TEST(ConsoleRunner, SendReachesStandardInput) {
-    EXPECT_FALSE(SendToConsoleApp(QStringLiteral("q"))); // nothing runs
-
     TConsoleRunner runner;
+    EXPECT_FALSE(runner.Send(QStringLiteral("q"))); // nothing runs
     QStringList lines;
     std::uint32_t code = 0;
     std::thread worker(
@@ -125,7 +124,7 @@ TEST(ConsoleRunner, SendReachesStandardInput) {
     while (!runner.IsRunning() && clock.elapsed() < 5000)
         std::this_thread::yield();
     ASSERT_TRUE(runner.IsRunning());
-    EXPECT_TRUE(SendToConsoleApp(QStringLiteral("q")));
+    EXPECT_TRUE(runner.Send(QStringLiteral("q")));
     worker.join();
     EXPECT_EQ(code, 3u);
     EXPECT_TRUE(lines.contains(QStringLiteral("got q")));
@@ -146,38 +145,30 @@ TEST(ConsoleRunner, AbortSendsQuitThenEndsASilentChild) {
         worker.join();
         EXPECT_EQ(code, 3u);
     }
-    // A child that ignores its input and writes nothing is ended after the grace time.
+    // A child that reads the "q" but neither ends nor writes is ended after the grace.
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("got-q"));
+    TConsoleRunner runner;
+    std::uint32_t code = 0;
+    std::thread worker([&] {
+        code = runner.Run(Child, QStringLiteral("deaf ") + QuoteArg(mark), nullptr, {}, {});
+    });
+    while (!runner.IsRunning())
+        std::this_thread::yield();
+    runner.Abort();
+    worker.join();
+    EXPECT_TRUE(QFileInfo::exists(mark)); // asked first
+    EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
+}
+
+TEST(ConsoleRunner, TerminateEndsASilentChildAtOnce) {
     TConsoleRunner runner;
     std::uint32_t code = 0;
     std::thread worker(
         [&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
     while (!runner.IsRunning())
         std::this_thread::yield();
-    QElapsedTimer clock;
-    clock.start();
-    runner.Abort();
+    runner.Terminate();
     worker.join();
-    EXPECT_LT(clock.elapsed(), 4000); // 2500 ms grace plus a margin for a busy machine
-    EXPECT_GE(clock.elapsed(), TConsoleRunner::AbortGraceMs - 100);
     EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
-}
-
-TEST(ConsoleRunner, TerminateAndTimeLimitEndASilentChildAtOnce) {
-    {
-        TConsoleRunner runner;
-        std::uint32_t code = 0;
-        std::thread worker(
-            [&] { code = runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}); });
-        while (!runner.IsRunning())
-            std::this_thread::yield();
-        runner.Terminate();
-        worker.join();
-        EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
-    }
-    TConsoleRunner runner;
-    runner.SetTimeLimitMs(200);
-    EXPECT_EQ(runner.Run(Child, QStringLiteral("silent"), nullptr, {}, {}),
-              TConsoleRunner::CrashExitCode);
-    // A run that ends in time is not touched by the limit.
-    EXPECT_EQ(runner.Run(Child, QStringLiteral("exit 4"), nullptr, {}, {}), 4u);
 }

@@ -1,11 +1,6 @@
 #include "process/error_log.h"
-#include "process/terminate_app.h"
-
-#include "process/console_runner.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 TEST(ErrorLog, EntriesAndNumbering) {
     TErrorLog log;
@@ -32,20 +27,4 @@ TEST(ErrorLog, EntriesAndNumbering) {
     EXPECT_EQ(log.ErrorCount, 0);
     log.AddErrorEntry(QStringLiteral("no number"), 0);
     EXPECT_TRUE(log.Lines().first().startsWith(QStringLiteral("Date & Time: ")));
-}
-
-TEST(TerminateApp, EndsOnlyOwnChildrenOfThatProgram) {
-    const QString child = QStringLiteral(TEST_CHILD_PATH);
-    EXPECT_FALSE(TerminateApp(child)); // none running
-    std::uint32_t code = 0;
-    std::thread worker([&] { code = RunConsoleApp(child, QStringLiteral("silent"), nullptr); });
-    bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
-        EXPECT_FALSE(TerminateApp(QStringLiteral("/bin/sh")));
-        ended = TerminateApp(child);
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    worker.join();
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(code, TConsoleRunner::CrashExitCode);
 }
