@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QThread>
 
 #include "platform/system_helpers.h"
 
@@ -27,7 +29,6 @@ inline void GuardAgainstPowerOff() {
     });
 }
 
-// Runs the event loop until done() holds or the time is up; done()'s last answer.
 // The programs follow the system's language until one is chosen: the tests, and
 // the programs they start, run in English whatever the machine's locale, unless
 // a test sets its own.
@@ -38,11 +39,17 @@ inline void UseEnglishMessages() {
     qputenv("LANG", "C.UTF-8");
 }
 
+// Runs the event loop until done() holds or the time is up; done()'s last answer.
+// A thread without an event loop looks again every few milliseconds.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < timeoutMs) {
+        if (QAbstractEventDispatcher::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        else
+            QThread::msleep(5);
+    }
     return done();
 }
 

@@ -77,16 +77,25 @@ TEST_F(Cli, InterruptAbortsTheRun) {
 // process group: whenever it comes, the row reads "Aborted", never an error, and
 // the run ends with 1.
 TEST_F(Cli, ASignalToTheProcessGroupIsAnAbortWheneverItComes) {
-    for (const int afterMs : {200, 600, 1500}) {
+    // At its first line; when the output is made; once ffmpeg has written into it.
+    const QDir::Filters files = QDir::Files | QDir::Hidden;
+    QProcess p;
+    const std::function<bool()> moments[] = {
+        [&] { return p.bytesAvailable() > 0; },
+        [&] { return !QDir(out.path()).entryList(files).isEmpty(); },
+        [&] {
+            const QFileInfoList made = QDir(out.path()).entryInfoList(files);
+            return !made.isEmpty() && made.first().size() > 0;
+        }};
+    for (int moment = 0; moment < 3; ++moment) {
         for (const int signal : {SIGINT, SIGTERM}) {
-            SCOPED_TRACE(afterMs);
+            SCOPED_TRACE(moment);
             SCOPED_TRACE(signal);
             // A group of its own, as a scheduler's job or a terminal's command is.
-            QProcess p;
             p.start(QStringLiteral("setsid"),
                     {QStringLiteral(CORVANE_CLI_PATH), OutDir(), Path("long.mkv")});
             ASSERT_TRUE(p.waitForStarted());
-            QThread::msleep(afterMs);
+            ASSERT_TRUE(WaitUntil(moments[moment]));
             ::kill(-pid_t(p.processId()), signal);
             ASSERT_TRUE(p.waitForFinished(60000));
             const QString output =

@@ -646,23 +646,30 @@ TEST_F(Engine, AnFFmpegThatShowsNoSignOfWorkFailsItsRowAndTheBatchGoesOn) {
 TEST_F(Engine, ASilentHangingFFmpegIsAbortedAndLeavesNothing) {
     qputenv("CORVANE_REAL_FFMPEG", GetFFmpegExe(AppParams).toLocal8Bit());
     qputenv("CORVANE_FAKE_MODE", "hang");
+    const QString hanging = out.filePath(QStringLiteral("hanging"));
+    qputenv("CORVANE_FAKE_MARK", QFile::encodeName(hanging));
     job.FFmpegExe = QStringLiteral(FAKE_FFMPEG_PATH);
+    // Aborted once ffmpeg hangs, deaf to "q".
     struct TAbortOnPass : TRecorder {
         TConversionEngine* Engine = nullptr;
+        QString Mark;
         std::thread Aborter;
         void PassStarted(int row, int pass) override {
             TRecorder::PassStarted(row, pass);
-            Aborter = std::thread([e = Engine] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                e->Abort();
+            Aborter = std::thread([this] {
+                WaitUntil([&] { return QFileInfo::exists(Mark); });
+                Engine->Abort();
             });
         }
     } r;
     r.Engine = &engine;
+    r.Mark = hanging;
     const TBatchResult result =
         engine.Run({Row(Src("good.mkv")), Row(Src("chapters.mkv"))}, job, r);
     r.Aborter.join();
     qunsetenv("CORVANE_FAKE_MODE");
+    qunsetenv("CORVANE_FAKE_MARK");
+    QFile::remove(hanging);
     EXPECT_EQ(result.End, TBatchEnd::Aborted);
     EXPECT_EQ(BatchExitStatus(result), 1);
     EXPECT_EQ(r.Status[0], QStringLiteral("Aborted"));
@@ -964,9 +971,13 @@ TEST_F(Engine, AnAbortStopsEveryRunningFile) {
     job.Settings.OutDir = out.filePath(QStringLiteral("joined"));
     TSideBySide side;
     std::thread aborter;
+    // Aborted once each of the three has written a progress line.
     side.OnAllRunning = [&] {
         aborter = std::thread([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitUntil([&] {
+                std::lock_guard lock(side.mutex);
+                return side.Outputs.size() == 3;
+            });
             engine.Abort();
         });
     };

@@ -6,7 +6,8 @@
 //   nowrite    prints a little and exits 0 without writing
 //   half       writes half a file and exits 1
 //   killed     writes a little, then dies by SIGKILL
-//   hang       says nothing and waits for ever, deaf to "q"
+//   hang       says nothing and waits for ever, deaf to "q"; it creates the file
+//              CORVANE_FAKE_MARK names, when set, once it is deaf
 //   nospace    writes a little, then reports a full disk and exits 1
 //   trailer    writes a file without its index, reports a full disk and exits 0,
 //              as ffmpeg 5.1 does when the disk fills while the trailer is written
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "hang") {
         signal(SIGINT, SIG_IGN);
+        if (const char* mark = std::getenv("CORVANE_FAKE_MARK")) WriteBytes(mark, 0);
         for (;;)
             pause();
     }
