@@ -15,6 +15,7 @@
 #include "lang/language_list.h"
 #include "media/ffprobe_reader.h"
 #include "media/video_file_info.h"
+#include "platform/stop_signals.h"
 #include "platform/system_error.h"
 #include "platform/system_helpers.h"
 #include "profiles/profile_file.h"
@@ -54,7 +55,9 @@ QString HelpText() {
     return QString(AppStrings().Cli.HelpText).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
-std::atomic<int> interrupts{0};
+int Interrupts() {
+    return StopSignals::Count().load();
+}
 // Standard output or error is a pipe whose reader has gone (| head -1): the run
 // stops as on Ctrl+C, once, and prints nothing more.
 std::atomic<bool> outputClosed{false};
@@ -84,12 +87,9 @@ QString FitColumns(const QString& line, int columns) {
     return fitted;
 }
 
-extern "C" void OnInterrupt(int) {
-    interrupts.fetch_add(1);
-}
-
 extern "C" void OnBrokenPipe(int) {
     outputClosed.store(true);
+    StopSignals::Wake();
 }
 
 // A pipe or socket whose reader has gone says so to poll() before anything is
@@ -434,7 +434,7 @@ void PrepareJob(TCliTarget& target) {
     target.Job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
     target.Job.Jobs = FilesAtOnce(AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs
                                                                 : AppParams.FilesAtOnce,
-                                  target.Job.Settings);
+                                  target.Job.Settings, target.Job.Texts.Auto);
 }
 
 // Watch folders: a service that converts what appears until a signal stops it.
@@ -457,7 +457,7 @@ int WatchFolders(TCliTarget& target, const TCommandLine& line) {
     // Beside the settings, shared by every watcher of this user.
     const QString stateFile =
         QFileInfo(AppParams.IniName).absolutePath() + QStringLiteral("/watch-state.txt");
-    return RunWatch(target.Job, line, stateFile, interrupts, say);
+    return RunWatch(target.Job, line, stateFile, say);
 }
 
 // The named files as one batch, reported on the console; the record takes each
@@ -522,24 +522,32 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
         return target.MissingInputs > 0 ? 1 : 2;
     }
     // Stopped while the files were read: nothing was started.
-    if (interrupts.load() > 0) return 1;
+    if (Interrupts() > 0) return 1;
     // A job's record names what it kept from an earlier run as well as what it made.
     const std::shared_ptr<TKeptOutputs> kept = record.Started.isValid()
                                                    ? OwnJobOutputs(target, previous)
                                                    : std::make_shared<TKeptOutputs>();
 
     TConversionEngine engine;
-    target.Job.StopSignals = &interrupts;
+    target.Job.StopSignals = &StopSignals::Count();
     std::atomic<bool> finished{false};
-    // Abort is asked again while the signal stands, since a batch that starts
-    // after the signal begins with a clean slate.
+    // Waits for a signal, or for a reader of the output to go; the batch counts a
+    // signal that came before it started by itself.
     std::thread watcher([&] {
+        // An output's end is told once: a reader that went, or a terminal closed,
+        // which its hang-up signal says as well.
+        int outputs[] = {STDOUT_FILENO, STDERR_FILENO};
         while (!finished.load()) {
+            pollfd events[] = {
+                {StopSignals::Descriptor(), POLLIN, 0}, {outputs[0], 0, 0}, {outputs[1], 0, 0}};
+            ::poll(events, 3, -1);
+            StopSignals::Drain();
+            for (int i = 0; i < 2; ++i)
+                if (events[i + 1].revents != 0) outputs[i] = -1;
             if (ReaderGone(STDOUT_FILENO) || ReaderGone(STDERR_FILENO)) outputClosed = true;
-            const int seen = interrupts.load();
+            const int seen = Interrupts();
             if (seen > 0 || outputClosed.load()) engine.Abort();
             if (seen >= 2) engine.Kill();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
 
@@ -547,6 +555,7 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     record.Started = QDateTime::currentDateTimeUtc(); // the summary's times count from here
     const TBatchResult result = engine.Run(ConversionRows(target.List), target.Job, observer);
     finished = true;
+    StopSignals::Wake();
     watcher.join();
     record.Statuses = observer.FinalStatuses();
     for (const TRowSummary& r : result.Summary)
@@ -562,7 +571,7 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
         if (!result.Summary.empty()) Out() << Qt::endl << SummaryTable(result.Summary) << Qt::flush;
     }
     int status = BatchExitStatus(result);
-    if (target.MissingInputs > 0 || interrupts.load() > 0 || outputClosed.load())
+    if (target.MissingInputs > 0 || Interrupts() > 0 || outputClosed.load())
         status = std::max(status, 1);
     if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
         QString error;
@@ -575,23 +584,23 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
 }
 
 bool SaveRecord(const QString& file, const TJobRecord& record) {
-    QString error;
-    if (WriteJobRecord(file, record, &error)) return true;
-    Err() << "corvane-cli: " << error << Qt::endl;
-    return false;
+    const TResult<> wrote = WriteJobRecord(file, record);
+    if (!wrote) Err() << "corvane-cli: " << wrote.Reason() << Qt::endl;
+    return wrote.Ok();
 }
 
 // The batch as jobs for other machines: only the names are read here.
 int ExportJobsRun(TCliTarget& target, const TCommandLine& line, int silent) {
     target.AddPendingFiles(true);
     PrepareJob(target);
-    TJobsWritten written;
-    QString error;
-    if (!ExportJobs(ConversionRows(target.List), target.Job, AppParams, line.ExportJobsDir,
-                    QCoreApplication::applicationFilePath(), written, &error)) {
-        Err() << "corvane-cli: " << error << Qt::endl;
+    const TResult<TJobsWritten> exported =
+        ExportJobs(ConversionRows(target.List), target.Job, AppParams, line.ExportJobsDir,
+                   QCoreApplication::applicationFilePath());
+    if (!exported) {
+        Err() << "corvane-cli: " << exported.Reason() << Qt::endl;
         return target.MissingInputs > 0 ? 1 : 2;
     }
+    const TJobsWritten& written = exported.Value();
     for (const QString& leftOut : std::as_const(written.LeftOut))
         Err() << "corvane-cli: " << leftOut << Qt::endl;
     if (silent < 2)
@@ -605,11 +614,12 @@ int ExportJobsRun(TCliTarget& target, const TCommandLine& line, int silent) {
 // every job that has not ended well. 0 only when every job is done or skipped.
 int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
     const TCliModuleStrings& t = AppStrings().Cli;
-    const TCollectedBatch batch = CollectJobs(dir);
-    if (!batch.Error.isEmpty()) {
-        Err() << "corvane-cli: " << batch.Error << Qt::endl;
+    const TResult<TCollectedBatch> collected = CollectJobs(dir);
+    if (!collected) {
+        Err() << "corvane-cli: " << collected.Reason() << Qt::endl;
         return 2;
     }
+    const TCollectedBatch& batch = collected.Value();
     int ended = 0, failed = 0;
     QStringList problems;
     for (const TCollectedJob& job : batch.Jobs) {
@@ -674,13 +684,10 @@ int RunCli(const QStringList& allArgs) {
     // Signals only count from the start: a batch aborts on them, and a run stopped
     // before its batch starts ends with 1 as an aborted one does. The short answers
     // below (information, collection, export) keep the usual ending.
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    std::signal(SIGHUP, OnInterrupt);
+    StopSignals::Install();
     const auto plainSignals = [] {
-        for (const int sig : {SIGINT, SIGTERM, SIGHUP})
-            std::signal(sig, SIG_DFL);
-        if (interrupts.load() > 0) std::exit(1);
+        StopSignals::Uninstall();
+        if (Interrupts() > 0) std::exit(1);
     };
     // Answers that need no tools come first, so that they come at once.
     const QString early = HelpOrVersionSwitch(allArgs);
@@ -736,7 +743,7 @@ int RunCli(const QStringList& allArgs) {
     if (!line.ExportJobsDir.isEmpty()) return ExportJobsRun(target, line, silent);
 
     // Stopped while the command line was read: as an aborted run.
-    if (interrupts.load() > 0) return 1;
+    if (Interrupts() > 0) return 1;
 
     // A job of an exported batch leaves a record beside its summary, and does
     // nothing when its record says it was done and its outputs are still there.

@@ -6,6 +6,7 @@
 #include "core/format_utils.h"
 #include "filelist/file_list.h"
 #include "lang/app_strings.h"
+#include "platform/stop_signals.h"
 #include "platform/system_helpers.h"
 #include "reports/batch_summary.h"
 
@@ -104,8 +105,8 @@ class TWatcher : public QObject {
   public:
     TWatcher(const TConversionJob& batchJob, const TCommandLine& commandLine,
              TWatchState& watchState, const TWatchSay& sayLine)
-        : job(WatchJob(batchJob, watchState)), line(commandLine), state(watchState), say(sayLine),
-          inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        : job(WatchJob(batchJob, commandLine, watchState)), line(commandLine), state(watchState),
+          say(sayLine), inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
           events(inotify, QSocketNotifier::Read) {
         connect(&events, &QSocketNotifier::activated, this, &TWatcher::ReadEvents);
         settle.setInterval(std::clamp(commandLine.SettleSeconds * 250, 100, 1000));
@@ -124,8 +125,8 @@ class TWatcher : public QObject {
                             QString::number(state.Count())),
             false);
     }
-    // Stop taking files; the running batch is aborted unless it may finish. Asked
-    // again while the signal stands: a batch still reading its files starts clean.
+    // Stop taking files; the running batch is aborted unless it may finish, and
+    // ended at once when asked again.
     void Stop(bool kill) {
         if (!stopping) say(AppStrings().Cli.WatchStopping, false);
         stopping = true;
@@ -135,8 +136,10 @@ class TWatcher : public QObject {
             engine->Kill();
         else if (engine && !line.FinishOnStop)
             engine->Abort();
+        if (!engine && Stopped) Stopped();
     }
-    bool Idle() const { return !engine; }
+    // Called once stopping and no batch runs.
+    std::function<void()> Stopped;
 
   private:
     // One folder's entries; new folders below it are watched and read whole, since
@@ -195,8 +198,11 @@ class TWatcher : public QObject {
     }
 
     // The state knows which outputs a watcher wrote, and from which source.
-    static TConversionJob WatchJob(TConversionJob job, const TWatchState& state) {
+    // A stop that comes while a batch still reads its files aborts it from its start.
+    static TConversionJob WatchJob(TConversionJob job, const TCommandLine& line,
+                                   const TWatchState& state) {
         job.OutputMadeFrom = [&state](const QString& output) { return state.MadeFrom(output); };
+        if (!line.FinishOnStop) job.StopSignals = &StopSignals::Count();
         return job;
     }
 
@@ -214,7 +220,7 @@ class TWatcher : public QObject {
         if (!f.Valid || state.Settled(f)) return;
         if (initial && line.WatchNewOnly && !state.CutShort(f)) {
             // Left alone, and known as such: never recorded as converted.
-            state.Record(f, TWatchOutcome::Known, path);
+            TellIfFailed(state.Record(f, TWatchOutcome::Known, path));
             return;
         }
         say(FormatAppString(AppStrings().Cli.WatchFound, path), false);
@@ -222,6 +228,10 @@ class TWatcher : public QObject {
     }
 
     static qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+    // A record the state file refused is told; the watch goes on.
+    void TellIfFailed(const TResult<>& recorded) {
+        if (!recorded) say(recorded.Reason(), true);
+    }
 
     // A file is taken when its size and time have stood still for the settling time.
     void CheckPending() {
@@ -258,9 +268,7 @@ class TWatcher : public QObject {
         for (auto it = batchFiles.cbegin(); it != batchFiles.cend(); ++it) {
             inWork.insert(it.key());
             // Should this run end before the file does, the next start takes it again.
-            QString error;
-            if (!state.Record(it.value(), TWatchOutcome::Started, it.key(), &error))
-                say(error, true);
+            TellIfFailed(state.Record(it.value(), TWatchOutcome::Started, it.key()));
         }
         engine = std::make_unique<TConversionEngine>();
         if (worker.joinable()) worker.join();
@@ -303,10 +311,8 @@ class TWatcher : public QObject {
                                     FormatAppString(AppStrings().Cli.NotAdded, file)),
                     false);
             // What was converted is the file as it was taken, whatever it is now.
-            QString error;
-            if (!state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file,
-                              &error))
-                say(error, true);
+            TellIfFailed(
+                state.Record(it.value(), done ? TWatchOutcome::Done : TWatchOutcome::Failed, file));
             if (const TWatchedFile now = StatWatched(file); now.Valid && !(now == it.value())) {
                 // It grew or was rewritten under ffmpeg: never moved or deleted for an output
                 // of part of it, and converted again in place of that output.
@@ -322,7 +328,7 @@ class TWatcher : public QObject {
             // Known as a watcher's output of its source: never taken for an input, and
             // never replaced for another source.
             if (const TWatchedFile out = StatWatched(r.Output); out.Valid)
-                state.RecordOutput(out, r.Output, r.Input);
+                TellIfFailed(state.RecordOutput(out, r.Output, r.Input));
         }
         if (!line.SummaryFile.isEmpty()) {
             QString error;
@@ -332,7 +338,10 @@ class TWatcher : public QObject {
         observer.reset();
         for (const QString& file : std::as_const(changed))
             Consider(file, false);
-        if (!stopping) CheckPending();
+        if (!stopping)
+            CheckPending();
+        else if (Stopped)
+            Stopped();
     }
 
     // Only a source whose outputs passed every check is moved or deleted.
@@ -388,24 +397,18 @@ class TWatcher : public QObject {
 } // namespace
 
 int RunWatch(const TConversionJob& job, const TCommandLine& line, const QString& stateFile,
-             const std::atomic<int>& interrupts, const TWatchSay& say) {
+             const TWatchSay& say) {
     TWatchState state(stateFile);
-    QString error, warning;
-    if (!state.Load(&error, &warning)) {
-        say(error, true);
+    const TResult<QString> loaded = state.Load();
+    if (!loaded) {
+        say(loaded.Reason(), true);
         return 2;
     }
-    if (!warning.isEmpty()) say(warning, true);
+    if (!loaded.Value().isEmpty()) say(loaded.Value(), true);
     TWatcher watcher(job, line, state, say);
     QEventLoop loop;
-    QTimer signals;
-    QObject::connect(&signals, &QTimer::timeout, [&] {
-        const int seen = interrupts.load();
-        if (seen == 0) return;
-        watcher.Stop(seen >= 2);
-        if (watcher.Idle()) loop.quit();
-    });
-    signals.start(50);
+    watcher.Stopped = [&loop] { loop.quit(); };
+    OnStopSignal(&watcher, [&watcher](int seen) { watcher.Stop(seen >= 2); });
     watcher.Start();
     loop.exec();
     say(AppStrings().Cli.WatchStopped, false);

@@ -14,9 +14,9 @@
 // One line for the journal or the terminal; error lines go to standard error.
 using TWatchSay = std::function<void(const QString& line, bool error)>;
 
-// Runs the event loop until interrupts turns non-zero (then stops as a batch
-// does on Abort, or lets it finish with --finish-on-stop; a second signal ends
-// ffmpeg at once). The exit status: 0 after a clean stop, 2 when nothing can be
-// watched or the state cannot be read.
+// Runs the event loop until a stop signal comes (then stops as a batch does on
+// Abort, or lets it finish with --finish-on-stop; a second signal ends ffmpeg at
+// once). The exit status: 0 after a clean stop, 2 when nothing can be watched or
+// the state cannot be read.
 int RunWatch(const TConversionJob& job, const TCommandLine& line, const QString& stateFile,
-             const std::atomic<int>& interrupts, const TWatchSay& say);
+             const TWatchSay& say);

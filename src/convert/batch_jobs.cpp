@@ -70,30 +70,27 @@ QString SlurmScript(const QString& dir, int jobs, int threads) {
     return lines.join(u'\n') + u'\n';
 }
 
-bool WriteText(const QString& file, const QString& text, QString* error) {
-    return WriteFileAtomic(file, QFile::encodeName(text), error);
+TResult<> WriteText(const QString& file, const QString& text) {
+    if (QString error; !WriteFileAtomic(file, QFile::encodeName(text), &error)) return Fail(error);
+    return {};
 }
 
 } // namespace
 
-bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& job,
-                const TAppParams& params, const QString& dir, const QString& program,
-                TJobsWritten& written, QString* error) {
+TResult<TJobsWritten> ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& job,
+                                 const TAppParams& params, const QString& dir,
+                                 const QString& program) {
     const TCliModuleStrings& t = AppStrings().Cli;
-    const auto fail = [error](const QString& text) {
-        if (error) *error = text;
-        return false;
-    };
     // Every machine must find the folder, the files and the outputs under the same names.
     if (dir.isEmpty() || QDir::isRelativePath(dir))
-        return fail(FormatAppString(t.JobsDirRelative, dir));
+        return Fail(FormatAppString(t.JobsDirRelative, dir));
     if (HasLineBreak(dir) || HasLineBreak(program))
-        return fail(FormatAppString(t.JobsDirLineBreak, dir));
+        return Fail(FormatAppString(t.JobsDirLineBreak, dir));
     if (QFileInfo::exists(dir + u'/' + JobFiles::Jobs) ||
         !QDir(dir + u'/' + JobFiles::Results)
              .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        return fail(FormatAppString(t.JobsDirInUse, dir));
-    if (const QString why = CheckJobSettings(job); !why.isEmpty()) return fail(why);
+        return Fail(FormatAppString(t.JobsDirInUse, dir));
+    if (const TResult<> sound = CheckJobSettings(job); !sound) return Fail(sound.Reason());
 
     // One job per source file: a file of chapter rows splits inside its job.
     QStringList sources;
@@ -113,10 +110,10 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
         job.RunParams.bOverwriteParams ? int(job.RunParams.Overwrite) : job.Settings.OutputExists;
     const QString settingsFile = dir + u'/' + JobFiles::Settings;
     QStringList jobLines, fileLines, outputLines;
-    written = {};
+    TJobsWritten written;
     for (const QString& input : std::as_const(sources)) {
         const TOutputName name = GetOutputFileName({input, false, 0, {}}, choices, &outputs);
-        if (!name.Error.isEmpty()) return fail(name.Error);
+        if (!name.Error.isEmpty()) return Fail(name.Error);
         // A job is one line: a line break in a name would cut it in two.
         if (HasLineBreak(input) || HasLineBreak(name.Path) || name.Path.isEmpty()) {
             written.LeftOut << FormatAppString(t.JobLeftOut, input);
@@ -136,11 +133,11 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
         fileLines << input;
         outputLines << name.Path;
     }
-    if (jobLines.isEmpty()) return fail(AppStrings().Cli.NothingToConvert);
+    if (jobLines.isEmpty()) return Fail(AppStrings().Cli.NothingToConvert);
 
     if (!QDir().mkpath(dir + u'/' + JobFiles::Results) ||
         !QDir().mkpath(dir + u'/' + JobFiles::Logs))
-        return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, dir));
+        return Fail(FormatAppString(AppStrings().Main.CantCreateDirectory, dir));
     // A node without shared storage is sent a link's target, never the source's own
     // path: parallel would copy it to that path on the node and its clean-up remove
     // it there, the original itself when the node is this machine.
@@ -152,25 +149,27 @@ bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& j
         const QString link = folder + u'/' + QFileInfo(outputLines[i]).completeBaseName() +
                              (suffix.isEmpty() ? QString() : u'.' + suffix);
         if (!QDir().mkpath(folder) || !QFile::link(fileLines[i], link))
-            return fail(FormatAppString(AppStrings().Main.CantCreateDirectory, folder));
+            return Fail(FormatAppString(AppStrings().Main.CantCreateDirectory, folder));
         numbers << number;
     }
     // Every key, so that no machine's own last session leaks into its jobs.
     TIniFile ini;
     WriteProfile(ini, job.Settings, job.Tables, QStringLiteral("Jobs"), JobsProfileType);
     SaveBatchSettings(ini, params, job.Settings);
-    if (!ini.SaveToFile(settingsFile)) return fail(ini.LastError());
+    if (!ini.SaveToFile(settingsFile)) return Fail(ini.LastError());
     const QString slurm = dir + u'/' + JobFiles::Slurm;
-    if (!WriteText(dir + u'/' + JobFiles::Files, fileLines.join(u'\n') + u'\n', error) ||
-        !WriteText(slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings)),
-                   error) ||
-        !WriteText(dir + u'/' + JobFiles::Numbers, numbers.join(u'\n') + u'\n', error) ||
-        !WriteText(dir + u'/' + JobFiles::Outputs, outputLines.join(u'\n') + u'\n', error) ||
-        !WriteText(dir + u'/' + JobFiles::Jobs, jobLines.join(u'\n') + u'\n', error))
-        return false;
+    const std::pair<QString, QString> texts[] = {
+        {dir + u'/' + JobFiles::Files, fileLines.join(u'\n') + u'\n'},
+        {slurm, SlurmScript(dir, int(jobLines.size()), JobThreads(job.Settings))},
+        {dir + u'/' + JobFiles::Numbers, numbers.join(u'\n') + u'\n'},
+        {dir + u'/' + JobFiles::Outputs, outputLines.join(u'\n') + u'\n'},
+        // Last, since it marks the folder as used.
+        {dir + u'/' + JobFiles::Jobs, jobLines.join(u'\n') + u'\n'}};
+    for (const auto& [file, text] : texts)
+        if (const TResult<> wrote = WriteText(file, text); !wrote) return Fail(wrote.Reason());
     QFile::setPermissions(slurm, QFile::permissions(slurm) | QFile::ExeOwner);
     written.Jobs = int(jobLines.size());
-    return true;
+    return written;
 }
 
 QString JobRecordFile(const QString& summaryFile) {
@@ -229,10 +228,12 @@ QString JobRecordText(const TJobRecord& r) {
     return ini.Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-bool WriteJobRecord(const QString& file, const TJobRecord& r, QString* error) {
+TResult<> WriteJobRecord(const QString& file, const TJobRecord& r) {
     // A link at the record's name is replaced, never written through.
     if (QFileInfo(file).isSymLink()) QFile::remove(file);
-    return WriteFileAtomic(file, JobRecordText(r).toUtf8(), error);
+    if (QString error; !WriteFileAtomic(file, JobRecordText(r).toUtf8(), &error))
+        return Fail(error);
+    return {};
 }
 
 bool JobStillDone(const TJobRecord& r) {
@@ -268,16 +269,16 @@ TJobState StateOf(const TJobRecord& r) {
 
 // A job run on a node without shared storage comes back into returned/NNNNN: its
 // outputs go to the folder decided for them at export, its summary and record
-// into results, naming the outputs where they now are. Empty when all went well
-// or nothing came back; else why it stopped.
-QString PlaceReturned(const QString& dir, int number, const QString& decided) {
+// into results, naming the outputs where they now are. Nothing coming back is no
+// failure.
+TResult<> PlaceReturned(const QString& dir, int number, const QString& decided) {
     const QString from = dir + u'/' + JobFiles::Returned + u'/' + JobNumber(number);
     const QString csvFrom = from + QStringLiteral("/result.csv");
     const QString recordFrom = JobRecordFile(csvFrom);
     if (!QFileInfo::exists(csvFrom) && !QFileInfo::exists(recordFrom)) return {};
     TJobRecord record;
     if (!ReadJobRecord(recordFrom, record))
-        return FormatAppString(AppStrings().Cli.JobResultUnreadable, recordFrom);
+        return Fail(FormatAppString(AppStrings().Cli.JobResultUnreadable, recordFrom));
     const QString folder = QFileInfo(decided).path();
     QHash<QString, QString> placed; // the node's name -> this machine's
     QString error;
@@ -285,21 +286,21 @@ QString PlaceReturned(const QString& dir, int number, const QString& decided) {
         const QString name = QFileInfo(output.Path).fileName();
         const QString target = folder + u'/' + name;
         if (!QDir().mkpath(folder))
-            return FormatAppString(AppStrings().Main.CantCreateDirectory, folder);
+            return Fail(FormatAppString(AppStrings().Main.CantCreateDirectory, folder));
         if (!MoveFileWhole(from + u'/' + name, target, &error))
-            return FormatAppString(AppStrings().Main.CannotWriteOutput, target, error);
+            return Fail(FormatAppString(AppStrings().Main.CannotWriteOutput, target, error));
         placed.insert(output.Path, target);
         output.Path = target;
     }
     QString csv;
     std::optional<std::vector<TRowSummary>> rows;
     if (ReadTextFile(csvFrom, csv)) rows = ParseSummaryCsv(csv);
-    if (!rows) return FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFrom);
+    if (!rows) return Fail(FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFrom));
     for (TRowSummary& row : *rows)
         row.Output = placed.value(row.Output, row.Output);
-    if (!SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows, &error) ||
-        !WriteJobRecord(ResultName(dir, number, ".job"), record, &error))
-        return error;
+    if (!SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows, &error)) return Fail(error);
+    if (const TResult<> wrote = WriteJobRecord(ResultName(dir, number, ".job"), record); !wrote)
+        return wrote;
     QDir(from).removeRecursively();
     return {};
 }
@@ -333,14 +334,11 @@ QStringList UnclaimedOutputs(const QStringList& decided, const std::vector<TColl
 
 } // namespace
 
-TCollectedBatch CollectJobs(const QString& dir) {
+TResult<TCollectedBatch> CollectJobs(const QString& dir) {
     TCollectedBatch batch;
     QStringList jobs = TextLines(dir + u'/' + JobFiles::Jobs);
     jobs.removeAll(QString());
-    if (jobs.isEmpty()) {
-        batch.Error = FormatAppString(AppStrings().Cli.NoJobs, dir);
-        return batch;
-    }
+    if (jobs.isEmpty()) return Fail(FormatAppString(AppStrings().Cli.NoJobs, dir));
     const QStringList inputs = TextLines(dir + u'/' + JobFiles::Files);
     const QStringList decided = TextLines(dir + u'/' + JobFiles::Outputs);
     std::vector<std::vector<TRowSummary>> rows(jobs.size());
@@ -350,11 +348,11 @@ TCollectedBatch CollectJobs(const QString& dir) {
         job.Number = i + 1;
         job.Input = inputs.value(i);
         const QString recordFile = ResultName(dir, job.Number, ".job");
-        const QString placing =
-            decided.value(i).isEmpty() ? QString() : PlaceReturned(dir, job.Number, decided[i]);
-        if (!placing.isEmpty()) {
+        const TResult<> placing =
+            decided.value(i).isEmpty() ? TResult<>() : PlaceReturned(dir, job.Number, decided[i]);
+        if (!placing) {
             job.State = TJobState::Unreadable;
-            job.Problem = placing;
+            job.Problem = placing.Reason();
         } else if (ReadJobRecord(recordFile, job.Record)) {
             job.State = StateOf(job.Record);
             if (job.Record.Started.isValid() && (!first.isValid() || job.Record.Started < first))

@@ -44,11 +44,11 @@ struct TJobsWritten {
 
 // Writes settings.ini, jobs.txt, files.txt, slurm.sh and an empty results folder
 // into dir (absolute) for the checked rows: one job per source file, in list
-// order. program is corvane-cli as every node calls it. False with a message
-// when dir is relative, nothing can be exported, or a file cannot be written.
-bool ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& job,
-                const TAppParams& params, const QString& dir, const QString& program,
-                TJobsWritten& written, QString* error);
+// order. program is corvane-cli as every node calls it. Fails when dir is
+// relative, nothing can be exported, or a file cannot be written.
+TResult<TJobsWritten> ExportJobs(const std::vector<TConversionRow>& rows, const TConversionJob& job,
+                                 const TAppParams& params, const QString& dir,
+                                 const QString& program);
 
 // One job's record beside its summary (results/00001.job): written when it
 // starts, and again with its outcome when it ends.
@@ -71,7 +71,7 @@ bool ReadJobRecord(const QString& file, TJobRecord& record);
 // The same on a record's text already read; and the text a record is written as.
 bool ReadJobRecord(const TIniFile& ini, TJobRecord& record);
 QString JobRecordText(const TJobRecord& record);
-bool WriteJobRecord(const QString& file, const TJobRecord& record, QString* error = nullptr);
+TResult<> WriteJobRecord(const QString& file, const TJobRecord& record);
 // It ended with 0 and every output it wrote is still there with its size: a re-run
 // has nothing to do.
 bool JobStillDone(const TJobRecord& record);
@@ -94,7 +94,7 @@ struct TCollectedBatch {
     // Files beside the decided outputs, named like one of them, that no job's
     // record claims: a copy of an earlier run, or another program's.
     QStringList Unclaimed;
-    QString Error; // not a jobs folder
 };
 
-TCollectedBatch CollectJobs(const QString& dir);
+// Fails when dir is no jobs folder.
+TResult<TCollectedBatch> CollectJobs(const QString& dir);

@@ -6,8 +6,8 @@
 #include "media/mediainfo_analysis.h"
 
 QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTables& tables,
-                        const TConversionRow* row, const TVideoFileInfo& info,
-                        const QString& ffmpegExe) {
+                        const TMainModuleStrings& texts, const TConversionRow* row,
+                        const TVideoFileInfo& info, const QString& ffmpegExe) {
     TVideoFileInfo empty;
     ClearVideoFileInfo(empty);
     TEncodingParams ep;
@@ -16,11 +16,12 @@ QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTa
     const TChapterSpan span{row ? row->ChapterStartMs : 0, row ? row->ChapterEndMs : 0};
     // A row shows what it will do: copied where the settings allow it for its file.
     const TEncoderSettings rowSettings =
-        row ? RowSettings(settings, info, row->IsChapter) : settings;
-    TBuildContext context{rowSettings, tables, row ? info : empty};
+        row ? RowSettings(settings, info, row->IsChapter, texts.Auto) : settings;
+    TBuildContext context{rowSettings, tables, row ? info : empty, texts, ffmpegExe};
     context.Chapter = row && row->IsChapter ? &span : nullptr;
     context.Encoders = GetFFmpegEncoders(ffmpegExe);
-    GetEncodingParams(ep, context);
+    // Settings that give no command show it with the spoilt part marked.
+    static_cast<void>(GetEncodingParams(ep, context));
 
     const QString program = u'"' + ffmpegExe + QStringLiteral("\" ");
     QString text =

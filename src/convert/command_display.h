@@ -7,5 +7,5 @@
 
 // row is null when no row is selected; then info is ignored.
 QString CommandLineText(const TEncoderSettings& settings, const TEncoderOptionTables& tables,
-                        const struct TConversionRow* row, const TVideoFileInfo& info,
-                        const QString& ffmpegExe);
+                        const TMainModuleStrings& texts, const struct TConversionRow* row,
+                        const TVideoFileInfo& info, const QString& ffmpegExe);

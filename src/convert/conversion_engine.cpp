@@ -83,10 +83,6 @@ struct TConversionEngine::TRowRun {
 
 namespace {
 
-bool IsError(const QString& part) {
-    return part == QStringLiteral("ERROR");
-}
-
 // What converting a row costs, roughly: its length times its picture size, from
 // the analysis made when the file was added.
 double RowWork(const TConversionRow& row, const QString& input, const QString& ffmpeg) {
@@ -107,10 +103,10 @@ QString Absolute(const QString& path) {
 }
 
 // The chosen audio track is not in this file; empty when it is, or when no audio is written.
-QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info) {
+QString MissingAudioTrack(const TEncoderSettings& s, const TVideoFileInfo& info,
+                          const TMainModuleStrings& t) {
     const int track = s.AudioTrackNo;
     if (s.AudioCodec == 4 || track < 1 || track <= info.NumberOfAudioStreams) return QString();
-    const TMainModuleStrings& t = AppStrings().Main;
     const QString chosen = QString::number(track);
     if (info.NumberOfAudioStreams == 0) return FormatAppString(t.NoAudioTrack, chosen);
     if (info.NumberOfAudioStreams == 1) return FormatAppString(t.OneAudioTrack, chosen);
@@ -165,10 +161,10 @@ std::vector<TConversionRow> ConversionRows(const TFileList& list) {
     return rows;
 }
 
-int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores) {
+int FilesAtOnce(int setting, const TEncoderSettings& settings, const QString& autoWord, int cores) {
     if (setting > 0) return setting;
     if (cores <= 0) cores = std::max(1, QThread::idealThreadCount());
-    const int threads = EncodeThreads(settings, cores);
+    const int threads = EncodeThreads(settings, autoWord, cores);
     // Held to what -JOBS takes, however many cores there are.
     return threads > 0 ? std::clamp(cores / threads, 1, MaxFilesAtOnce) : 1;
 }
@@ -212,28 +208,28 @@ TOutputChoices OutputChoicesOf(const TConversionJob& job) {
     return choices;
 }
 
-QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
-    const TMainModuleStrings& t = AppStrings().Main;
+TResult<> CheckJobSettings(const TConversionJob& job, bool onlyChapterRows) {
+    const TMainModuleStrings& t = job.Texts;
     const TEncoderSettings& s = job.Settings;
     const TRunParams& run = job.RunParams;
     const bool commandLineFolder =
         run.bAutoConvert && !(run.OutDir.isEmpty() && run.OutFile.isEmpty());
     // An empty custom folder would put every output into the root folder.
     if (s.OutDirMode == 4 && s.OutDir.trimmed().isEmpty() && !commandLineFolder)
-        return t.OutDirEmpty;
+        return Fail(t.OutDirEmpty);
     // A name read from bytes that are not UTF-8 names another folder than the one meant.
     if (s.OutDirMode == 4 && !commandLineFolder && s.OutDir.contains(QChar::ReplacementCharacter) &&
         !IsDirectory(s.OutDir.trimmed()))
-        return FormatAppString(t.OutDirNotText, s.OutDir);
+        return Fail(FormatAppString(t.OutDirNotText, s.OutDir));
     // On chapter rows an end of 0 is the chapter's end.
     if (s.TimeEnd && !(onlyChapterRows && s.TimeEndTotalMs() == 0)) {
         const int start = s.TimeStart ? s.TimeStartTotalMs() : 0;
         const int end = s.TimeEndTotalMs();
         if (end <= 0 || end <= start)
-            return FormatAppString(t.TimeRangeInvalid, MsToTimeStr(end, false),
-                                   MsToTimeStr(start, false));
+            return Fail(FormatAppString(t.TimeRangeInvalid, MsToTimeStr(end, false),
+                                        MsToTimeStr(start, false)));
     }
-    return QString();
+    return {};
 }
 
 void TConversionEngine::Abort() {
@@ -360,7 +356,7 @@ std::uint32_t TConversionEngine::RunPasses(TBatch& batch, TRowRun& run, const TE
 
 void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
                                   std::uint32_t exitCode) {
-    const TMainModuleStrings& t = AppStrings().Main;
+    const TMainModuleStrings& t = batch.Job.Texts;
     const TConversionJob& job = batch.Job;
     const bool twoPass = run.TwoPass;
     const std::int64_t inputSize =
@@ -490,12 +486,12 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         addSummary(verdict.Problem);
         return;
     }
-    QString moveError;
-    if (!MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting, &moveError)) {
+    if (const TResult<> moved = MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting);
+        !moved) {
         dropTemp();
         FailRow(batch, run, t.Error,
                 FailureText(run.Row + 1, run.Input,
-                            FormatAppString(t.CannotWriteOutput, run.Name.Path, moveError),
+                            FormatAppString(t.CannotWriteOutput, run.Name.Path, moved.Reason()),
                             exitCode, logLines()));
         addSummary(t.Error);
         return;
@@ -539,7 +535,7 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
 }
 
 TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun& run) {
-    const TMainModuleStrings& t = AppStrings().Main;
+    const TMainModuleStrings& t = batch.Job.Texts;
     const TConversionJob& job = batch.Job;
     const TConversionRow& row = batch.Rows[run.Row];
     TConversionObserver& observer = batch.Observer;
@@ -591,20 +587,17 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     run.Span = {row.ChapterStartMs, row.ChapterEndMs};
     run.ChapterRow = row.IsChapter;
     // What MP4 takes as it is is copied, where the settings allow it for this file.
-    run.Settings = RowSettings(job.Settings, run.Info, row.IsChapter);
+    run.Settings = RowSettings(job.Settings, run.Info, row.IsChapter, job.Texts.Auto);
     const TEncoderSettings& settings = run.Settings;
     const TBuildContext context = RowContext(batch, run);
     // ffmpeg writes to a temporary name; the script and the display show the final one.
     TEncodingParams ep;
     ep.fIn = run.Input;
     ep.fOut = run.Name.Path;
-    QString buildError;
-    GetEncodingParams(ep, context, &buildError);
-    if (IsError(ep.ParamsVideo) || IsError(ep.ParamsAudio) || IsError(ep.ParamsFilters) ||
-        IsError(ep.ParamsAdditional)) {
+    if (const TResult<> built = GetEncodingParams(ep, context); !built) {
         batch.Outputs.Release(run.Name.Path);
         notConverted();
-        observer.Warning(buildError.isEmpty() ? t.SettingsInvalid : buildError);
+        observer.Warning(built.Reason().isEmpty() ? t.SettingsInvalid : built.Reason());
         return TRowEnd::InvalidSettings;
     }
 
@@ -627,7 +620,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         addNote(leftOut == 1 ? t.BitmapSubtitleLeftOut
                              : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut)));
     if (UsesAudioPlan(settings)) {
-        const TAudioPlan plan = PlanAudioTracks(settings, run.Info, row.IsChapter);
+        const TAudioPlan plan = PlanAudioTracks(settings, run.Info, row.IsChapter, job.Texts.Auto);
         if (plan.LanguageMissing)
             addNote(FormatAppString(t.AudioLanguagesMissing,
                                     AudioLanguageList(settings.AudioLanguages).join(u',')));
@@ -638,7 +631,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     }
 
     // A track the file lacks would map another stream as the audio.
-    const QString missingTrack = MissingAudioTrack(job.Settings, run.Info);
+    const QString missingTrack = MissingAudioTrack(job.Settings, run.Info, job.Texts);
     if (job.ExportMode) {
         if (!missingTrack.isEmpty())
             batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() +
@@ -664,25 +657,26 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         return TRowEnd::Next;
     }
 
-    QString tempError;
-    run.Temp = CreateTempOutput(run.Name.Path, &tempError);
-    if (run.Temp.isEmpty()) {
+    const TResult<QString> temp = CreateTempOutput(run.Name.Path);
+    if (!temp) {
         batch.Outputs.Release(run.Name.Path);
-        const QString reason = FormatAppString(t.CannotWriteOutput, outDir, tempError);
+        const QString reason = FormatAppString(t.CannotWriteOutput, outDir, temp.Reason());
         FailRow(batch, run, t.Error, NotRunText(run.Row + 1, run.Input, reason));
         return TRowEnd::Next;
     }
+    run.Temp = temp.Value();
     if (ep.VideoThreads > 0) observer.ThreadsChosen(run.Row, ep.VideoThreads);
     run.Running = ep;
     run.Running.fOut = run.Temp;
-    GetEncodingParams(run.Running, context);
+    static_cast<void>(GetEncodingParams(run.Running, context)); // built above
     run.TwoPass = twoPass;
     run.Ready = true;
     return TRowEnd::Next;
 }
 
 TBuildContext TConversionEngine::RowContext(const TBatch& batch, const TRowRun& run) {
-    TBuildContext context{run.Settings, batch.Job.Tables, run.Info};
+    TBuildContext context{run.Settings, batch.Job.Tables, run.Info, batch.Job.Texts};
+    context.FFmpegExe = batch.FFmpeg;
     context.ProcessorCount = batch.Job.ProcessorCount;
     context.Chapter = run.ChapterRow ? &run.Span : nullptr;
     context.Encoders = batch.Encoders;
@@ -691,7 +685,7 @@ TBuildContext TConversionEngine::RowContext(const TBatch& batch, const TRowRun& 
 }
 
 bool TConversionEngine::LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run) {
-    const TMainModuleStrings& t = AppStrings().Main;
+    const TMainModuleStrings& t = batch.Job.Texts;
     const QList<int> kept = KeptTextSubtitles(RowContext(batch, run));
     const TSubtitleTrouble trouble = SubtitleTrouble(run.EncoderOutput);
     QList<int> named;
@@ -721,7 +715,7 @@ bool TConversionEngine::LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run) {
     if (!run.Note.isEmpty()) notes.prepend(run.Note);
     run.Note = notes.join(QStringLiteral("; "));
     TEncodingParams ep = run.Running;
-    GetEncodingParams(ep, RowContext(batch, run));
+    static_cast<void>(GetEncodingParams(ep, RowContext(batch, run))); // built before
     run.Running = ep;
     return true;
 }
@@ -735,7 +729,7 @@ void TConversionEngine::NoteLostCues(const TBatch& batch, TRowRun& run) {
     for (qsizetype i = 0; i < run.Info.SubtitleStreams.size(); ++i) {
         const int stream = run.Info.SubtitleStreams[i].StreamIndex;
         if (kept.contains(stream) && undecodable.contains(stream))
-            notes << FormatAppString(AppStrings().Main.SubtitleCuesLost, QString::number(i + 1));
+            notes << FormatAppString(batch.Job.Texts.SubtitleCuesLost, QString::number(i + 1));
     }
     if (notes.isEmpty()) return;
     if (!run.Note.isEmpty()) notes.prepend(run.Note);
@@ -764,13 +758,13 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
         TEncoderSettings trial = s;
         trial.VideoQuality = QString::number(quality);
         const TBuildContext row = RowContext(batch, run);
-        TBuildContext at{trial, row.Tables, row.FileInfo};
+        TBuildContext at{trial, row.Tables, row.FileInfo, row.Texts};
         at.Chapter = row.Chapter;
         at.Encoders = row.Encoders;
         TEncodingParams sample;
         sample.bVideoConvert = true;
         const QString filters = GetFiltersStr(sample, at);
-        return GetVideoParamsStr(sample, at) + u' ' + filters;
+        return GetVideoParamsStr(sample, at).ValueOr(InvalidPartText) + u' ' + filters;
     };
     request.Known = [&](const QString& key) {
         QMutexLocker lock(&batch.SummaryMutex);
@@ -780,7 +774,7 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
         QMutexLocker lock(&batch.SummaryMutex);
         batch.TargetScores.insert(key, ssim);
     };
-    batch.Observer.RowStatus(run.Row, AppStrings().Main.CheckingQuality, TStatusKind::Working);
+    batch.Observer.RowStatus(run.Row, batch.Job.Texts.CheckingQuality, TStatusKind::Working);
     const TTargetResult found =
         SearchQuality(request, [&](const QString& params, QStringList* lines) {
             return RunCheck(batch, run, params, lines);
@@ -792,10 +786,10 @@ void TConversionEngine::FindTargetQuality(TBatch& batch, TRowRun& run) {
     TEncodingParams rebuilt;
     rebuilt.fIn = run.Input;
     rebuilt.fOut = output;
-    GetEncodingParams(rebuilt, RowContext(batch, run));
+    static_cast<void>(GetEncodingParams(rebuilt, RowContext(batch, run))); // built before
     run.Running = rebuilt;
     run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
-                FormatAppString(AppStrings().Main.QualityFound, s.VideoQuality,
+                FormatAppString(batch.Job.Texts.QualityFound, s.VideoQuality,
                                 QString::number(found.Ssim, 'f', 3));
 }
 
@@ -846,8 +840,10 @@ TBatchResult TConversionEngine::Finish(TBatch& batch, TBatchEnd end) {
 
 TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
                                     const TConversionJob& job, TConversionObserver& observer) {
-    abortRequested.storeRelease(0);
-    killRequested.storeRelease(0);
+    // A stop signal that came before the batch began counts for it.
+    const int signals = job.StopSignals ? job.StopSignals->load() : 0;
+    abortRequested.storeRelease(signals > 0 ? 1 : 0);
+    killRequested.storeRelease(signals > 1 ? 1 : 0);
     {
         QMutexLocker lock(&logMutex);
         errorLog.ClearErrorLog();
@@ -875,12 +871,12 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     }
     if (!FileExists(batch.FFmpeg)) return Finish(batch, TBatchEnd::FFmpegMissing);
     if (batch.Result.CheckedCount == 0) return Finish(batch, TBatchEnd::NothingToDo);
-    const QString settingsProblem =
+    const TResult<> settingsSound =
         CheckJobSettings(job, std::ranges::all_of(rows, [](const TConversionRow& r) {
                              return !r.Active || r.IsChapter;
                          }));
-    if (!settingsProblem.isEmpty()) {
-        observer.Warning(settingsProblem);
+    if (!settingsSound) {
+        observer.Warning(settingsSound.Reason());
         return Finish(batch, TBatchEnd::InvalidSettings);
     }
 
@@ -944,10 +940,10 @@ TBatchResult TConversionEngine::Run(const std::vector<TConversionRow>& rows,
     if (end == TRowEnd::InvalidSettings) return Finish(batch, TBatchEnd::InvalidSettings);
 
     if (job.ExportMode) {
-        QString error;
-        batch.Result.ScriptWritten = batch.Script.Save(job.ExportFile, &error);
-        if (!batch.Result.ScriptWritten) {
-            observer.Warning(error);
+        const TResult<> saved = batch.Script.Save(job.ExportFile);
+        batch.Result.ScriptWritten = saved.Ok();
+        if (!saved) {
+            observer.Warning(saved.Reason());
             return Finish(batch, TBatchEnd::Stopped);
         }
     }

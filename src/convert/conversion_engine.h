@@ -11,9 +11,11 @@
 
 #include "convert/output_naming.h"
 #include "core/encoder_settings.h"
+#include "core/result.h"
 #include "core/types.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
+#include "lang/app_strings.h"
 #include "process/error_log.h"
 #include "process/progress_parser.h"
 #include "reports/batch_summary.h"
@@ -46,6 +48,9 @@ std::vector<TConversionRow> ConversionRows(const TFileList& list);
 struct TConversionJob {
     TEncoderSettings Settings;
     TEncoderOptionTables Tables;
+    // The language the batch speaks, as it was when the job was made: a language
+    // chosen meanwhile never reaches the workers.
+    TMainModuleStrings Texts = AppStrings().Main;
     TRunParams RunParams;
     QString FFmpegExe;
     QString LogDir; // working folder of two-pass runs; a fresh one when empty
@@ -61,7 +66,8 @@ struct TConversionJob {
     // what it wrote (see TOutputChoices::MadeFrom); unset for a plain batch.
     std::function<QString(const QString& output)> OutputMadeFrom;
     // Set from a signal handler when the program is asked to stop: a signal to the
-    // process group reaches ffmpeg too, which may end before Abort is called.
+    // process group reaches ffmpeg too, which may end before Abort is called; one
+    // that came before the batch began aborts it (two kill it) from its start.
     const std::atomic<int>* StopSignals = nullptr;
     // For a job run again: an output of an earlier run that is still whole, whose
     // row is then done without running again.
@@ -69,8 +75,10 @@ struct TConversionJob {
 };
 
 // The files converted at once for a setting (0 Auto, else the number): Auto is the
-// number of cores divided by the threads one encode gets, at least 1.
-int FilesAtOnce(int setting, const TEncoderSettings& settings, int cores = 0);
+// number of cores divided by the threads one encode gets, at least 1. autoWord is
+// the word the settings use for Auto.
+int FilesAtOnce(int setting, const TEncoderSettings& settings, const QString& autoWord,
+                int cores = 0);
 
 // Working: the row is busy (converting, checking); the others are where it ended,
 // Skipped where an output was there and is left.
@@ -106,8 +114,8 @@ int BatchExitStatus(const TBatchResult& result);
 // The output choices of a job: its settings, with the command line's folder or name.
 TOutputChoices OutputChoicesOf(const TConversionJob& job);
 
-// Why the settings cannot give a sound output for any file; empty when they can.
-QString CheckJobSettings(const TConversionJob& job, bool onlyChapterRows = false);
+// Fails, saying why, when the settings cannot give a sound output for any file.
+TResult<> CheckJobSettings(const TConversionJob& job, bool onlyChapterRows = false);
 
 class TConversionObserver {
   public:

@@ -150,7 +150,8 @@ TCheckVerdict CheckConvertedOutput(const TCheckRequest& r, const TCheckRunner& r
         written.Duration = double(played);
     verdict.DurationMs = written.Duration;
     verdict.Problem = CheckOutput(written, r.OutputSize, ExpectedOutput(ep, r.SourceInfo),
-                                  AudioStreamLengthsMs(r.Output));
+                                  AudioStreamLengthsMs(r.Output))
+                          .Reason();
     if (InputEndedEarly(r.EncoderOutput))
         verdict.Problem =
             SourceCutShortStatus(std::max(0, ep.StartOffsetMs) + RoundHalfEven(written.Duration),

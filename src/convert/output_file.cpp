@@ -95,7 +95,7 @@ int RemoveStaleTempOutputs(const QString& folder) {
     return removed;
 }
 
-QString CreateTempOutput(const QString& finalPath, QString* error) {
+TResult<QString> CreateTempOutput(const QString& finalPath) {
     const QFileInfo target(finalPath);
     RemoveStaleTempOutputsOnce(target.absolutePath());
     const QString prefix = target.absolutePath() + QStringLiteral("/.") +
@@ -115,28 +115,26 @@ QString CreateTempOutput(const QString& finalPath, QString* error) {
         code = errno;
         if (code != EEXIST) break;
     }
-    if (error) *error = SystemMessage(code);
-    return QString();
+    return Fail(SystemMessage(code));
 }
 
-bool MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace, QString* error) {
+TResult<> MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace) {
     const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(finalPath);
     if (replace) {
-        if (::rename(from.constData(), to.constData()) == 0) return true;
+        if (::rename(from.constData(), to.constData()) == 0) return {};
     } else {
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) ==
             0)
-            return true;
+            return {};
         // File systems without the flag: a hard link fails on an existing name too.
         if (errno == EINVAL || errno == ENOSYS) {
             if (::link(from.constData(), to.constData()) == 0) {
                 ::unlink(from.constData());
-                return true;
+                return {};
             }
         }
     }
-    if (error) *error = SystemMessage(errno);
-    return false;
+    return Fail(SystemMessage(errno));
 }
 
 TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInfo& source) {
@@ -171,19 +169,20 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInf
     return e;
 }
 
-QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
-                    const TOutputExpectation& expected, const QList<std::int64_t>& audioMs) {
+TResult<> CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
+                      const TOutputExpectation& expected, const QList<std::int64_t>& audioMs) {
     const TMainModuleStrings& t = AppStrings().Main;
-    if (fileSize <= 0) return t.OutputMissing;
-    if (expected.Video && output.NumberOfVideoStreams == 0) return t.OutputWithoutVideo;
-    if (expected.Audio && output.NumberOfAudioStreams == 0) return t.OutputWithoutAudio;
+    if (fileSize <= 0) return Fail(t.OutputMissing);
+    if (expected.Video && output.NumberOfVideoStreams == 0) return Fail(t.OutputWithoutVideo);
+    if (expected.Audio && output.NumberOfAudioStreams == 0) return Fail(t.OutputWithoutAudio);
     if (output.NumberOfAudioStreams < expected.AudioMs.size())
-        return FormatAppString(t.OutputAudioTracks, QString::number(output.NumberOfAudioStreams),
-                               QString::number(expected.AudioMs.size()));
+        return Fail(FormatAppString(t.OutputAudioTracks,
+                                    QString::number(output.NumberOfAudioStreams),
+                                    QString::number(expected.AudioMs.size())));
     if (output.SubtitleStreams.size() < expected.SubtitleStreams)
-        return FormatAppString(t.OutputSubtitleTracks,
-                               QString::number(output.SubtitleStreams.size()),
-                               QString::number(expected.SubtitleStreams));
+        return Fail(FormatAppString(t.OutputSubtitleTracks,
+                                    QString::number(output.SubtitleStreams.size()),
+                                    QString::number(expected.SubtitleStreams)));
     // Audio ends up to a frame before the video; a short span has no room for more.
     const auto tooShort = [&](std::int64_t wanted, std::int64_t actual) {
         const std::int64_t allowed =
@@ -192,14 +191,14 @@ QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
     };
     if (const std::int64_t actual = std::max<std::int64_t>(0, RoundHalfEven(output.Duration));
         tooShort(expected.DurationMs, actual))
-        return FormatAppString(t.OutputTooShort, MsToTimeStr(actual, true),
-                               MsToTimeStr(expected.DurationMs, true));
+        return Fail(FormatAppString(t.OutputTooShort, MsToTimeStr(actual, true),
+                                    MsToTimeStr(expected.DurationMs, true)));
     for (qsizetype i = 0; i < expected.AudioMs.size() && i < audioMs.size(); ++i)
         if (audioMs[i] >= 0 && tooShort(expected.AudioMs[i], audioMs[i]))
-            return FormatAppString(t.OutputAudioTrackTooShort, QString::number(i + 1),
-                                   MsToTimeStr(audioMs[i], true),
-                                   MsToTimeStr(expected.AudioMs[i], true));
-    return QString();
+            return Fail(FormatAppString(t.OutputAudioTrackTooShort, QString::number(i + 1),
+                                        MsToTimeStr(audioMs[i], true),
+                                        MsToTimeStr(expected.AudioMs[i], true)));
+    return {};
 }
 
 bool InputEndedEarly(const QStringList& ffmpegOutput) {

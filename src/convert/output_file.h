@@ -4,6 +4,7 @@
 // the output folder, the file is checked, and only then does it get its final
 // name. A failed, killed or aborted run never leaves a file under a final name.
 
+#include "core/result.h"
 #include "core/types.h"
 
 #include <QList>
@@ -12,18 +13,18 @@
 #include <cstdint>
 
 // Creates an empty, hidden, uniquely named file beside finalPath for ffmpeg to
-// write to, ".NAME.corvane-HOST-PID-XXXXXXXX.part". Empty, with the system's
-// message in error, when the folder refuses. The first call for a folder removes
+// write to, ".NAME.corvane-HOST-PID-XXXXXXXX.part", and gives its name; the
+// system's message when the folder refuses. The first call for a folder removes
 // what runs killed on this machine left there.
-QString CreateTempOutput(const QString& finalPath, QString* error);
+TResult<QString> CreateTempOutput(const QString& finalPath);
 
 // Removes the temporary files in folder whose process on this machine no longer
 // exists and that belong to this user; gives how many. Never one of a live run.
 int RemoveStaleTempOutputs(const QString& folder);
 
 // Gives temp its final name. Without replace, an existing file is never
-// replaced: the result is false and error says why.
-bool MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace, QString* error);
+// replaced: that fails with the system's message.
+TResult<> MoveIntoPlace(const QString& temp, const QString& finalPath, bool replace);
 
 // What a sound output of a row holds.
 struct TOutputExpectation {
@@ -40,13 +41,13 @@ struct TOutputExpectation {
 // the source's length less a start offset.
 TOutputExpectation ExpectedOutput(const TEncodingParams& ep, const TVideoFileInfo& source);
 
-// Empty when the output is usable; otherwise the status that says what is wrong
-// ("Output 00:00:18 of 00:01:00"). An output may be longer than expected (stream
+// Fails, with the status that says what is wrong ("Output 00:00:18 of 00:01:00"),
+// when the output is not usable. An output may be longer than expected (stream
 // copies start at a key frame) and short by the larger of 2 s and 5 %; a time
 // range or chapter by the larger of 0.5 s and 5 %.
 // With the lengths of the output's audio tracks given, every track is held to its own.
-QString CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
-                    const TOutputExpectation& expected, const QList<std::int64_t>& audioMs = {});
+TResult<> CheckOutput(const TVideoFileInfo& output, std::int64_t fileSize,
+                      const TOutputExpectation& expected, const QList<std::int64_t>& audioMs = {});
 
 // ffmpeg found the input shorter than its container says: a download or copy cut short.
 bool InputEndedEarly(const QStringList& ffmpegOutput);

@@ -44,9 +44,9 @@ QString TScriptWriter::Text() const {
     return all.join(u'\n') + u'\n';
 }
 
-bool TScriptWriter::Save(const QString& fileName, QString* error) const {
-    if (!WriteFileAtomic(fileName, Text().toUtf8(), error)) return false;
+TResult<> TScriptWriter::Save(const QString& fileName) const {
+    if (QString error; !WriteFileAtomic(fileName, Text().toUtf8(), &error)) return Fail(error);
     QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::ExeOwner |
                                         QFile::ExeGroup | QFile::ExeOther);
-    return true;
+    return {};
 }

@@ -4,6 +4,8 @@
 // with exactly the arguments a conversion would use, each quoted for sh so that
 // no file name can run a command.
 
+#include "core/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,8 @@ class TScriptWriter {
     // A file left out of the script, with the reason as a comment.
     void AddNote(int fileNo, const QString& text);
     QString Text() const;
-    // Writes the script with the run bit set; false with a message on failure.
-    bool Save(const QString& fileName, QString* error = nullptr) const;
+    // Writes the script with the run bit set.
+    TResult<> Save(const QString& fileName) const;
 
   private:
     QStringList lines;

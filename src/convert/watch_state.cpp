@@ -120,17 +120,16 @@ void TWatchState::Apply(const TWatchRecord& r) {
     }
 }
 
-bool TWatchState::Load(QString* error, QString* warning) {
+TResult<QString> TWatchState::Load() {
     entries.clear();
     {
         QMutexLocker lock(&outputsMutex);
         outputs.clear();
     }
     QFile in(file);
-    if (!in.exists()) return true;
+    if (!in.exists()) return QString();
     if (!in.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("\"%1\": %2").arg(file, in.errorString());
-        return false;
+        return Fail(QStringLiteral("\"%1\": %2").arg(file, in.errorString()));
     }
     // Later lines over earlier ones.
     int good = 0, damaged = 0;
@@ -144,19 +143,15 @@ bool TWatchState::Load(QString* error, QString* warning) {
             ++damaged;
         }
     }
-    if (damaged == 0) return true;
+    if (damaged == 0) return QString();
     // Kept for whoever wants to see what was lost; the good lines still count.
     const QString bad = file + QStringLiteral(".bad");
     QFile::remove(bad);
     const bool kept = QFile::copy(file, bad);
     const QString text = FormatAppString(AppStrings().Cli.WatchStateDamaged, file,
                                          QString::number(damaged), kept ? bad : in.errorString());
-    if (good == 0) {
-        if (error) *error = text;
-        return false;
-    }
-    if (warning) *warning = text;
-    return true;
+    if (good == 0) return Fail(text);
+    return text;
 }
 
 bool TWatchState::Settled(const TWatchedFile& f) const {
@@ -174,17 +169,16 @@ QString TWatchState::MadeFrom(const QString& output) const {
     return outputs.value(QDir::cleanPath(output));
 }
 
-bool TWatchState::Record(const TWatchedFile& f, TWatchOutcome outcome, const QString& path,
-                         QString* error) {
-    return Append({outcome, f, path, {}}, error);
+TResult<> TWatchState::Record(const TWatchedFile& f, TWatchOutcome outcome, const QString& path) {
+    return Append({outcome, f, path, {}});
 }
 
-bool TWatchState::RecordOutput(const TWatchedFile& f, const QString& output, const QString& source,
-                               QString* error) {
-    return Append({TWatchOutcome::Output, f, output, source}, error);
+TResult<> TWatchState::RecordOutput(const TWatchedFile& f, const QString& output,
+                                    const QString& source) {
+    return Append({TWatchOutcome::Output, f, output, source});
 }
 
-bool TWatchState::Append(const TWatchRecord& r, QString* error) {
+TResult<> TWatchState::Append(const TWatchRecord& r) {
     Apply(r);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile out(file);
@@ -192,7 +186,6 @@ bool TWatchState::Append(const TWatchRecord& r, QString* error) {
     const QByteArray line = WatchRecordLine(r);
     if (out.open(QIODevice::WriteOnly | QIODevice::Append) && out.write(line) == line.size() &&
         out.flush())
-        return true;
-    if (error) *error = QStringLiteral("\"%1\": %2").arg(file, out.errorString());
-    return false;
+        return {};
+    return Fail(QStringLiteral("\"%1\": %2").arg(file, out.errorString()));
 }

@@ -5,6 +5,8 @@
 // file that only ever grows by whole lines, so that a restart converts nothing
 // twice and watchers of other folders may share it.
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -52,20 +54,18 @@ std::optional<TWatchRecord> ParseWatchRecord(QByteArray line);
 class TWatchState {
   public:
     explicit TWatchState(QString fileName) : file(std::move(fileName)) {}
-    // A missing file is an empty state. False with the reason when it cannot be
-    // read, or holds nothing but damaged lines. Damaged lines among good ones
-    // are passed over: a copy of the file is kept aside (".bad") and warning
-    // says so.
-    bool Load(QString* error = nullptr, QString* warning = nullptr);
+    // A missing file is an empty state. Fails when it cannot be read, or holds
+    // nothing but damaged lines. Damaged lines among good ones are passed over: a
+    // copy of the file is kept aside (".bad"), and the warning it gives says so
+    // (empty when every line was good).
+    TResult<QString> Load();
     // Converted, failed, known or written by a watcher, and unchanged since:
     // nothing to do for it.
     bool Settled(const TWatchedFile& f) const;
     // Its last record is a start: a conversion of it was cut short.
     bool CutShort(const TWatchedFile& f) const;
-    bool Record(const TWatchedFile& f, TWatchOutcome outcome, const QString& path,
-                QString* error = nullptr);
-    bool RecordOutput(const TWatchedFile& f, const QString& output, const QString& source,
-                      QString* error = nullptr);
+    TResult<> Record(const TWatchedFile& f, TWatchOutcome outcome, const QString& path);
+    TResult<> RecordOutput(const TWatchedFile& f, const QString& output, const QString& source);
     // The source a watcher made this output from; empty when none did.
     QString MadeFrom(const QString& output) const;
     int Count() const { return int(entries.size()); }
@@ -73,7 +73,7 @@ class TWatchState {
 
   private:
     void Apply(const TWatchRecord& r);
-    bool Append(const TWatchRecord& r, QString* error);
+    TResult<> Append(const TWatchRecord& r);
 
     QString file;
     QHash<QPair<quint64, quint64>, TWatchRecord> entries;

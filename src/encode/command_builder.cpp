@@ -20,8 +20,8 @@ const QString GrayscaleFilter = QStringLiteral("colorchannelmixer=.3:.4:.3:0:.3:
 const QString SepiaFilter =
     QStringLiteral("colorchannelmixer=.393:.769:.189:0:.349:.686:.168:0:.272:.534:.131");
 
-bool IsAuto(const QString& text) {
-    return text.trimmed().compare(AppStrings().Main.Auto.trimmed(), Qt::CaseInsensitive) == 0;
+bool IsAuto(const QString& text, const QString& autoWord) {
+    return text.trimmed().compare(autoWord.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QString Entry(const QStringList& list, int index) {
@@ -36,11 +36,15 @@ const TVideoStreamInfo& Video0(const TBuildContext& c) {
     return c.FileInfo.VideoStreams[0];
 }
 
-// Raises the error level: 1 for the first error, 2 once there were two.
-void AddError(int& level, QString* errorMessage, const QString& message) {
-    level = level == 1 ? 2 : 1;
-    if (errorMessage && errorMessage->isEmpty()) *errorMessage = message;
-}
+// The values that spoil a command; the first is the one told.
+struct TProblems {
+    QString First;
+    bool Any = false;
+    void Add(const QString& message) {
+        if (!Any) First = message;
+        Any = true;
+    }
+};
 
 // An encoder the ffmpeg build lacks: its built-in equivalent, or empty when none.
 QString AvailableEncoder(const QString& name, const TBuildContext& c, QString* missing) {
@@ -72,12 +76,12 @@ QString ThreadText(const TBuildContext& c) {
 
 } // namespace
 
-int EncodeThreads(const TEncoderSettings& s, int processorCount) {
+int EncodeThreads(const TEncoderSettings& s, const QString& autoWord, int processorCount) {
     if (CopiesVideoEntry(s) || DropsVideo(s)) return 1;
     if (s.VideoCodec != vcH264 && s.VideoCodec != vcH265) return 0;
     // Auto plans for two encodes sharing the machine, from its real cores: the
     // rule for a thread argument (above 32 counts as 4) is no plan for files.
-    if (s.VideoThreads == AppStrings().Main.Auto) {
+    if (s.VideoThreads == autoWord) {
         const int cores = processorCount > 0 ? processorCount : QThread::idealThreadCount();
         return std::max(1, cores / 2);
     }
@@ -207,7 +211,8 @@ bool IsInterlacedScan(const QString& scanType) {
     return scan == u"interlaced" || scan == u"mbaff" || scan == u"paff";
 }
 
-bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                 const QString& autoWord) {
     if (!s.VideoCopyWhenPossible || !ConvertsVideo(s)) return false;
     if (info.NumberOfVideoStreams == 0 || !IsCopyableVideoCodec(info.VideoStreams[0].CodecFF))
         return false;
@@ -219,17 +224,18 @@ bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool cha
                          s.Resolution != 0 || s.CropTop > 0 || s.CropBottom > 0 || s.CropLeft > 0 ||
                          s.CropRight > 0;
     // A typed rate or quality asks for an encode.
-    const bool changes = !IsAuto(s.VideoFPS) || !IsAuto(s.VideoAspect) ||
-                         !IsAuto(UsesConstantQuality(s) ? s.VideoQuality : s.VideoBitrate);
+    const bool changes =
+        !IsAuto(s.VideoFPS, autoWord) || !IsAuto(s.VideoAspect, autoWord) ||
+        !IsAuto(UsesConstantQuality(s) ? s.VideoQuality : s.VideoBitrate, autoWord);
     return !filters && !changes && !IsCut(s, chapterRow);
 }
 
 namespace {
 
 // Any audio setting that a copy would not apply.
-bool AudioChanged(const TEncoderSettings& s) {
-    return s.AudioVolume != 100 || !IsAuto(s.AudioSampling) || s.AudioChannels != 0 ||
-           !IsAuto(s.AudioBitrate);
+bool AudioChanged(const TEncoderSettings& s, const QString& autoWord) {
+    return s.AudioVolume != 100 || !IsAuto(s.AudioSampling, autoWord) || s.AudioChannels != 0 ||
+           !IsAuto(s.AudioBitrate, autoWord);
 }
 
 // Matroska stores the bibliographic codes (ger, fre); a user may type the
@@ -275,7 +281,8 @@ bool UsesAudioPlan(const TEncoderSettings& s) {
     return s.AudioCodec != 4 && (s.AudioTracks != atSelected || s.StereoCompanion);
 }
 
-TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                           const QString& autoWord) {
     TAudioPlan plan;
     const int count = std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams);
     if (count == 0 || s.AudioCodec == 4) return plan;
@@ -311,7 +318,7 @@ TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info
     const bool cut = IsCut(s, chapterRow);
     const bool copyAsked = s.AudioCodec == 3;
     const bool copyAllowed = s.AudioCopyWhenPossible && s.AudioCodec >= 0 && s.AudioCodec <= 2 &&
-                             !AudioChanged(s) && !cut;
+                             !AudioChanged(s, autoWord) && !cut;
     for (const int i : kept) {
         const TAudioStreamInfo& a = info.AudioStreams[i];
         const bool copyable = IsCopyableAudioCodec(a.CodecFF);
@@ -321,32 +328,34 @@ TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info
         TAudioTrackPlan track{i, false, false, false, i == defaultTrack && !companion};
         // Beside its stereo companion a surround track is kept as it is where it can be.
         track.Copy =
-            copyable && (copyAsked || copyAllowed ||
-                         (companion && s.AudioVolume == 100 && IsAuto(s.AudioSampling) && !cut));
+            copyable &&
+            (copyAsked || copyAllowed ||
+             (companion && s.AudioVolume == 100 && IsAuto(s.AudioSampling, autoWord) && !cut));
         track.ToAac = copyAsked && !copyable;
         plan.Tracks.append(track);
     }
     return plan;
 }
 
-bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow) {
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                 const QString& autoWord) {
     // With several tracks in play, each is copied or converted on its own.
     if (UsesAudioPlan(s)) return false;
     if (!s.AudioCopyWhenPossible || s.AudioCodec < 0 || s.AudioCodec > 2) return false;
     const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo : 1;
     if (track > std::min<int>(info.NumberOfAudioStreams, MaxAudioStreams)) return false;
     if (!IsCopyableAudioCodec(info.AudioStreams[track - 1].CodecFF)) return false;
-    return !AudioChanged(s) && !IsCut(s, chapterRow);
+    return !AudioChanged(s, autoWord) && !IsCut(s, chapterRow);
 }
 
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info,
-                             bool chapterRow) {
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                             const QString& autoWord) {
     TEncoderSettings row = s;
-    if (CopiesVideo(s, info, chapterRow)) {
+    if (CopiesVideo(s, info, chapterRow, autoWord)) {
         row.VideoCodec = 3;
         row.Video2Pass = false;
     }
-    if (CopiesAudio(s, info, chapterRow)) row.AudioCodec = 3;
+    if (CopiesAudio(s, info, chapterRow, autoWord)) row.AudioCodec = 3;
     return row;
 }
 
@@ -596,7 +605,7 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     replaceFirst(QStringLiteral(","), QStringLiteral("."));
     replaceFirst(QString(LocaleDecimalSeparator()), QStringLiteral("."));
     replaceFirst(QStringLiteral(":"), QStringLiteral("/"));
-    if (!IsAuto(aspect)) ep.VideoAspect = aspect;
+    if (!IsAuto(aspect, c.Texts.Auto)) ep.VideoAspect = aspect;
 
     if (!convert) return QString();
     QString chain = QStringLiteral("-vf ");
@@ -628,9 +637,9 @@ QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c) {
     return chain == u"-vf" ? QString() : chain;
 }
 
-QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage) {
+TResult<QString> GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c) {
     const TEncoderSettings& s = c.Settings;
-    const TMainModuleStrings& m = AppStrings().Main;
+    const TMainModuleStrings& m = c.Texts;
     const TVideoStreamInfo& v = Video0(c);
     QString missing;
     ep.VideoCodec = AvailableEncoder(GetVideoCodecStr(c), c, &missing);
@@ -638,15 +647,15 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     ep.bX265 = s.VideoCodec == vcH265;
     const bool av1 = s.VideoCodec == vcAV1;
     const bool quality = UsesConstantQuality(s);
-    int level = 0;
+    TProblems problems;
 
     ep.VideoFPS.clear();
     const QString fps = s.VideoFPS.trimmed().toUpper();
-    if (!IsAuto(fps)) {
+    if (!IsAuto(fps, c.Texts.Auto)) {
         QString value = fps;
         value.replace(u'.', LocaleDecimalSeparator()).replace(u',', LocaleDecimalSeparator());
         if (!IsValidFloatStr(value) && ep.bVideoConvert) {
-            AddError(level, errorMessage, FormatAppString(m.FPSMustBeFloat, s.VideoFPS));
+            problems.Add(FormatAppString(m.FPSMustBeFloat, s.VideoFPS));
             value = s.VideoFPS;
         }
         value.replace(u',', u'.').replace(LocaleDecimalSeparator(), u'.');
@@ -663,23 +672,21 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         // No rate to work out: the encoder spends what each picture needs.
         const TVideoEncoderInfo& row = VideoEncoderOf(s.VideoCodec);
         int value = 0;
-        if (IsAuto(s.VideoQuality))
+        if (IsAuto(s.VideoQuality, c.Texts.Auto))
             ep.VideoQuality = DefaultVideoQuality(s.VideoCodec, v.Height);
         else if (TryStrToInt(s.VideoQuality.trimmed(), value) && value >= row.QualityMin &&
                  value <= row.QualityMax)
             ep.VideoQuality = value;
         else
-            AddError(level, errorMessage,
-                     FormatAppString(m.VideoQualityOutOfRange, s.VideoQuality,
-                                     QString::number(row.QualityMin),
-                                     QString::number(row.QualityMax)));
-    } else if (!IsAuto(bitrate)) {
+            problems.Add(FormatAppString(m.VideoQualityOutOfRange, s.VideoQuality,
+                                         QString::number(row.QualityMin),
+                                         QString::number(row.QualityMax)));
+    } else if (!IsAuto(bitrate, c.Texts.Auto)) {
         int value = 0;
         if (TryStrToInt(bitrate, value))
             ep.VideoBitrate = value;
         else if (ep.bVideoConvert)
-            AddError(level, errorMessage,
-                     FormatAppString(m.VideoBitrateMustBeInteger, s.VideoBitrate));
+            problems.Add(FormatAppString(m.VideoBitrateMustBeInteger, s.VideoBitrate));
     } else {
         ep.VideoBitrate = AutoVideoBitrate(ep, c);
     }
@@ -733,9 +740,8 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
         text = QStringLiteral("-c:v ") + ep.VideoCodec +
                (ep.bX265 && ep.bVideoConvert ? hvc1 : QString()) + text;
     text.remove(u'"');
-    if (!missing.isEmpty() && ep.bVideoConvert)
-        AddError(level, errorMessage, MissingEncoderMessage(missing));
-    if (level > 0) return QStringLiteral("ERROR");
+    if (!missing.isEmpty() && ep.bVideoConvert) problems.Add(MissingEncoderMessage(missing));
+    if (problems.Any) return Fail(problems.First);
     if (ep.VideoCodec.isEmpty())
         text = QStringLiteral("-vn");
     else if (ep.VideoCodec == u"copy")
@@ -749,12 +755,12 @@ namespace {
 
 // Every kept track with its own map, codec and options, addressed by its place
 // among the output's audio streams; then its name and whether it is the default.
-QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QString& wanted,
-                           int level) {
+TResult<QString> PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c,
+                                    const QString& wanted, const TProblems& problems) {
     const TEncoderSettings& s = c.Settings;
-    const TAudioPlan plan = PlanAudioTracks(s, c.FileInfo, c.Chapter != nullptr);
+    const TAudioPlan plan = PlanAudioTracks(s, c.FileInfo, c.Chapter != nullptr, c.Texts.Auto);
     const QString aac = AvailableEncoder(QStringLiteral("libfdk_aac"), c, nullptr);
-    const bool typedBitrate = !IsAuto(s.AudioBitrate) && ep.AudioBitrate >= 0;
+    const bool typedBitrate = !IsAuto(s.AudioBitrate, c.Texts.Auto) && ep.AudioBitrate >= 0;
     const bool lame = wanted == u"libmp3lame";
     QString text;
     bool converts = false, usesSettings = false; // a wrong typed value matters only to the latter
@@ -800,7 +806,7 @@ QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QS
         ep.AudioCodec = QStringLiteral("copy");
     else if (!usesSettings)
         ep.AudioCodec = aac;
-    if (usesSettings && level > 0) return QStringLiteral("ERROR");
+    if (usesSettings && problems.Any) return Fail(problems.First);
     if (plan.Tracks.isEmpty()) return QStringLiteral("-an");
     if (converts && ep.bAudioAsync) text += QStringLiteral(" -async 1");
     return text.trimmed();
@@ -808,37 +814,36 @@ QString PlannedAudioParams(TEncodingParams& ep, const TBuildContext& c, const QS
 
 } // namespace
 
-QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage) {
+TResult<QString> GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c) {
     const TEncoderSettings& s = c.Settings;
-    const TMainModuleStrings& m = AppStrings().Main;
+    const TMainModuleStrings& m = c.Texts;
     QString missing;
     const QString wanted = GetAudioCodecStr(c);
     ep.AudioCodec = AvailableEncoder(wanted, c, &missing);
-    int level = 0;
+    TProblems problems;
 
     ep.AudioBitrate = -1;
     const QString bitrate = s.AudioBitrate.trimmed().toUpper();
     int value = 0;
-    if (IsAuto(bitrate))
+    if (IsAuto(bitrate, c.Texts.Auto))
         ep.AudioBitrate = AutoAudioBitrate(wanted, c);
     else if (TryStrToInt(bitrate, value))
         ep.AudioBitrate = value;
     else
-        AddError(level, errorMessage, FormatAppString(m.AudioBitrateMustBeInteger, s.AudioBitrate));
+        problems.Add(FormatAppString(m.AudioBitrateMustBeInteger, s.AudioBitrate));
 
     ep.AudioSampling = -1;
     const QString sampling = s.AudioSampling.trimmed().toUpper();
-    if (!IsAuto(sampling)) {
+    if (!IsAuto(sampling, c.Texts.Auto)) {
         if (TryStrToInt(sampling, value))
             ep.AudioSampling = value;
         else
-            AddError(level, errorMessage,
-                     FormatAppString(m.AudioSamplingMustBeInteger, s.AudioSampling));
+            problems.Add(FormatAppString(m.AudioSamplingMustBeInteger, s.AudioSampling));
     }
 
     ep.AudioChannels = -1;
     QString channels = Entry(c.Tables.AudioChannels, s.AudioChannels).trimmed().toUpper();
-    if (!IsAuto(channels)) {
+    if (!IsAuto(channels, c.Texts.Auto)) {
         if (channels.contains(u' ')) channels = channels.left(channels.indexOf(u' '));
         if (TryStrToInt(channels, value)) ep.AudioChannels = value;
     }
@@ -846,9 +851,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     ep.AudioVolume = s.AudioVolume;
 
     if (UsesAudioPlan(s)) {
-        if (!missing.isEmpty() && ep.bAudioConvert)
-            AddError(level, errorMessage, MissingEncoderMessage(missing));
-        return PlannedAudioParams(ep, c, wanted, level);
+        if (!missing.isEmpty() && ep.bAudioConvert) problems.Add(MissingEncoderMessage(missing));
+        return PlannedAudioParams(ep, c, wanted, problems);
     }
 
     QString text;
@@ -865,14 +869,13 @@ QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c, QString* 
     }
     if (!ep.AudioCodec.isEmpty()) text = QStringLiteral("-c:a ") + ep.AudioCodec + text;
     text.remove(u'"');
-    if (!missing.isEmpty() && ep.bAudioConvert)
-        AddError(level, errorMessage, MissingEncoderMessage(missing));
+    if (!missing.isEmpty() && ep.bAudioConvert) problems.Add(MissingEncoderMessage(missing));
     if (ep.AudioCodec.isEmpty())
         text = QStringLiteral("-an");
     else if (ep.AudioCodec == u"copy")
         text = QStringLiteral("-c:a copy");
-    else if (level > 0)
-        return QStringLiteral("ERROR");
+    else if (problems.Any)
+        return Fail(problems.First);
     if (!ep.bAudioDontCopy) text += u' ' + GetMapParams(c);
     ep.MappedAudio.clear();
     const int track = s.AudioTrackNo >= 1 ? s.AudioTrackNo - 1 : 0;
@@ -947,15 +950,15 @@ QString GetPreviewParams_Encoding(const TEncodingParams& ep) {
            QuotePath(AppName + QStringLiteral(" - Conversion Preview - Press Q to exit!"));
 }
 
-void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* errorMessage) {
+TResult<> GetEncodingParams(TEncodingParams& ep, const TBuildContext& c) {
     const TEncoderSettings& s = c.Settings;
     ep.bVideoConvert = ConvertsVideo(s);
     ep.bVideoCopy = CopiesVideoEntry(s);
     ep.bVideoDontCopy = DropsVideo(s);
     ep.ParamsSubtitles = GetSubtitleParamsStr(c);
     ep.DisableSubtitles = ep.ParamsSubtitles == u"-sn";
-    ep.ffmpeg = GetFFmpegExe(AppParams);
-    ep.ffplay = GetFFplayExe(AppParams);
+    ep.ffmpeg = c.FFmpegExe;
+    ep.ffplay = c.FFplayExe;
     ep.bAudioConvert = s.AudioCodec >= 0 && s.AudioCodec < 3;
     ep.bAudioCopy = s.AudioCodec == 3;
     ep.bAudioDontCopy = s.AudioCodec == 4;
@@ -965,8 +968,10 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
     ep.StartOffsetSlowMs = -1;
 
     ep.ParamsFilters = GetFiltersStr(ep, c);
-    ep.ParamsVideo = GetVideoParamsStr(ep, c, errorMessage);
-    ep.ParamsAudio = GetAudioParamsStr(ep, c, errorMessage);
+    const TResult<QString> video = GetVideoParamsStr(ep, c);
+    const TResult<QString> audio = GetAudioParamsStr(ep, c);
+    ep.ParamsVideo = video.ValueOr(InvalidPartText);
+    ep.ParamsAudio = audio.ValueOr(InvalidPartText);
     ep.ParamsAdditional = GetAdditionalParamsStr(ep, c);
 
     if (ep.StartOffsetMs > 0) {
@@ -1011,4 +1016,7 @@ void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c, QString* err
     ep.Params_OnePass = head + index + tail;
     ep.Params_1stPass = head + QStringLiteral(" -pass 1") + tail;
     ep.Params_2ndPass = head + QStringLiteral(" -pass 2") + index + tail;
+    if (!video) return Fail(video.Reason());
+    if (!audio) return Fail(audio.Reason());
+    return {};
 }

@@ -2,11 +2,14 @@
 
 // Turns the encoder settings and the analysed source into the argument lines of
 // one ffmpeg run and of the previews. Pure functions of their inputs: they read
-// a TEncoderSettings, never a widget.
+// a TEncoderSettings and their context, never a widget, the program's settings
+// or its string table.
 
 #include "core/encoder_settings.h"
+#include "core/result.h"
 #include "core/types.h"
 #include "encode/option_tables.h"
+#include "lang/app_strings.h"
 
 #include <QSet>
 #include <QString>
@@ -23,6 +26,11 @@ struct TBuildContext {
     const TEncoderSettings& Settings;
     const TEncoderOptionTables& Tables;
     const TVideoFileInfo& FileInfo;
+    // The word the settings use for Auto, and the texts problems are told in.
+    const TMainModuleStrings& Texts;
+    // The programs the lines name: ffmpeg, and ffplay for the previews.
+    QString FFmpegExe = {};
+    QString FFplayExe = {};
     int ProcessorCount = 0;                // 0: ask the system
     const TChapterSpan* Chapter = nullptr; // set when the row is a chapter row
     bool StartFromPercentMode = false;     // the previews set the offsets themselves
@@ -38,9 +46,9 @@ QString QuotePath(const QString& path);
 QString VolumeText(int volume);
 
 // The threads one encode of these settings uses when files share the machine,
-// for choosing how many run at once: the number typed for x264 and x265 (Auto:
+// for choosing how many run at once: the number typed for x264 and x265 (autoWord:
 // half the cores), 1 for a stream copy or no video, and 0 when ffmpeg decides.
-int EncodeThreads(const TEncoderSettings& s, int processorCount = 0);
+int EncodeThreads(const TEncoderSettings& s, const QString& autoWord, int processorCount = 0);
 
 // MediaInfo's scan type says the pictures are interlaced: "Interlaced", "MBAFF" or "PAFF".
 bool IsInterlacedScan(const QString& scanType);
@@ -51,16 +59,18 @@ bool IsCopyableVideoCodec(const QString& codecFF);
 bool IsCopyableAudioCodec(const QString& codecFF);
 bool IsTextSubtitleCodec(const QString& codecFF);
 // Whether the row's video (audio) is copied: the box is set, the stream is one MP4
-// carries, and no setting needs a new encode. A cut (the time range, or a chapter
-// row) is only exact when encoded.
-bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+// carries, and no setting needs a new encode (a value other than autoWord). A cut
+// (the time range, or a chapter row) is only exact when encoded.
+bool CopiesVideo(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                 const QString& autoWord);
 // Whether the row runs ffmpeg twice: asked, and the encoder and rate control allow it.
 bool TwoPasses(const TEncoderSettings& s);
-bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+bool CopiesAudio(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                 const QString& autoWord);
 // The settings a row is converted with: the chosen ones, with "copy" where the
 // boxes allow it for this file.
-TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info,
-                             bool chapterRow);
+TEncoderSettings RowSettings(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                             const QString& autoWord);
 // The bitmap subtitle streams a row leaves out when text subtitles are kept.
 int LeftOutSubtitleCount(const TEncoderSettings& s, const TVideoFileInfo& info);
 
@@ -79,7 +89,8 @@ struct TAudioPlan {
 // Whether the tracks are planned one by one: every track, by language, or with
 // stereo companions. The selected track alone keeps its one set of options.
 bool UsesAudioPlan(const TEncoderSettings& s);
-TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow);
+TAudioPlan PlanAudioTracks(const TEncoderSettings& s, const TVideoFileInfo& info, bool chapterRow,
+                           const QString& autoWord);
 // "eng, DEU;jpn" gives eng, ger, jpn: lower case, bibliographic, each once.
 QStringList AudioLanguageList(const QString& text);
 // The picture stream written as the MP4's cover, or -1.
@@ -98,11 +109,9 @@ QString ScaleExpressionOfEntry(const QString& entry);
 // numbers are told; -2 for a negative side (kept in proportion), -1 when unknown.
 std::pair<int, int> EvaluateScaleExpression(const QString& expression, int width, int height);
 QString GetFiltersStr(TEncodingParams& ep, const TBuildContext& c);
-// On an invalid value the result is "ERROR" and errorMessage (when given) says why.
-QString GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c,
-                          QString* errorMessage = nullptr);
-QString GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c,
-                          QString* errorMessage = nullptr);
+// A failure says why the settings give no command: the first invalid value.
+TResult<QString> GetVideoParamsStr(TEncodingParams& ep, const TBuildContext& c);
+TResult<QString> GetAudioParamsStr(TEncodingParams& ep, const TBuildContext& c);
 // The text subtitle streams a row keeps (ffmpeg's stream indexes).
 QList<int> KeptTextSubtitles(const TBuildContext& c);
 // "-sn", or the maps and codec of the text subtitle streams written as MP4 text.
@@ -111,6 +120,7 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const TBuildContext& c);
 QString GetFFplayParamsStr(TEncodingParams& ep, const TBuildContext& c);
 QString GetPreviewParams_Encoding(const TEncodingParams& ep);
 
-// Fills ep completely; ffmpeg and ffplay are located through AppParams.
-void GetEncodingParams(TEncodingParams& ep, const TBuildContext& c,
-                       QString* errorMessage = nullptr);
+// Fills ep completely. Settings that give no command fail, and the part they
+// spoil reads InvalidPartText in the lines, for whoever reads them.
+inline const QString InvalidPartText = QStringLiteral("ERROR");
+TResult<> GetEncodingParams(TEncodingParams& ep, const TBuildContext& c);

@@ -137,7 +137,7 @@ TConversionJob TFormMain::CurrentJob() const {
     job.StallLimitMs = AppParams.StallMinutes * 60 * 1000;
     job.Jobs = FilesAtOnce(AppParams.RunParams.Jobs >= 0 ? AppParams.RunParams.Jobs
                                                          : AppParams.FilesAtOnce,
-                           job.Settings);
+                           job.Settings, job.Texts.Auto);
     return job;
 }
 
@@ -230,13 +230,13 @@ void TFormMain::ExportJobsForMachines() {
     if (dir.isEmpty()) return;
     // The machines run corvane-cli, which lives beside this program.
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-cli");
-    TJobsWritten written;
-    QString error;
-    if (!ExportJobs(ConversionRows(fileList), CurrentJob(), AppParams, dir, program, written,
-                    &error)) {
-        ReportProblem(error, true);
+    const TResult<TJobsWritten> exported =
+        ExportJobs(ConversionRows(fileList), CurrentJob(), AppParams, dir, program);
+    if (!exported) {
+        ReportProblem(exported.Reason(), true);
         return;
     }
+    const TJobsWritten& written = exported.Value();
     QString text = FormatAppString(AppStrings().Main.JobsExported, dir,
                                    QString::number(written.Jobs), ShellQuote(dir));
     if (!written.LeftOut.isEmpty()) text += QStringLiteral("\n\n") + written.LeftOut.join(u'\n');

@@ -192,24 +192,26 @@ void TFormMain::RefreshCmdLine() {
     const QString ffmpeg = GetFFmpegExe(AppParams);
     const TEncoderSettings settings = EncoderSettings();
     const TEncoderOptionTables optionTables = tables;
+    const TMainModuleStrings texts = AppStrings().Main;
     // The analysis (usually from the cache) and ffmpeg's encoder list may each take
     // seconds: they run on a worker, and only the answer for the latest request counts.
     const int ticket = ++cmdLineTicket;
     QPointer<TFormMain> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, current, ffmpeg, settings, optionTables] {
-        const TVideoFileInfo info =
-            current ? GetVideoFileInfo(current->FileName, ffmpeg) : TVideoFileInfo();
-        const QString text =
-            CommandLineText(settings, optionTables, current ? &*current : nullptr, info, ffmpeg);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, ticket, text] {
-                // A window closed meanwhile stays closed.
-                if (self && ticket == self->cmdLineTicket && self->cmdLineWindow.IsVisible())
-                    self->cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo, text);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [self, ticket, current, ffmpeg, settings, optionTables, texts] {
+            const TVideoFileInfo info =
+                current ? GetVideoFileInfo(current->FileName, ffmpeg) : TVideoFileInfo();
+            const QString text = CommandLineText(settings, optionTables, texts,
+                                                 current ? &*current : nullptr, info, ffmpeg);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, ticket, text] {
+                    // A window closed meanwhile stays closed.
+                    if (self && ticket == self->cmdLineTicket && self->cmdLineWindow.IsVisible())
+                        self->cmdLineWindow->ShowText(AppStrings().Main.CommandLineInfo, text);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void TFormMain::StartPreview(bool encoding, int percent) {
@@ -219,19 +221,21 @@ void TFormMain::StartPreview(bool encoding, int percent) {
         ng->setCurrentIndex(listView->Model()->index(0, colFileName));
     const TConversionRow r = ConversionRows(fileList)[size_t(listView->CurrentRow())];
     const QString ffmpeg = GetFFmpegExe(AppParams);
+    const QString ffplay = GetFFplayExe(AppParams);
     const TEncoderSettings settings = EncoderSettings();
     const TEncoderOptionTables optionTables = tables;
+    const TMainModuleStrings texts = AppStrings().Main;
     // The analysis and ffmpeg's encoder list on a worker, as for the command line;
     // the player starts when they are known, unless another preview was asked for.
     const int ticket = ++previewTicket;
     QPointer<TFormMain> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, r, ffmpeg, settings, optionTables, encoding,
-                                          percent] {
+    QThreadPool::globalInstance()->start([self, ticket, r, ffmpeg, ffplay, settings, optionTables,
+                                          texts, encoding, percent] {
         const TVideoFileInfo info = GetVideoFileInfo(r.FileName, ffmpeg);
         TEncodingParams ep;
         ep.fIn = r.FileName;
         const TChapterSpan span{r.ChapterStartMs, r.ChapterEndMs};
-        TBuildContext context{settings, optionTables, info};
+        TBuildContext context{settings, optionTables, info, texts, ffmpeg, ffplay};
         context.Chapter = r.IsChapter ? &span : nullptr;
         context.Encoders = GetFFmpegEncoders(ffmpeg);
         // A start from the drop-down replaces the time range: that share of the file.
@@ -242,7 +246,8 @@ void TFormMain::StartPreview(bool encoding, int percent) {
             ep.EndOffsetMs = -1;
             ep.DurationMs = -1;
         }
-        GetEncodingParams(ep, context);
+        // Settings that give no command still preview: ffmpeg then says what it refuses.
+        static_cast<void>(GetEncodingParams(ep, context));
         QMetaObject::invokeMethod(
             qApp,
             [self, ticket, ep, encoding] {

@@ -26,7 +26,7 @@ TEST(JobRecord, CountsAreBoundedALinkIsReplacedAndLinesEndWithLf) {
     ASSERT_TRUE(WriteTestFile(elsewhere, "keep"));
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::link(elsewhere, file));
-    ASSERT_TRUE(WriteJobRecord(file, record));
+    ASSERT_TRUE(WriteJobRecord(file, record).Ok());
     EXPECT_EQ(ReadTestFile(elsewhere), QByteArray("keep"));
     EXPECT_FALSE(QFileInfo(file).isSymLink());
     const QByteArray written = ReadTestFile(file);

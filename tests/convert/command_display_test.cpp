@@ -8,7 +8,8 @@ TEST(CommandDisplay, SampleNamesAndTwoPasses) {
     TEncoderSettings s;
     SetDefaultParams(s);
     TVideoFileInfo info;
-    QString text = CommandLineText(s, tables, nullptr, info, QStringLiteral("/usr/bin/ffmpeg"));
+    QString text = CommandLineText(s, tables, AppStrings().Main, nullptr, info,
+                                   QStringLiteral("/usr/bin/ffmpeg"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("\"/usr/bin/ffmpeg\" -y  -i \"<input_file>\"")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(" \"output_file.mp4\"")));
@@ -22,7 +23,8 @@ TEST(CommandDisplay, SampleNamesAndTwoPasses) {
     info.VideoStreams[0].Width = 160;
     info.VideoStreams[0].Height = 90;
     info.VideoStreams[0].FPS = 25;
-    text = CommandLineText(s, tables, &row, info, QStringLiteral("/usr/bin/ffmpeg"));
+    text = CommandLineText(s, tables, AppStrings().Main, &row, info,
+                           QStringLiteral("/usr/bin/ffmpeg"));
     const QStringList commands = text.split(QStringLiteral("\r\n\r\n"));
     ASSERT_EQ(commands.size(), 2);
     EXPECT_TRUE(commands[0].contains(QStringLiteral(" -pass 1")));

@@ -618,13 +618,14 @@ TEST(OutputCheck, EveryAudioTrackIsHeldToItsOwnLength) {
         {{40000, 30000}, "Output audio track #1: 00:00:40 of 00:01:00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckOutput(output, 1000, expected, c.AudioMs), QString::fromUtf8(c.Problem));
+        EXPECT_EQ(CheckOutput(output, 1000, expected, c.AudioMs).Reason(),
+                  QString::fromUtf8(c.Problem));
     output.NumberOfAudioStreams = 1;
-    EXPECT_EQ(CheckOutput(output, 1000, expected),
+    EXPECT_EQ(CheckOutput(output, 1000, expected).Reason(),
               QStringLiteral("Output holds 1 of 2 audio tracks"));
     output.NumberOfAudioStreams = 2;
     expected.SubtitleStreams = 1;
-    EXPECT_EQ(CheckOutput(output, 1000, expected),
+    EXPECT_EQ(CheckOutput(output, 1000, expected).Reason(),
               QStringLiteral("Output holds 0 of 1 subtitle tracks"));
 }
 
@@ -1096,7 +1097,7 @@ TEST(FilesAtOnce, AutoSharesTheCoresBetweenEncodes) {
     for (const auto& c : cases) {
         s.VideoCodec = c.Codec;
         s.VideoThreads = c.Threads;
-        EXPECT_EQ(FilesAtOnce(c.Setting, s, c.Cores), c.Expected)
+        EXPECT_EQ(FilesAtOnce(c.Setting, s, autoText, c.Cores), c.Expected)
             << c.Setting << ' ' << c.Codec << ' ' << c.Threads.toStdString() << ' ' << c.Cores;
     }
 }

@@ -49,18 +49,19 @@ struct TJob {
     const QSet<QString>* Encoders = nullptr;
     TChapterSpan Chapter;
     bool IsChapter = false;
+    TResult<> built;
 
     TBuildContext Context() {
-        TBuildContext c{Settings, Tables, Info};
+        TBuildContext c{Settings, Tables, Info, AppStrings().Main};
         c.ProcessorCount = 8;
         c.Encoders = Encoders;
         c.Chapter = IsChapter ? &Chapter : nullptr;
         return c;
     }
     void Build() {
-        Ep.fIn = QStringLiteral("C:\\Video\\movie.mkv");
-        Ep.fOut = QStringLiteral("C:\\Video\\movie.mp4");
-        GetEncodingParams(Ep, Context());
+        Ep.fIn = QStringLiteral("/videos/movie.mkv");
+        Ep.fOut = QStringLiteral("/videos/movie.mp4");
+        built = GetEncodingParams(Ep, Context());
     }
 };
 
@@ -148,6 +149,7 @@ TEST(VideoParams, Examples) {
         c.setup(job);
         job.Build();
         EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(job.built.Ok(), job.Ep.ParamsVideo != InvalidPartText) << c.name;
     }
 }
 
@@ -209,6 +211,7 @@ TEST(VideoParams, ConstantQualityAndAV1) {
             setup(job);
         job.Build();
         EXPECT_EQ(job.Ep.ParamsVideo, QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(job.built.Ok(), job.Ep.ParamsVideo != InvalidPartText) << c.name;
         EXPECT_FALSE(TwoPasses(job.Settings)) << c.name;
     }
     // Remux when possible copies an AV1 source.
@@ -216,7 +219,7 @@ TEST(VideoParams, ConstantQualityAndAV1) {
     av1.VideoStreams[0].CodecFF = QStringLiteral("av1");
     TEncoderSettings s = Defaults();
     s.VideoCopyWhenPossible = true;
-    EXPECT_TRUE(CopiesVideo(s, av1, false));
+    EXPECT_TRUE(CopiesVideo(s, av1, false, AppStrings().Main.Auto));
 }
 
 TEST(VideoParams, AutoThreadsAreTheEncodersOwnAndATypedNumberIsKept) {
@@ -319,6 +322,7 @@ TEST(AudioParams, Examples) {
         c.setup(job);
         job.Build();
         EXPECT_EQ(job.Ep.ParamsAudio, QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(job.built.Ok(), job.Ep.ParamsAudio != InvalidPartText) << c.name;
     }
 }
 
@@ -445,13 +449,11 @@ TEST(CommandAssembly, Examples) {
     job.Build();
     EXPECT_EQ(job.Ep.Params_OnePass,
               QStringLiteral(
-                  "-y  -i \"C:\\Video\\movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k "
+                  "-y  -i \"/videos/movie.mkv\" -c:v libx264 -r 25.000 -b:v 8000k "
                   "-preset:v faster -sn -map 0:0 -c:a libfdk_aac -b:a 192k -async 1 -map 0:1   "
-                  "-f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(
-        job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(
-        job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"C:\\Video\\movie.mp4\""));
+                  "-f mp4 \"/videos/movie.mp4\""));
+    EXPECT_TRUE(job.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"/videos/movie.mp4\""));
+    EXPECT_TRUE(job.Ep.Params_2ndPass.endsWith("-map 0:1   -pass 2 -f mp4 \"/videos/movie.mp4\""));
     EXPECT_EQ(job.Ep.DurationMs, 100000);
 
     // The index at the start: the written passes, never the first.
@@ -459,11 +461,10 @@ TEST(CommandAssembly, Examples) {
     web.Settings.WebOptimized = true;
     web.Build();
     EXPECT_TRUE(web.Ep.Params_OnePass.endsWith(
-        "-map 0:1   -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
-    EXPECT_TRUE(
-        web.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"C:\\Video\\movie.mp4\""));
+        "-map 0:1   -movflags +faststart -f mp4 \"/videos/movie.mp4\""));
+    EXPECT_TRUE(web.Ep.Params_1stPass.endsWith("-map 0:1   -pass 1 -f mp4 \"/videos/movie.mp4\""));
     EXPECT_TRUE(web.Ep.Params_2ndPass.endsWith(
-        "-pass 2 -movflags +faststart -f mp4 \"C:\\Video\\movie.mp4\""));
+        "-pass 2 -movflags +faststart -f mp4 \"/videos/movie.mp4\""));
 
     const auto time = [](int& h, int& m, int& s, int& ms, int total) {
         h = total / 3600000;
@@ -489,9 +490,9 @@ TEST(CommandAssembly, Examples) {
         const char* lineStart;
     } cases[] = {
         {"long start", [&](TJob& j) { start(j, 3723500); }, "", -1, 3683500, 40000,
-         "-y -ss 3683.500 -i \"C:\\Video\\movie.mkv\" -ss 40.000 -c:v"},
+         "-y -ss 3683.500 -i \"/videos/movie.mkv\" -ss 40.000 -c:v"},
         {"short start", [&](TJob& j) { start(j, 30000); }, "", -1, -10000, 30000,
-         "-y  -i \"C:\\Video\\movie.mkv\" -ss 30.000 -c:v"},
+         "-y  -i \"/videos/movie.mkv\" -ss 30.000 -c:v"},
         {"start and end",
          [&](TJob& j) {
              start(j, 10000);
@@ -552,13 +553,14 @@ TEST(CommandAssembly, MissingEncodersOfTheBuild) {
     const QSet<QString> bare = {"aac", "mpeg4"};
     TJob noX264;
     noX264.Encoders = &bare;
-    QString message;
     TBuildContext c = noX264.Context();
-    GetEncodingParams(noX264.Ep, c, &message);
+    const TResult<> refused = GetEncodingParams(noX264.Ep, c);
     EXPECT_EQ(noX264.Ep.ParamsVideo, QStringLiteral("ERROR"));
-    EXPECT_TRUE(message.contains("libx264")) << message.toStdString();
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_TRUE(refused.Reason().contains("libx264")) << refused.Reason().toStdString();
     noX264.Settings.VideoCodec = 2;
-    GetEncodingParams(noX264.Ep, c, nullptr);
+    // Its audio (MP3 with Xvid) is missing from this build too.
+    EXPECT_FALSE(GetEncodingParams(noX264.Ep, c).Ok());
     EXPECT_TRUE(noX264.Ep.ParamsVideo.startsWith("-c:v mpeg4 "))
         << noX264.Ep.ParamsVideo.toStdString();
 }
@@ -567,7 +569,7 @@ TEST(CommandAssembly, PathsWithQuotesSurviveSplitting) {
     TJob job;
     job.Ep.fIn = QStringLiteral("/v/say \"hi\" Zoë.mkv");
     job.Ep.fOut = QStringLiteral("/v/out\\.mp4");
-    GetEncodingParams(job.Ep, job.Context());
+    ASSERT_TRUE(GetEncodingParams(job.Ep, job.Context()).Ok());
     EXPECT_TRUE(job.Ep.Params_OnePass.contains(QStringLiteral("-i \"/v/say \\\"hi\\\" Zoë.mkv\"")));
 }
 
@@ -579,8 +581,8 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         j.Info.VideoStreams[0].CodecFF = video;
         j.Info.AudioStreams[0].CodecFF = audio;
         if (setup) setup(j);
-        return std::pair{CopiesVideo(j.Settings, j.Info, chapterRow),
-                         CopiesAudio(j.Settings, j.Info, chapterRow)};
+        return std::pair{CopiesVideo(j.Settings, j.Info, chapterRow, AppStrings().Main.Auto),
+                         CopiesAudio(j.Settings, j.Info, chapterRow, AppStrings().Main.Auto)};
     };
     // What MP4 carries as it is.
     const struct {
@@ -658,7 +660,7 @@ TEST(CopyWhenPossible, CodecsAndEverySettingThatNeedsAnEncode) {
         true;
     j.Info.VideoStreams[0].CodecFF = QStringLiteral("h264");
     j.Info.AudioStreams[0].CodecFF = QStringLiteral("aac");
-    j.Settings = RowSettings(j.Settings, j.Info, false);
+    j.Settings = RowSettings(j.Settings, j.Info, false, AppStrings().Main.Auto);
     EXPECT_FALSE(j.Settings.Video2Pass);
     j.Build();
     EXPECT_EQ(j.Ep.ParamsVideo, QStringLiteral("-c:v copy -sn -map 0:0"));

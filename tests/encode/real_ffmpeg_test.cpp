@@ -84,11 +84,10 @@ class RealFFmpeg : public ::testing::Test {
         TEncodingParams ep;
         ep.fIn = input;
         ep.fOut = output;
-        TBuildContext c{settings, tables, info};
+        TBuildContext c{settings, tables, info, AppStrings().Main, GetFFmpegExe(AppParams)};
         c.Encoders = GetFFmpegEncoders(GetFFmpegExe(AppParams));
-        QString message;
-        GetEncodingParams(ep, c, &message);
-        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        const TResult<> built = GetEncodingParams(ep, c);
+        EXPECT_TRUE(built.Ok()) << built.Reason().toStdString();
         QStringList lines;
         std::uint32_t code = 0;
         if (twoPass) {

@@ -186,7 +186,8 @@ QString CommandOf(const QString& profile, TEncoderSettings settings) {
     TEncodingParams ep;
     ep.fIn = QStringLiteral("in.mkv");
     ep.fOut = QStringLiteral("out.mp4");
-    GetEncodingParams(ep, TBuildContext{settings, tables, info});
+    EXPECT_TRUE(
+        GetEncodingParams(ep, TBuildContext{settings, tables, info, AppStrings().Main}).Ok());
     return ep.Params_OnePass + u'|' + ep.Params_1stPass + u'|' + ep.Params_2ndPass;
 }
 
