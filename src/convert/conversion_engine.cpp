@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -354,11 +355,46 @@ std::uint32_t TConversionEngine::RunPasses(TBatch& batch, TRowRun& run, const TE
     return code;
 }
 
-void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
-                                  std::uint32_t exitCode) {
-    const TMainModuleStrings& t = batch.Job.Texts;
-    const TConversionJob& job = batch.Job;
-    const bool twoPass = run.TwoPass;
+namespace {
+
+// Why a finished run gave no file worth a look: the row's status, and the reason
+// the error log gives (none: ffmpeg's exit code says it). Nothing when it did.
+struct TRunFailure {
+    QString Status;
+    QString Reason;
+};
+
+std::optional<TRunFailure> RunFailure(const TMainModuleStrings& t, const QStringList& output,
+                                      const QString& temp, const QString& outputPath, bool stalled,
+                                      int stallLimitMs, bool twoPass, std::uint32_t exitCode,
+                                      std::int64_t size) {
+    if (stalled) {
+        const QString status = FormatAppString(
+            t.NoProgressFor, QString::number(double(stallLimitMs) / 60000.0, 'g', 3));
+        return TRunFailure{status, status};
+    }
+    const QString outputError = OutputSideError(output, temp);
+    const QString cannotWrite = outputError.isEmpty()
+                                    ? QString()
+                                    : FormatAppString(t.CannotWriteOutput, outputPath, outputError);
+    if (exitCode != 0) {
+        const QString status =
+            twoPass ? t.Error + QStringLiteral(" = ") + QString::number(exitCode)
+                    : t.Error + QStringLiteral(" (") + QString::number(exitCode) + u')';
+        return TRunFailure{status, cannotWrite};
+    }
+    // ffmpeg may end with 0 after it failed to write the file's end (a full disk
+    // while the index is written): its own word counts.
+    if (!outputError.isEmpty())
+        return TRunFailure{FormatAppString(t.TextOf, t.Error, outputError), cannotWrite};
+    if (size <= 0) return TRunFailure{t.OutputMissing, t.OutputMissing};
+    return std::nullopt;
+}
+
+} // namespace
+
+TRowSummary TConversionEngine::RowSummaryOf(const TBatch& batch, const TRowRun& run,
+                                            const TEncodingParams& ep) {
     const std::int64_t inputSize =
         batch.InputShares[run.Row] >= 0 ? batch.InputShares[run.Row] : GetFileSizeSafe(run.Input);
     TRowSummary summary{
@@ -385,21 +421,49 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     }
     summary.NoVideo = run.Info.NumberOfVideoStreams == 0;
     summary.NoAudio = run.Info.NumberOfAudioStreams == 0;
+    return summary;
+}
+
+// The output's page beside it, when asked; what went wrong, or nothing.
+QString TConversionEngine::SaveReportPage(const TBatch& batch, const TRowRun& run,
+                                          const TEncodingParams& ep, const TRowSummary& summary,
+                                          const TQualityScore& score) {
+    // A page the user already had stays, unless its output was replaced as asked.
+    QString page = HtmlReportFileName(run.Name.Path);
+    if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
+    if (page.isEmpty()) return QString();
+    const QString conversion =
+        ConversionText(summary.NoVideo ? QString() : ep.VideoCodec, summary.Audio) +
+        (score.Measured ? QStringLiteral(", ") + QualityText(score) : QString());
+    return SaveHtmlReport(run.Name.Path, batch.FFmpeg, page, conversion);
+}
+
+void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
+                                  std::uint32_t exitCode) {
+    const TMainModuleStrings& t = batch.Job.Texts;
+    const TConversionJob& job = batch.Job;
+    TRowSummary summary = RowSummaryOf(batch, run, ep);
     const auto addSummary = [&](const QString& status) {
         summary.Status = status;
         QMutexLocker lock(&batch.SummaryMutex);
         batch.Result.Summary.push_back(summary);
     };
-    const auto logLines = [&] {
+    const auto logText = [&](const QString& reason) {
         QStringList lines = run.EncoderOutput;
         RemoveOutputNoiseForLog(lines);
-        return lines;
+        return reason.isEmpty() ? FailureText(run.Row + 1, run.Input, exitCode, lines)
+                                : FailureText(run.Row + 1, run.Input, reason, exitCode, lines);
     };
     const auto dropTemp = [&] {
         DeleteFileForce(run.Temp);
         batch.Outputs.Release(run.Name.Path);
     };
-
+    // Every way a row fails but one leaves nothing under any name.
+    const auto fail = [&](const QString& status, const QString& reason) {
+        dropTemp();
+        FailRow(batch, run, status, logText(reason));
+        addSummary(status);
+    };
     const auto endAborted = [&] {
         dropTemp();
         batch.Observer.RowStatus(run.Row, t.Aborted, TStatusKind::Error);
@@ -413,53 +477,14 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         endAborted();
         return;
     }
-    if (run.Stalled) {
-        dropTemp();
-        const QString status = FormatAppString(
-            t.NoProgressFor, QString::number(double(job.StallLimitMs) / 60000.0, 'g', 3));
-        FailRow(batch, run, status,
-                FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
-        addSummary(status);
-        return;
-    }
-    if (exitCode != 0) {
-        dropTemp();
-        const QString status =
-            twoPass ? t.Error + QStringLiteral(" = ") + QString::number(exitCode)
-                    : t.Error + QStringLiteral(" (") + QString::number(exitCode) + u')';
-        const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
-        const QString text =
-            outputError.isEmpty()
-                ? FailureText(run.Row + 1, run.Input, exitCode, logLines())
-                : FailureText(run.Row + 1, run.Input,
-                              FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
-                              exitCode, logLines());
-        FailRow(batch, run, status, text);
-        addSummary(status);
+    const std::int64_t size = GetFileSizeSafe(run.Temp);
+    if (const std::optional<TRunFailure> failure =
+            RunFailure(t, run.EncoderOutput, run.Temp, run.Name.Path, run.Stalled, job.StallLimitMs,
+                       run.TwoPass, exitCode, size)) {
+        fail(failure->Status, failure->Reason);
         return;
     }
 
-    // ffmpeg may end with 0 after it failed to write the file's end (a full disk
-    // while the index is written): its own word counts.
-    if (const QString outputError = OutputSideError(run.EncoderOutput, run.Temp);
-        !outputError.isEmpty()) {
-        dropTemp();
-        const QString status = FormatAppString(t.TextOf, t.Error, outputError);
-        FailRow(batch, run, status,
-                FailureText(run.Row + 1, run.Input,
-                            FormatAppString(t.CannotWriteOutput, run.Name.Path, outputError),
-                            exitCode, logLines()));
-        addSummary(status);
-        return;
-    }
-    const std::int64_t size = GetFileSizeSafe(run.Temp);
-    if (size <= 0) {
-        dropTemp();
-        FailRow(batch, run, t.OutputMissing,
-                FailureText(run.Row + 1, run.Input, t.OutputMissing, exitCode, logLines()));
-        addSummary(t.OutputMissing);
-        return;
-    }
     if (run.Settings.QualityCheck != qcNone)
         batch.Observer.RowStatus(run.Row, t.CheckingQuality, TStatusKind::Working);
     const TCheckVerdict verdict = CheckConvertedOutput(
@@ -480,52 +505,31 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
         run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + verdict.Note;
     // A file that fails a check never gets the final name, unless the user keeps it to judge.
     if (!verdict.Problem.isEmpty() && !verdict.KeepOutput) {
-        dropTemp();
-        FailRow(batch, run, verdict.Problem,
-                FailureText(run.Row + 1, run.Input, verdict.Problem, exitCode, logLines()));
-        addSummary(verdict.Problem);
+        fail(verdict.Problem, verdict.Problem);
         return;
     }
     if (const TResult<> moved = MoveIntoPlace(run.Temp, run.Name.Path, run.Name.ReplaceExisting);
         !moved) {
-        dropTemp();
-        FailRow(batch, run, t.Error,
-                FailureText(run.Row + 1, run.Input,
-                            FormatAppString(t.CannotWriteOutput, run.Name.Path, moved.Reason()),
-                            exitCode, logLines()));
-        addSummary(t.Error);
+        fail(t.Error, FormatAppString(t.CannotWriteOutput, run.Name.Path, moved.Reason()));
         return;
     }
     batch.Outputs.MarkWritten(run.Name.Path);
     if (!verdict.Problem.isEmpty()) {
         // Kept under its name; the row says why it falls short.
         const QString status = verdict.Problem + QStringLiteral(" (") + run.Note + u')';
-        FailRow(batch, run, status,
-                FailureText(run.Row + 1, run.Input, status, exitCode, logLines()));
+        FailRow(batch, run, status, logText(status));
         addSummary(status);
         return;
     }
     summary.OutputSize = size;
     summary.DurationMs = SaturateToInt(RoundHalfEven(verdict.DurationMs)); // in ms
     if (job.Settings.KeepDates) CopyFileTimes(run.Input, run.Name.Path);
-    if (job.Settings.SaveHtml) {
-        // A page the user already had stays, unless its output was replaced as asked.
-        QString page = HtmlReportFileName(run.Name.Path);
-        if (!run.Name.ReplaceExisting) page = GetUniqueFileName(page);
-        // The video is sound without its page; the row says what is missing.
-        if (const QString error =
-                page.isEmpty()
-                    ? QString()
-                    : SaveHtmlReport(run.Name.Path, batch.FFmpeg, page,
-                                     ConversionText(summary.NoVideo ? QString() : ep.VideoCodec,
-                                                    summary.Audio) +
-                                         (verdict.Score.Measured
-                                              ? QStringLiteral(", ") + QualityText(verdict.Score)
-                                              : QString()));
+    // The video is sound without its page; the row says what is missing.
+    if (job.Settings.SaveHtml)
+        if (const QString error = SaveReportPage(batch, run, ep, summary, verdict.Score);
             !error.isEmpty())
             run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) +
                         FormatAppString(t.ReportNotWritten, error);
-    }
     const QString status = run.Note.isEmpty()
                                ? run.Name.Status
                                : run.Name.Status + QStringLiteral(" (") + run.Note + u')';
@@ -534,15 +538,13 @@ void TConversionEngine::FinishRun(TBatch& batch, TRowRun& run, const TEncodingPa
     addSummary(status);
 }
 
-TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun& run) {
+// Whether the row goes on to ffmpeg: a regular file with an output name it may
+// write under; nothing when it does, else how the row ends.
+std::optional<TConversionEngine::TRowEnd> TConversionEngine::ClaimOutput(TBatch& batch,
+                                                                         TRowRun& run) {
     const TMainModuleStrings& t = batch.Job.Texts;
     const TConversionJob& job = batch.Job;
-    const TConversionRow& row = batch.Rows[run.Row];
     TConversionObserver& observer = batch.Observer;
-    const auto notConverted = [&] {
-        if (!job.ExportMode) observer.RowStatus(run.Row, t.NotConverted, TStatusKind::Normal);
-    };
-
     observer.FileStarted(run.Row, run.FileNo, run.Input);
     if (!job.ExportMode) {
         observer.RowStatus(run.Row, t.Converting, TStatusKind::Working);
@@ -562,7 +564,7 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     // What stops the batch is said in the row and the error log too, not in a box alone.
     const auto stop = [&](const QString& reason) {
         if (job.ExportMode)
-            notConverted();
+            NotConverted(batch, run);
         else
             FailRow(batch, run, reason, NotRunText(run.Row + 1, run.Input, reason));
         observer.Warning(reason);
@@ -581,14 +583,48 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         return stop(FormatAppString(t.CantCreateDirectory, outDir));
     }
     observer.OutputChosen(run.Row, run.Name.Path);
+    return std::nullopt;
+}
+
+void TConversionEngine::NotConverted(TBatch& batch, const TRowRun& run) {
+    if (!batch.Job.ExportMode)
+        batch.Observer.RowStatus(run.Row, batch.Job.Texts.NotConverted, TStatusKind::Normal);
+}
+
+// What the row's status (or the script's comment) says beside the conversion:
+// subtitles MP4 cannot hold, audio tracks that are not as asked.
+QStringList TConversionEngine::RowNotes(const TBatch& batch, const TRowRun& run) {
+    const TMainModuleStrings& t = batch.Job.Texts;
+    const TEncoderSettings& settings = run.Settings;
+    QStringList notes;
+    if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0)
+        notes << (leftOut == 1
+                      ? t.BitmapSubtitleLeftOut
+                      : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut)));
+    if (UsesAudioPlan(settings)) {
+        const TAudioPlan plan = PlanAudioTracks(settings, run.Info, run.ChapterRow, t.Auto);
+        if (plan.LanguageMissing)
+            notes << FormatAppString(t.AudioLanguagesMissing,
+                                     AudioLanguageList(settings.AudioLanguages).join(u','));
+        for (const TAudioTrackPlan& track : plan.Tracks)
+            if (track.ToAac)
+                notes << FormatAppString(t.AudioTrackToAac, QString::number(track.Source + 1),
+                                         run.Info.AudioStreams[track.Source].CodecFF);
+    }
+    return notes;
+}
+
+TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun& run) {
+    const TMainModuleStrings& t = batch.Job.Texts;
+    const TConversionJob& job = batch.Job;
+    const TConversionRow& row = batch.Rows[run.Row];
+    if (const std::optional<TRowEnd> end = ClaimOutput(batch, run)) return *end;
     // Usually the analysis made when the file was added, from the cache.
     run.Info = GetVideoFileInfo(run.Input, batch.FFmpeg);
-
     run.Span = {row.ChapterStartMs, row.ChapterEndMs};
     run.ChapterRow = row.IsChapter;
     // What MP4 takes as it is is copied, where the settings allow it for this file.
-    run.Settings = RowSettings(job.Settings, run.Info, row.IsChapter, job.Texts.Auto);
-    const TEncoderSettings& settings = run.Settings;
+    run.Settings = RowSettings(job.Settings, run.Info, row.IsChapter, t.Auto);
     const TBuildContext context = RowContext(batch, run);
     // ffmpeg writes to a temporary name; the script and the display show the final one.
     TEncodingParams ep;
@@ -596,52 +632,35 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
     ep.fOut = run.Name.Path;
     if (const TResult<> built = GetEncodingParams(ep, context); !built) {
         batch.Outputs.Release(run.Name.Path);
-        notConverted();
-        observer.Warning(built.Reason().isEmpty() ? t.SettingsInvalid : built.Reason());
+        NotConverted(batch, run);
+        batch.Observer.Warning(built.Reason().isEmpty() ? t.SettingsInvalid : built.Reason());
         return TRowEnd::InvalidSettings;
     }
-
-    run.Progress.DurationSec = ep.DurationMs / 1000;
-    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
-        run.Progress.DurationSec = std::int64_t(run.Info.Seconds) - ep.StartOffsetMs / 1000;
-    run.Progress.ExpectedFrames = run.Info.VideoStreams[0].Frames;
-    run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
-    const bool twoPass = TwoPasses(settings);
-    run.Progress.bTwoPassStatus = twoPass;
-    const auto addNote = [&](const QString& note) {
-        if (job.ExportMode)
-            batch.Script.AddNote(run.FileNo,
-                                 QFileInfo(run.Input).fileName() + QStringLiteral(": ") + note);
-        else
-            run.Note += (run.Note.isEmpty() ? QString() : QStringLiteral("; ")) + note;
-    };
-    // MP4 has no place for bitmap subtitles; the log says which were left out.
-    if (const int leftOut = LeftOutSubtitleCount(settings, run.Info); leftOut > 0)
-        addNote(leftOut == 1 ? t.BitmapSubtitleLeftOut
-                             : FormatAppString(t.BitmapSubtitlesLeftOut, QString::number(leftOut)));
-    if (UsesAudioPlan(settings)) {
-        const TAudioPlan plan = PlanAudioTracks(settings, run.Info, row.IsChapter, job.Texts.Auto);
-        if (plan.LanguageMissing)
-            addNote(FormatAppString(t.AudioLanguagesMissing,
-                                    AudioLanguageList(settings.AudioLanguages).join(u',')));
-        for (const TAudioTrackPlan& track : plan.Tracks)
-            if (track.ToAac)
-                addNote(FormatAppString(t.AudioTrackToAac, QString::number(track.Source + 1),
-                                        run.Info.AudioStreams[track.Source].CodecFF));
-    }
-
+    run.TwoPass = TwoPasses(run.Settings);
+    const QStringList notes = RowNotes(batch, run);
     // A track the file lacks would map another stream as the audio.
-    const QString missingTrack = MissingAudioTrack(job.Settings, run.Info, job.Texts);
+    const QString missingTrack = MissingAudioTrack(job.Settings, run.Info, t);
     if (job.ExportMode) {
+        const QString name = QFileInfo(run.Input).fileName() + QStringLiteral(": ");
+        for (const QString& note : notes)
+            batch.Script.AddNote(run.FileNo, name + note);
         if (!missingTrack.isEmpty())
-            batch.Script.AddNote(run.FileNo, QFileInfo(run.Input).fileName() +
-                                                 QStringLiteral(": ") + missingTrack);
+            batch.Script.AddNote(run.FileNo, name + missingTrack);
         else
-            batch.Script.AddFile(run.FileNo, twoPass
+            batch.Script.AddFile(run.FileNo, run.TwoPass
                                                  ? QStringList{ep.Params_1stPass, ep.Params_2ndPass}
                                                  : QStringList{ep.Params_OnePass});
         return TRowEnd::Next;
     }
+    run.Note = notes.join(QStringLiteral("; "));
+    return ReadyRow(batch, run, ep, missingTrack);
+}
+
+// The last checks before ffmpeg runs, and the temporary file it writes to.
+TConversionEngine::TRowEnd TConversionEngine::ReadyRow(TBatch& batch, TRowRun& run,
+                                                       const TEncodingParams& ep,
+                                                       const QString& missingTrack) {
+    const TMainModuleStrings& t = batch.Job.Texts;
     if (!missingTrack.isEmpty()) {
         batch.Outputs.Release(run.Name.Path);
         FailRow(batch, run, missingTrack, NotRunText(run.Row + 1, run.Input, missingTrack));
@@ -656,20 +675,25 @@ TConversionEngine::TRowEnd TConversionEngine::PrepareRow(TBatch& batch, TRowRun&
         FailRow(batch, run, status, NotRunText(run.Row + 1, run.Input, status));
         return TRowEnd::Next;
     }
-
     const TResult<QString> temp = CreateTempOutput(run.Name.Path);
     if (!temp) {
         batch.Outputs.Release(run.Name.Path);
-        const QString reason = FormatAppString(t.CannotWriteOutput, outDir, temp.Reason());
+        const QString reason = FormatAppString(
+            t.CannotWriteOutput, QFileInfo(run.Name.Path).absolutePath(), temp.Reason());
         FailRow(batch, run, t.Error, NotRunText(run.Row + 1, run.Input, reason));
         return TRowEnd::Next;
     }
     run.Temp = temp.Value();
-    if (ep.VideoThreads > 0) observer.ThreadsChosen(run.Row, ep.VideoThreads);
+    run.Progress.DurationSec = ep.DurationMs / 1000;
+    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
+        run.Progress.DurationSec = std::int64_t(run.Info.Seconds) - ep.StartOffsetMs / 1000;
+    run.Progress.ExpectedFrames = run.Info.VideoStreams[0].Frames;
+    run.Progress.bAudioOnlyStatus = ep.bVideoDontCopy && !ep.bAudioDontCopy;
+    run.Progress.bTwoPassStatus = run.TwoPass;
+    if (ep.VideoThreads > 0) batch.Observer.ThreadsChosen(run.Row, ep.VideoThreads);
     run.Running = ep;
     run.Running.fOut = run.Temp;
-    static_cast<void>(GetEncodingParams(run.Running, context)); // built above
-    run.TwoPass = twoPass;
+    static_cast<void>(GetEncodingParams(run.Running, RowContext(batch, run))); // built before
     run.Ready = true;
     return TRowEnd::Next;
 }

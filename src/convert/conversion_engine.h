@@ -10,12 +10,14 @@
 // called from several threads.
 
 #include "convert/output_naming.h"
+#include "core/app_types.h"
 #include "core/encoder_settings.h"
 #include "core/result.h"
-#include "core/types.h"
+#include "encode/encoding_params.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
 #include "lang/app_strings.h"
+#include "media/media_info.h"
 #include "process/error_log.h"
 #include "process/progress_parser.h"
 #include "reports/batch_summary.h"
@@ -26,10 +28,12 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include <vector>
 
 struct TBuildContext;
+struct TQualityScore;
 
 class TConsoleRunner;
 
@@ -160,6 +164,11 @@ class TConversionEngine {
 
     // Analyses, names and builds the row; the run is Ready when ffmpeg has work.
     TRowEnd PrepareRow(TBatch& batch, TRowRun& run);
+    std::optional<TRowEnd> ClaimOutput(TBatch& batch, TRowRun& run);
+    static void NotConverted(TBatch& batch, const TRowRun& run);
+    static QStringList RowNotes(const TBatch& batch, const TRowRun& run);
+    TRowEnd ReadyRow(TBatch& batch, TRowRun& run, const TEncodingParams& ep,
+                     const QString& missingTrack);
     void ConvertRow(TBatch& batch, TRowRun& run);
     static TBuildContext RowContext(const TBatch& batch, const TRowRun& run);
     bool LeaveOutFailedSubtitles(TBatch& batch, TRowRun& run);
@@ -172,6 +181,11 @@ class TConversionEngine {
     std::uint32_t RunFFmpeg(TBatch& batch, TRowRun& run, const QString& params,
                             const QString& workDir, int passNo);
     void FinishRun(TBatch& batch, TRowRun& run, const TEncodingParams& ep, std::uint32_t exitCode);
+    static TRowSummary RowSummaryOf(const TBatch& batch, const TRowRun& run,
+                                    const TEncodingParams& ep);
+    static QString SaveReportPage(const TBatch& batch, const TRowRun& run,
+                                  const TEncodingParams& ep, const TRowSummary& summary,
+                                  const TQualityScore& score);
     void FailRow(TBatch& batch, TRowRun& run, const QString& status, const QString& logText);
     void RowEnded(TBatch& batch, int fileNo);
     void ReleaseErrors(TBatch& batch, bool all); // logMutex held

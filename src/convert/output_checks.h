@@ -8,7 +8,8 @@
 
 #include "convert/output_file.h"
 #include "core/encoder_settings.h"
-#include "core/types.h"
+#include "encode/encoding_params.h"
+#include "media/media_info.h"
 
 #include <QList>
 #include <QString>

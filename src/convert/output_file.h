@@ -5,7 +5,8 @@
 // name. A failed, killed or aborted run never leaves a file under a final name.
 
 #include "core/result.h"
-#include "core/types.h"
+#include "encode/encoding_params.h"
+#include "media/media_info.h"
 
 #include <QList>
 #include <QString>

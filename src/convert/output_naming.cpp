@@ -1,6 +1,7 @@
 #include "convert/output_naming.h"
 
 #include "core/format_utils.h"
+#include "core/result.h"
 #include "lang/app_strings.h"
 #include "platform/system_helpers.h"
 
@@ -123,65 +124,84 @@ void TBatchOutputs::Release(const QString& path) {
     claimed.remove(QDir::cleanPath(path));
 }
 
+namespace {
+
+// The -OUTDIR folder, made when it is not there yet.
+TResult<QString> CommandLineFolder(const TRunParams& run, const TMainModuleStrings& t) {
+    const QString dir = FolderOf(run.OutDir);
+    QDir().mkpath(dir);
+    if (!IsDirectory(dir) && run.Silent < 2)
+        return Fail(FormatAppString(t.CantCreateDirectory, dir));
+    return dir;
+}
+
+// Where the output goes before the chapter's part and the clash with what is there.
+TResult<QString> PlannedPath(const QString& input, const TOutputChoices& choices,
+                             const TMainModuleStrings& t) {
+    const QString inputName = QFileInfo(input).fileName();
+    const TRunParams& run = choices.RunParams;
+    if (run.bAutoConvert && !run.OutFile.isEmpty()) {
+        // The command line's name is taken as given, extension included.
+        const QString& path = run.OutFile;
+        if (HasDirectoryPart(path)) return path;
+        return JoinPath(run.OutDir.isEmpty() ? QFileInfo(input).path() : run.OutDir, path);
+    }
+    if (run.bAutoConvert && !run.OutDir.isEmpty()) {
+        const TResult<QString> dir = CommandLineFolder(run, t);
+        if (!dir) return dir;
+        return ChangeExtension(JoinPath(dir.Value(), inputName), choices.Ext);
+    }
+    QString path;
+    switch (choices.OutDirMode) {
+    case 1:
+        path = JoinPath(GetShellFolderPath(TShellFolder::Desktop), inputName);
+        break;
+    case 2:
+        path = JoinPath(GetShellFolderPath(TShellFolder::Videos), inputName);
+        break;
+    case 3:
+        path = JoinPath(GetShellFolderPath(TShellFolder::Documents), inputName);
+        break;
+    case 4:
+        path = JoinPath(choices.OutDir.trimmed(), inputName);
+        break;
+    default:
+        path = input;
+        break;
+    }
+    return ChangeExtension(path, choices.Ext);
+}
+
+// A chapter row's file: " - 03 - Title" after the file's name.
+QString ChapterPath(const QString& path, const TOutputRow& row, const QString& ext) {
+    const QString number = QStringLiteral("%1").arg(row.ChapterNo, 2, 10, QChar(u'0'));
+    // Line breaks and other control characters of a title are blanks in a name.
+    QString title = row.ChapterTitle;
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    title = title.trimmed();
+    if (title.isEmpty()) title = QStringLiteral("Chapter ") + number;
+    title = GetValidFileName(title, QStringLiteral("_"), true);
+    if (title.isEmpty() || !IsDigitChar(title[0])) title = number + QStringLiteral(" - ") + title;
+    return WithoutExtension(path) + QStringLiteral(" - ") + title + ext;
+}
+
+} // namespace
+
 TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choices,
                               TBatchOutputs* batch) {
     const TMainModuleStrings& t = AppStrings().Main;
     TOutputName result;
     result.Status = t.Done;
     const QString& input = row.Input;
-    const QString inputName = QFileInfo(input).fileName();
     const TRunParams& run = choices.RunParams;
-    const QString ext = choices.Ext;
-
-    QString path;
-    if (run.bAutoConvert && !run.OutFile.isEmpty()) {
-        // The command line's name is taken as given, extension included.
-        path = run.OutFile;
-        if (!HasDirectoryPart(path))
-            path = JoinPath(run.OutDir.isEmpty() ? QFileInfo(input).path() : run.OutDir, path);
-    } else if (run.bAutoConvert && !run.OutDir.isEmpty()) {
-        const QString dir = FolderOf(run.OutDir);
-        QDir().mkpath(dir);
-        if (!IsDirectory(dir) && run.Silent < 2) {
-            result.Error = FormatAppString(t.CantCreateDirectory, dir);
-            return result;
-        }
-        path = ChangeExtension(JoinPath(dir, inputName), ext);
-    } else {
-        switch (choices.OutDirMode) {
-        case 1:
-            path = JoinPath(GetShellFolderPath(TShellFolder::Desktop), inputName);
-            break;
-        case 2:
-            path = JoinPath(GetShellFolderPath(TShellFolder::Videos), inputName);
-            break;
-        case 3:
-            path = JoinPath(GetShellFolderPath(TShellFolder::Documents), inputName);
-            break;
-        case 4:
-            path = JoinPath(choices.OutDir.trimmed(), inputName);
-            break;
-        default:
-            path = input;
-            break;
-        }
-        path = ChangeExtension(path, ext);
+    const TResult<QString> planned = PlannedPath(input, choices, t);
+    if (!planned) {
+        result.Error = planned.Reason();
+        return result;
     }
-
-    if (row.bChapter) {
-        path = WithoutExtension(path);
-        const QString number = QStringLiteral("%1").arg(row.ChapterNo, 2, 10, QChar(u'0'));
-        // Line breaks and other control characters of a title are blanks in a name.
-        QString title = row.ChapterTitle;
-        for (QChar& c : title)
-            if (c.category() == QChar::Other_Control) c = u' ';
-        title = title.trimmed();
-        if (title.isEmpty()) title = QStringLiteral("Chapter ") + number;
-        title = GetValidFileName(title, QStringLiteral("_"), true);
-        if (title.isEmpty() || !IsDigitChar(title[0]))
-            title = number + QStringLiteral(" - ") + title;
-        path += QStringLiteral(" - ") + title + ext;
-    }
+    QString path = planned.Value();
+    if (row.bChapter) path = ChapterPath(path, row, choices.Ext);
     // A name the user typed is the name, quotes and all; names made here are cleaned.
     if (!(run.bAutoConvert && !run.OutFile.isEmpty())) path = ProcessFileName(path);
 
@@ -190,50 +210,53 @@ TOutputName GetOutputFileName(const TOutputRow& row, const TOutputChoices& choic
     const auto takenByBatch = [&](const QString& p) { return batch && batch->IsTakenLocked(p); };
     const auto taken = [&](const QString& p) { return QFileInfo::exists(p) || takenByBatch(p); };
     const int policy = run.bOverwriteParams ? int(run.Overwrite) : choices.OutputExists;
-    const bool isInput = QFileInfo::exists(path) &&
-                         ((batch && batch->IsInputLocked(path)) || IsSameFile(path, input));
+    // What is there under the name: left, replaced, or passed by with another name.
+    const auto skip = [&] {
+        result.Status = t.Skipped;
+        result.Skipped = true;
+    };
+    const auto rename = [&] {
+        path = GetUniqueFileName(path, taken);
+        result.Status = t.OK_Renamed;
+    };
+    const auto replace = [&] {
+        result.Status = t.OK_Overwritten;
+        result.ReplaceExisting = true;
+    };
+    const bool exists = QFileInfo::exists(path);
+    const bool isInput =
+        exists && ((batch && batch->IsInputLocked(path)) || IsSameFile(path, input));
+    const QString madeFrom =
+        exists && !isInput && choices.MadeFrom ? choices.MadeFrom(path) : QString();
     if (isInput) {
         // An input is never replaced: skipped, or written under another name.
         if (policy == opSkip) {
-            result.Status = t.Skipped;
-            result.Skipped = true;
+            skip();
         } else {
-            path = GetUniqueFileName(path, taken);
-            result.Status = policy == opOverwrite ? FormatAppString(t.NameIsAnInput, t.OK_Renamed)
-                                                  : t.OK_Renamed;
+            rename();
+            if (policy == opOverwrite)
+                result.Status = FormatAppString(t.NameIsAnInput, t.OK_Renamed);
         }
     } else if (takenByBatch(path)) {
         // An input of the batch, or an output it wrote or is writing: never replaced.
-        path = GetUniqueFileName(path, taken);
-        result.Status = t.OK_Renamed;
-    } else if (const QString madeFrom =
-                   QFileInfo::exists(path) && choices.MadeFrom ? choices.MadeFrom(path) : QString();
-               !madeFrom.isEmpty()) {
-        if (QDir::cleanPath(madeFrom) == QDir::cleanPath(input)) {
-            // Made from an earlier state of this same input: this run's output takes its place.
-            result.Status = t.OK_Overwritten;
-            result.ReplaceExisting = true;
-        } else if (policy == opSkip) {
-            result.Status = t.Skipped;
-            result.Skipped = true;
-        } else {
-            path = GetUniqueFileName(path, taken);
-            result.Status = t.OK_Renamed;
-        }
-    } else if (QFileInfo::exists(path)) {
-        if (policy == opSkip) {
-            result.Status = t.Skipped;
-            result.Skipped = true;
-        } else if (policy == opOverwrite) {
-            result.Status = t.OK_Overwritten;
-            result.ReplaceExisting = true;
-        } else {
-            path = GetUniqueFileName(path, taken);
-            result.Status = t.OK_Renamed;
-        }
+        rename();
+    } else if (!madeFrom.isEmpty()) {
+        // Made from an earlier state of this same input: this run's output takes its place.
+        if (QDir::cleanPath(madeFrom) == QDir::cleanPath(input))
+            replace();
+        else if (policy == opSkip)
+            skip();
+        else
+            rename();
+    } else if (exists) {
+        if (policy == opSkip)
+            skip();
+        else if (policy == opOverwrite)
+            replace();
+        else
+            rename();
     }
-    if (batch && result.Error.isEmpty() && !path.isEmpty())
-        batch->claimed.insert(QDir::cleanPath(path));
+    if (batch && !path.isEmpty()) batch->claimed.insert(QDir::cleanPath(path));
     result.Path = path;
     return result;
 }

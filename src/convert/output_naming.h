@@ -4,7 +4,7 @@
 // part of the name, cleaned names, and what to do when the output exists. The
 // input file is never chosen as the output.
 
-#include "core/types.h"
+#include "core/app_types.h"
 #include "platform/system_helpers.h"
 
 #include <QMutex>

@@ -6,7 +6,7 @@
 // finds its shipped read-only data in P/../share/corvane; a portable copy keeps
 // both in P.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QString>
 

@@ -271,8 +271,8 @@ class TParser {
                     continue;
                 }
             } else if (form->HasValue) {
-                // The program's own form drops double quotes, as a Windows shortcut
-                // leaves them in; the GNU form takes the value as the shell gave it.
+                // The program's own form drops double quotes, as a launcher's command
+                // line may leave them in; the GNU form takes the value as the shell gave it.
                 value = form->Gnu ? form->Value : RemoveAll(form->Value, QStringLiteral("\""));
             }
             if (known->Value == TValue::Required && value.isEmpty()) {

@@ -9,8 +9,8 @@
 // nothing is trimmed. Switches take the program's own form, -NAME or -NAME=VALUE
 // in any letter case, or the GNU forms --name, --name=VALUE and --name VALUE.
 
+#include "core/app_types.h"
 #include "core/encoder_settings.h"
-#include "core/types.h"
 
 #include <QHash>
 #include <QString>

@@ -4,7 +4,7 @@
 // texts the user sees, parse typed numbers, and do the small text edits the
 // windows, reports and command builders share. Positions are 1-based.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 // Item list files: a UTF-8 INI file with one section per item, each with an
 // "Active" flag and a bracketed "Value" (the output-directory list).
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // splitting, the tool paths a user may add by hand, and the main window's own
 // state. corvane-cli reads only the keys that are not about windows.
 
+#include "core/app_types.h"
 #include "core/encoder_settings.h"
-#include "core/types.h"
 
 #include <QString>
 

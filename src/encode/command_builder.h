@@ -7,9 +7,10 @@
 
 #include "core/encoder_settings.h"
 #include "core/result.h"
-#include "core/types.h"
+#include "encode/encoding_params.h"
 #include "encode/option_tables.h"
 #include "lang/app_strings.h"
+#include "media/media_info.h"
 
 #include <QSet>
 #include <QString>

@@ -4,7 +4,8 @@
 // by chapters, one chapter row per chapter. Adding a file filters its type, skips
 // duplicates, analyses it as deep as the settings ask and makes the chapter rows.
 
-#include "core/types.h"
+#include "core/app_types.h"
+#include "media/media_info.h"
 
 #include <QHash>
 #include <QString>

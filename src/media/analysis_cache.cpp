@@ -7,24 +7,24 @@
 namespace {
 
 // The entries up to the last one that differs from an empty entry.
-template <typename T, std::size_t N> std::vector<T> UsedPart(const std::array<T, N>& all) {
+template <typename T, int Max> std::vector<T> UsedPart(const TStreamList<T, Max>& all) {
     const T empty{};
-    std::size_t used = N;
+    std::size_t used = all.size();
     while (used > 0 && all[used - 1] == empty)
         --used;
-    return std::vector<T>(all.begin(), all.begin() + used);
+    return std::vector<T>(all.begin(), all.begin() + std::ptrdiff_t(used));
 }
 
-template <typename T, std::size_t N>
-void PutBack(const std::vector<T>& used, std::array<T, N>& all) {
-    std::copy(used.begin(), used.end(), all.begin());
+template <typename T, int Max> void PutBack(const std::vector<T>& used, TStreamList<T, Max>& all) {
+    for (std::size_t i = 0; i < used.size(); ++i)
+        all[i] = used[i];
 }
 
 } // namespace
 
 // Every field of TVideoFileInfo is copied here; a field added there must be added here too.
 #if defined(__x86_64__)
-static_assert(sizeof(TVideoFileInfo) == 72928,
+static_assert(sizeof(TVideoFileInfo) == 576,
               "TVideoFileInfo changed: keep TStoredAnalysis in step");
 #endif
 

@@ -5,7 +5,7 @@
 // keeps only the stream and chapter entries in use, and MediaInfo's report
 // compressed. A file that changed (size, times or inode) misses.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -6,7 +6,7 @@
 // several threads at once; no format context is shared. The library is loaded at
 // the first probe; where it is missing, nothing opens and the tools serve.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // The quick analysis of a media file through the MediaInfo library, and the empty
 // state of the media record.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QString>
 

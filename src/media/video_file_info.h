@@ -6,7 +6,7 @@
 // it cannot open. They block; call them from worker threads. Several calls may run
 // at once.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QString>
 #include <QStringList>

@@ -101,7 +101,7 @@ QStringList UndecodableFiles(const QString& dir) {
 void FindFiles(const QString& mask, const QString& dir, QStringList& results, int depth,
                bool acceptLinkedDirs, bool acceptLinkedFiles, const TFindProgress& onProgress) {
     const QString top = dir.size() > 1 && dir.endsWith(u'/') ? dir.left(dir.size() - 1) : dir;
-    // "*.*" means every file on Windows; here a name need not have a dot.
+    // "*.*", as old lists and profiles write it, means every file, a name without a dot too.
     const QRegularExpression pattern = QRegularExpression::fromWildcard(
         mask == u"*.*" ? QStringLiteral("*") : mask, Qt::CaseInsensitive);
     // Each real folder once, whatever leads to it: link loops end, and two links to

@@ -3,12 +3,22 @@
 // The profiles of the profiles folder as the selector lists them: qualified by
 // their MAIN section, ordered by their sort key, with optional colours.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
+
+struct TProfileInfo {
+    QString FileName; // full path
+    QString ShortFileName;
+    QString DisplayName;
+    double SortIndex = 0;
+    QString ProfileType;
+    TColor BgColor = 0;
+    TColor FontColor = 0;
+};
 
 // Reads one profile's MAIN section; nothing when the file is missing or was not
 // written by this program version.

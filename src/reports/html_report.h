@@ -3,7 +3,7 @@
 // The small HTML page written beside a converted file: its properties and an
 // HTML5 player for it.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QString>
 

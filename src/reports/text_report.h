@@ -3,7 +3,7 @@
 // The plain-text information report of one file: general values, every video
 // and audio stream, ffmpeg's stream lines, the MediaInfo report and ffprobe's.
 
-#include "core/types.h"
+#include "media/media_info.h"
 
 #include <QPair>
 #include <QString>

@@ -5,7 +5,7 @@
 // type and version, so a user can say exactly what is installed. It runs the
 // tools for their versions: build it on a worker thread.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QString>
 

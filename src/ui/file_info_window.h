@@ -4,8 +4,8 @@
 // stream, ffmpeg's stream lines, the MediaInfo report and ffprobe's output as a
 // tree; all of it can be copied or saved as the text report.
 
-#include "core/types.h"
 #include "media/ffprobe_reader.h"
+#include "media/media_info.h"
 
 #include <QDialog>
 #include <QThreadPool>

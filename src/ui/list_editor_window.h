@@ -3,7 +3,7 @@
 // The editor of the output-directory list: rows with an active flag and a
 // folder, added, removed, reordered, loaded from and saved to ".dirlist" files.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QDialog>
 #include <QVector>

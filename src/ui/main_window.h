@@ -5,10 +5,11 @@
 // last-run profile, the profile selector and the command line.
 
 #include "core/app_params.h"
+#include "core/app_types.h"
 #include "core/encoder_settings.h"
-#include "core/types.h"
 #include "encode/option_tables.h"
 #include "filelist/file_list.h"
+#include "profiles/profile_list.h"
 #include "reports/batch_summary.h"
 
 #include <QMainWindow>

@@ -29,6 +29,25 @@
 TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, QWidget* parent)
     : QDialog(parent), list(fileList), hooks(std::move(optionsHooks)) {
     setObjectName(QStringLiteral("FormOptions"));
+    MakeControls();
+    ListLanguages();
+    ConnectControls();
+    // The key that opens the window closes it too.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(QStringLiteral("F12")));
+    connect(close, &QAction::triggered, this, &QDialog::hide);
+    addAction(close);
+    WheelOnlyWhenFocused(this);
+    // Another language's longer texts widen the window rather than being cut.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (!qobject_cast<QFontComboBox*>(box))
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    SetLang();
+    InitControls();
+}
+
+// The file list's settings on the left; language, look and launchers on the right.
+void TFormOptions::MakeControls() {
     pnFileList = new QGroupBox;
     auto* form = new QFormLayout(pnFileList);
     lblFont = new QLabel;
@@ -82,7 +101,6 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     shortcuts->addWidget(chShortcutStartMenu);
     btnOK = new QPushButton;
 
-    // The file list on the left; language, look and launchers on the right.
     auto* right = new QVBoxLayout;
     right->addWidget(gbLanguage);
     auto* style = new QFormLayout;
@@ -94,14 +112,19 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(pnFileList, 1);
     layout->addLayout(right);
+}
 
+void TFormOptions::ListLanguages() {
     languages.AddIniFilesFromDir(AppParams.LangDir, QStringLiteral("ini"));
     languages.AddBuiltInEnglish();
     // First the entry that follows the system's language; its text is set with the others.
     cbLanguage->addItem(QString());
     for (const TLangIniListItem& item : languages.Items())
         cbLanguage->addItem(item.LangName_Native);
+}
 
+// Each control changes its setting at once; none while InitControls fills them.
+void TFormOptions::ConnectControls() {
     connect(cbFileListFont, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
         ChangeGrid([&](TWindowSettings& s) { s.ListFontName = font.family(); });
     });
@@ -149,18 +172,6 @@ TFormOptions::TFormOptions(TFileListView* fileList, TOptionsHooks optionsHooks, 
         InitControls();
     });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::hide);
-    // The key that opens the window closes it too.
-    auto* close = new QAction(this);
-    close->setShortcut(QKeySequence(QStringLiteral("F12")));
-    connect(close, &QAction::triggered, this, &QDialog::hide);
-    addAction(close);
-    WheelOnlyWhenFocused(this);
-    // Another language's longer texts widen the window rather than being cut.
-    for (QComboBox* box : findChildren<QComboBox*>())
-        if (!qobject_cast<QFontComboBox*>(box))
-            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    SetLang();
-    InitControls();
 }
 
 void TFormOptions::SetStyleColors() {

@@ -52,6 +52,9 @@ class TFormOptions : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void MakeControls();
+    void ListLanguages();
+    void ConnectControls();
     void ChangeGrid(const std::function<void(struct TWindowSettings&)>& change);
 
     TFileListView* list;

@@ -3,7 +3,7 @@
 // Small services every window shares: message boxes, the stay-on-top layer and
 // the fixed-width font of the tool-output boxes.
 
-#include "core/types.h"
+#include "core/app_types.h"
 
 #include <QFileDialog>
 #include <QFont>

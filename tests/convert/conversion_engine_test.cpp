@@ -303,6 +303,23 @@ TEST_F(Engine, AbortStopsTheRowAndTheBatch) {
     EXPECT_EQ(FilesIn(out.path()), QStringList());
 }
 
+// A signal that came while the files were still being read counts for the batch
+// that starts after it: a fresh engine runs nothing.
+TEST_F(Engine, AStopSignalBeforeTheBatchAbortsItFromItsStart) {
+    for (const int signals : {1, 2}) {
+        const std::atomic<int> received{signals};
+        job.StopSignals = &received;
+        TConversionEngine fresh;
+        TRecorder r;
+        const TBatchResult result = fresh.Run({Row(Src("good.mkv"))}, job, r);
+        EXPECT_EQ(result.End, TBatchEnd::Aborted) << signals;
+        EXPECT_EQ(result.ErrorCount, 0) << signals;
+        EXPECT_TRUE(r.Passes.isEmpty()) << signals;
+        EXPECT_EQ(FilesIn(out.path()), QStringList()) << signals;
+    }
+    job.StopSignals = nullptr;
+}
+
 TEST_F(Engine, ExportedScriptConvertsTheSameWithoutRunningNames) {
     const QString evil = Src("$(touch pwned) `touch pwned2` 'q' \"d\".mkv");
     QFile::copy(Src("good.mkv"), evil);
