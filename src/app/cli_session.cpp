@@ -574,9 +574,8 @@ int ConvertBatch(TCliTarget& target, const TCommandLine& line, int silent, TJobR
     if (target.MissingInputs > 0 || Interrupts() > 0 || outputClosed.load())
         status = std::max(status, 1);
     if (!line.SummaryFile.isEmpty() && !target.Job.ExportMode) {
-        QString error;
-        if (!SaveSummaryCsv(line.SummaryFile, result.Summary, &error)) {
-            Err() << "corvane-cli: " << error << Qt::endl;
+        if (const TResult<> saved = SaveSummaryCsv(line.SummaryFile, result.Summary); !saved) {
+            Err() << "corvane-cli: " << saved.Reason() << Qt::endl;
             status = std::max(status, 1);
         }
     }
@@ -666,9 +665,8 @@ int CollectBatch(const QString& dir, const QString& summaryFile, int silent) {
         Err() << FormatAppString(t.JobUnclaimed, file) << Qt::endl;
     int status = ended == jobs ? 0 : 1;
     if (!summaryFile.isEmpty()) {
-        QString error;
-        if (!SaveSummaryCsv(summaryFile, batch.Rows, &error)) {
-            Err() << "corvane-cli: " << error << Qt::endl;
+        if (const TResult<> saved = SaveSummaryCsv(summaryFile, batch.Rows); !saved) {
+            Err() << "corvane-cli: " << saved.Reason() << Qt::endl;
             status = std::max(status, 1);
         }
     }

@@ -330,10 +330,7 @@ class TWatcher : public QObject {
             if (const TWatchedFile out = StatWatched(r.Output); out.Valid)
                 TellIfFailed(state.RecordOutput(out, r.Output, r.Input));
         }
-        if (!line.SummaryFile.isEmpty()) {
-            QString error;
-            if (!SaveSummaryCsv(line.SummaryFile, summary, &error)) say(error, true);
-        }
+        if (!line.SummaryFile.isEmpty()) TellIfFailed(SaveSummaryCsv(line.SummaryFile, summary));
         engine.reset();
         observer.reset();
         for (const QString& file : std::as_const(changed))

@@ -298,7 +298,8 @@ TResult<> PlaceReturned(const QString& dir, int number, const QString& decided) 
     if (!rows) return Fail(FormatAppString(AppStrings().Cli.JobResultUnreadable, csvFrom));
     for (TRowSummary& row : *rows)
         row.Output = placed.value(row.Output, row.Output);
-    if (!SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows, &error)) return Fail(error);
+    if (const TResult<> saved = SaveSummaryCsv(ResultName(dir, number, ".csv"), *rows); !saved)
+        return saved;
     if (const TResult<> wrote = WriteJobRecord(ResultName(dir, number, ".job"), record); !wrote)
         return wrote;
     QDir(from).removeRecursively();

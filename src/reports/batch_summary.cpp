@@ -235,8 +235,10 @@ QString SummaryCsv(const std::vector<TRowSummary>& rows) {
     return csv;
 }
 
-bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows, QString* error) {
-    return WriteFileAtomic(fileName, SummaryCsv(rows).toUtf8(), error);
+TResult<> SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows) {
+    if (QString error; !WriteFileAtomic(fileName, SummaryCsv(rows).toUtf8(), &error))
+        return Fail(error);
+    return {};
 }
 
 namespace {

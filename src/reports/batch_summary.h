@@ -4,6 +4,8 @@
 // each stream was copied or encoded. As a text table for the terminal, as CSV, and
 // as figures for the summary window.
 
+#include "core/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -73,8 +75,7 @@ QStringList SummaryHeadings(bool quality = false);
 QString SummaryTable(const std::vector<TRowSummary>& rows);
 // Plain figures (bytes, seconds) with a header line and a totals line.
 QString SummaryCsv(const std::vector<TRowSummary>& rows);
-bool SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows,
-                    QString* error = nullptr);
+TResult<> SaveSummaryCsv(const QString& fileName, const std::vector<TRowSummary>& rows);
 // The rows of a CSV that SummaryCsv wrote (the stream columns as far as the CSV
 // tells them; chapter titles are not in it); nothing when the text is not one.
 std::optional<std::vector<TRowSummary>> ParseSummaryCsv(const QString& text);

@@ -130,9 +130,10 @@ TFormSummary::TFormSummary(QWidget* parent) : QDialog(parent) {
         const QString file =
             AskSaveFileName(this, folder + QStringLiteral("/Corvane_Summary.csv"),
                             AppStrings().Summary.dlgCsvFilter, QStringLiteral("csv"));
-        if (!file.isEmpty()) folder = QFileInfo(file).absolutePath();
-        QString error;
-        if (!file.isEmpty() && !SaveCsv(file, &error)) ShowWarningBox(error, AppName, this);
+        if (file.isEmpty()) return;
+        folder = QFileInfo(file).absolutePath();
+        if (const TResult<> saved = SaveCsv(file); !saved)
+            ShowWarningBox(saved.Reason(), AppName, this);
     });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
     SetLang();
@@ -144,8 +145,8 @@ void TFormSummary::SetSummary(const std::vector<TRowSummary>& summary) {
     chart->SetRows(rows);
 }
 
-bool TFormSummary::SaveCsv(const QString& fileName, QString* error) const {
-    return SaveSummaryCsv(fileName, rows, error);
+TResult<> TFormSummary::SaveCsv(const QString& fileName) const {
+    return SaveSummaryCsv(fileName, rows);
 }
 
 namespace {

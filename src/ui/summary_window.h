@@ -32,7 +32,7 @@ class TFormSummary : public QDialog {
     explicit TFormSummary(QWidget* parent = nullptr);
     void SetSummary(const std::vector<TRowSummary>& rows);
     const std::vector<TRowSummary>& Summary() const { return rows; }
-    bool SaveCsv(const QString& fileName, QString* error = nullptr) const;
+    TResult<> SaveCsv(const QString& fileName) const;
     void SetLang();
     QTableWidget* Table() const { return table; }
     TSizeChart* Chart() const { return chart; }

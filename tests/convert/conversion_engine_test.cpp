@@ -1345,7 +1345,7 @@ TEST_F(Engine, RemuxWhenPossibleCopiesWhatItCanAndSumsUpTheBatch) {
 
     // The CSV: a header, one line per file with plain figures, and the totals.
     const QString csvFile = Out("summary.csv");
-    ASSERT_TRUE(SaveSummaryCsv(csvFile, r.Summary));
+    ASSERT_TRUE(SaveSummaryCsv(csvFile, r.Summary).Ok());
     const QStringList lines =
         QString::fromUtf8(Bytes(csvFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);

@@ -422,7 +422,7 @@ TEST_F(WindowList, TheSummaryWindowShowsTheLastBatch) {
     EXPECT_GE(summary->width(), std::min(table->horizontalHeader()->length(),
                                          summary->screen()->availableGeometry().width() * 9 / 10));
     const QString csv = out.filePath(QStringLiteral("summary.csv"));
-    ASSERT_TRUE(summary->SaveCsv(csv));
+    ASSERT_TRUE(summary->SaveCsv(csv).Ok());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 4);
