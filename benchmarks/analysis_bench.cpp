@@ -1,7 +1,8 @@
 // Prints milliseconds per file for the quick analysis (MediaInfo only) and the
 // full analysis (libavformat's banner plus MediaInfo, in the process) over
 // generated files, beside the time of the command-line tools "mediainfo FILE" and
-// "ffmpeg -i FILE", and the full analysis as a share of "ffmpeg -i".
+// "ffmpeg -i FILE", and the full analysis as a share of "ffmpeg -i"; and what one
+// lookup of a file analysed before costs, in microseconds.
 //
 // Usage: corvane-analysis-bench [number of files, default 20]
 #include "core/app_params.h"
@@ -104,6 +105,15 @@ int main(int argc, char** argv) {
     for (const QString& f : files)
         again(f);
     std::printf("%-44s %10.2f\n", "full, a file analysed before", MsPerFile(files, again));
+    // A lookup alone: the file's stamp, and the copy of its record the caller gets.
+    constexpr int Rounds = 500;
+    QElapsedTimer lookups;
+    lookups.start();
+    for (int round = 0; round < Rounds; ++round)
+        for (const QString& f : files)
+            again(f);
+    std::printf("%-44s %10.2f\n", "one lookup of a file analysed before, us",
+                double(lookups.nsecsElapsed()) / 1e3 / (Rounds * files.size()));
     // Copies under other names: the analysis remembers the files it has seen.
     QStringList copies;
     for (const QString& f : files) {
