@@ -33,7 +33,6 @@
 #include <QTextStream>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <limits>

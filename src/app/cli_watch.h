@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 
 // One line for the journal or the terminal; error lines go to standard error.

@@ -3,7 +3,6 @@
 #include "app/cli_fixture.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <csignal>
